@@ -1,0 +1,124 @@
+#include "core/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace nv {
+
+namespace {
+constexpr size_t kBlock = 1 << 20;
+}
+
+size_t FindBytes(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  if (part.size() > text.size()) return std::string_view::npos;
+#if defined(__GLIBC__)
+  const void* at = memmem(text.data(), text.size(), part.data(), part.size());
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data())
+            : std::string_view::npos;
+#else
+  const auto it = std::search(text.begin(), text.end(),
+                              std::boyer_moore_horspool_searcher(part.begin(), part.end()));
+  return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
+#endif
+}
+
+LineReader::LineReader(host::File& file) : file_(file), buffer_(kBlock) {}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  size_t got = 0;
+  const host::IoError err = host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
+  if (err != host::IoError::None) {
+    error_ = err;
+    eof_ = true;
+    return false;
+  }
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+bool LineReader::ReadLine(std::string_view& line) {
+  size_t scanned = 0;  // bytes after begin_ known to hold no LF
+  for (;;) {
+    const char* start = Data() + begin_;
+    const size_t have = end_ - begin_;
+    if (const void* lf = std::memchr(start + scanned, '\n', have - scanned)) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+      begin_ += length + 1;
+      if (length > 0 && start[length - 1] == '\r') --length;
+      line = std::string_view(start, length);
+      return true;
+    }
+    scanned = have;
+    if (!Fill()) {
+      if (begin_ == end_) return false;
+      line = std::string_view(Data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return true;
+    }
+  }
+}
+
+bool LineReader::SkipToLineContaining(std::string_view part, std::string_view& line) {
+  size_t searched = 0;  // bytes after begin_ known not to start `part`
+  for (;;) {
+    const std::string_view have(Data() + begin_, end_ - begin_);
+    const size_t at = FindBytes(have.substr(searched), part);
+    if (at != std::string_view::npos) {
+      const size_t found = searched + at;
+      const size_t lf = have.rfind('\n', found);
+      begin_ += lf == std::string_view::npos ? 0 : lf + 1;
+      return ReadLine(line);
+    }
+    // Whole lines without the text are done with; the unfinished last one waits for more.
+    const size_t lf = have.rfind('\n');
+    const size_t keep_from = lf == std::string_view::npos ? 0 : lf + 1;
+    begin_ += keep_from;
+    const size_t kept = have.size() - keep_from;
+    searched = kept >= part.size() ? kept - part.size() + 1 : 0;
+    if (!Fill()) {
+      begin_ = end_;
+      return false;
+    }
+  }
+}
+
+bool LineReader::AtEnd() {
+  if (has_rest_) return false;
+  return begin_ == end_ && !Fill();
+}
+
+bool LineReader::ReadField(std::string& field) {
+  std::string_view text;
+  if (has_rest_) {
+    text = rest_of_line_;
+  } else if (!ReadLine(text)) {
+    return false;
+  }
+  const size_t first = text.find_first_not_of(' ');
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+  const size_t comma = text.find(',');
+  field.assign(text.substr(0, comma));
+  if (comma != std::string_view::npos && comma + 1 < text.size()) {
+    std::string rest(text.substr(comma + 1));  // text may point into rest_of_line_
+    rest_of_line_.swap(rest);
+    has_rest_ = true;
+  } else {
+    has_rest_ = false;
+  }
+  return true;
+}
+
+}  // namespace nv

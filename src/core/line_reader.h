@@ -1,0 +1,50 @@
+// Reads a text file line by line without holding more than a block and the line in hand. A line
+// ends at LF, with a CR right before it dropped (CR LF as the BBS writes, or LF alone); a CR
+// anywhere else is part of the line. The last line needs no line end. A read failure ends the
+// file where it happened and is kept in error().
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace nv {
+
+struct LineReader {
+  explicit LineReader(host::File& file);
+
+  // The next line; the view stays valid until the next call. False at the end of the file.
+  bool ReadLine(std::string_view& line);
+
+  // Passes over lines until one that contains `part`, and returns it as ReadLine does. False at
+  // the end of the file, with every line passed over.
+  bool SkipToLineContaining(std::string_view part, std::string_view& line);
+
+  // One field of a list: blanks before it skipped, ending at a comma or at the end of its line.
+  bool ReadField(std::string& field);
+
+  // True when no line is left.
+  bool AtEnd();
+
+  host::IoError error() const { return error_; }
+
+ private:
+  bool Fill();  // false when nothing more can be read
+  const char* Data() const { return buffer_.data(); }
+
+  host::File& file_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  host::IoError error_ = host::IoError::None;
+  std::string rest_of_line_;  // what follows a comma, for ReadField
+  bool has_rest_ = false;
+};
+
+// Finds `part` in `text`; the position or npos.
+size_t FindBytes(std::string_view text, std::string_view part);
+
+}  // namespace nv

@@ -1,0 +1,28 @@
+// How the program's logic shows a message box. The windows implement it with real boxes, a batch
+// run on standard error, tests with a script.
+#pragma once
+
+#include <string>
+
+namespace nv {
+
+enum class Icon { Information, Exclamation, Question };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Messages {
+  virtual ~Messages() = default;
+  virtual Answer Show(const std::string& text, const std::string& title, Icon icon,
+                      Buttons buttons) = 0;
+};
+
+// Writes each message as one line on standard error and answers OK (Yes to a question): for a
+// run that has no display and nobody to answer.
+struct ConsoleMessages : Messages {
+  Answer Show(const std::string& text, const std::string& title, Icon icon,
+              Buttons buttons) override;
+};
+
+inline constexpr char kMainTitle[] = "Nodevisitortally For Wildcat Net Server";
+
+}  // namespace nv

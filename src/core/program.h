@@ -1,0 +1,35 @@
+// The run's whole state, owned by main and passed by reference: what the documents call
+// module-level state lives here and nowhere else.
+#pragma once
+
+#include <string>
+
+#include "core/day_totals.h"
+#include "core/messages.h"
+#include "core/scan.h"
+#include "core/settings.h"
+#include "core/tally.h"
+#include "platform/host.h"
+
+namespace nv {
+
+struct Program {
+  std::string program_dir;    // where NVTALLY.INI lives
+  std::string argument_text;  // the whole text after the program's name
+  host::Date today;
+  std::string today_key;  // TodayKey, formed once at start
+  Settings settings;
+  ParserState parser;
+  TallyState tally;
+  DayTotals totals;
+  Messages* messages = nullptr;
+};
+
+// Closes every file the program holds open.
+void CloseEveryFile(Program& program);
+
+// The two tests start-up makes on the argument text.
+bool TrimmerTest(std::string_view argument_text);  // the trimmer runs
+bool BatchTest(std::string_view argument_text);    // the run is a batch run
+
+}  // namespace nv

@@ -1,0 +1,228 @@
+#include "core/scan.h"
+
+#include "core/line_reader.h"
+#include "core/program.h"
+#include "core/text.h"
+
+namespace nv {
+
+bool IsSeparator(std::string_view line) { return FindBytes(line, kSeparator) != std::string_view::npos; }
+bool IsHeader(std::string_view line, std::string_view today_key) {
+  return Contains(line, today_key) && Cut(line, 1, 5) != "     ";
+}
+bool IsClient(std::string_view line) { return Contains(line, "Run client"); }
+bool IsMessage(std::string_view line) { return Contains(line, "Wrote message"); }
+bool IsDownload(std::string_view line) {
+  return Contains(line, "File") && Contains(line, "downloaded");
+}
+bool IsUpload(std::string_view line) { return Contains(line, "File") && Contains(line, "uploaded"); }
+bool IsDoor(std::string_view line) { return Contains(line, "Running door"); }
+bool IsFailedLogin(std::string_view line) { return Contains(line, "failed password check"); }
+bool IsSignOff(std::string_view line) { return Contains(line, "Signed"); }
+
+int MinuteOfLine(std::string_view line) {
+  return static_cast<int>(60 * NumericValue(Cut(line, 1, 2)) + NumericValue(Cut(line, 4, 2)));
+}
+
+const char* FatalFailureText(host::IoError kind) {
+  switch (kind) {
+    case host::IoError::FileNotFound:
+      return "File Not Found...";
+    case host::IoError::FileAlreadyOpen:
+      return "File Already Open...";
+    case host::IoError::PastEnd:
+      return "There Are Currently No Callers For Today ";
+    case host::IoError::BadFileName:
+      return "Bad File Name...";
+    case host::IoError::PermissionDenied:
+      return "Permission Denied...";
+    case host::IoError::PathNotFound:
+      return "Path Not Found...";
+    default:
+      return nullptr;
+  }
+}
+
+namespace {
+
+// A failure of one of the six reported kinds ends the run; it travels up to the scan, which
+// reports it. Any other failure abandons only the step that raised it.
+struct ParseFailure {
+  host::IoError kind;
+};
+
+void Check(host::IoError err) {
+  if (FatalFailureText(err) != nullptr) throw ParseFailure{err};
+}
+
+// One run of ParseSessions over one log.
+struct Parse {
+  Program& program;
+  LineReader& reader;
+  int sign_on_minute = 0;  // SignOnMinute
+
+  ParserState& state() { return program.parser; }
+  CallerRecord& caller() { return program.tally.caller; }
+
+  void FindOrAddCallerStep() {
+    Check(FindOrAddCaller(program.tally, program.settings.log_path, state().parsed_name,
+                          state().parsed_from, state().parsed_time));
+  }
+
+  void CloseSession() {
+    state().session_open = false;
+    AddCount(caller().calls, 1);
+    Check(WriteCallerBack(program.tally));
+  }
+
+  // Takes the next line, or the next line that holds `part`, into CurrentLine; false at the end
+  // of the log.
+  bool ReadNext() {
+    std::string_view line;
+    const bool got = reader.ReadLine(line);
+    return Took(got, line);
+  }
+  bool SkipTo(std::string_view part) {
+    std::string_view line;
+    const bool got = reader.SkipToLineContaining(part, line);
+    return Took(got, line);
+  }
+  bool Took(bool got, std::string_view line) {
+    Check(reader.error());
+    if (got) state().current_line.assign(line);
+    return got;
+  }
+
+  void HeaderStep(std::string_view line) {
+    if (!IsHeader(line, program.today_key)) return;
+    ParserState& s = state();
+    sign_on_minute = MinuteOfLine(line);
+    const size_t b = Column(line, "[");
+    if (b > 8) {
+      s.session_open = true;
+      s.parsed_name.assign(Cut(line, 7, b - 8));
+      // Names behind "}" start in column 17; with "[" before column 18 there is no such name.
+      if (Contains(line, "}") && b >= 18) s.parsed_name.assign(Cut(line, 17, b - 18));
+      if (s.parsed_name.size() > 24) s.parsed_name.resize(24);
+      s.parsed_time.assign(Cut(line, 1, 5));
+    } else {
+      s.parsed_name = " ";
+    }
+    const long c = static_cast<long>(Column(line, "] -"));
+    const long d = static_cast<long>(Column(line, " on "));
+    const long e = static_cast<long>(Column(line, " on locally"));
+    s.parsed_from = "   ";
+    if (d - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(d - c - 4)));
+    if (e > 0 && e - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(e - c - 4)));
+    if (s.parsed_from.size() > 24) s.parsed_from.resize(24);
+    if (s.parsed_from == "   ") s.parsed_from = Upper(program.settings.default_from);
+    FindOrAddCallerStep();
+  }
+
+  void DetailSteps(std::string_view line) {
+    CallerRecord& rec = caller();
+    if (IsClient(line)) rec.client_flag = 1;
+    if (IsMessage(line)) AddCount(rec.messages, 1);
+    if (IsDownload(line)) AddCount(rec.downloads, 1);
+    if (IsUpload(line)) AddCount(rec.uploads, 1);
+    if (IsDoor(line) && state().session_open) {
+      state().parsed_door.assign(Cut(line, 14, 24));
+      Check(FindOrAddDoor(program.tally, program.settings.log_path, state().parsed_door));
+      AddCount(program.tally.door.times_played, 1);
+      AddCount(rec.doors, 1);
+      Check(WriteDoorBack(program.tally));
+    }
+    if (IsSeparator(line) && state().session_open) CloseSession();
+  }
+
+  void RecordFailedLogin() {
+    ParserState& s = state();
+    if (!s.session_open || !IsFailedLogin(s.current_line)) return;
+    CloseSession();
+    const std::string line = s.current_line;
+    const size_t f = Column(line, "f");
+    if (f < 8) return;  // no name before an "f" in column 7 or earlier
+    s.parsed_name.assign(Cut(line, 7, f - 8));
+    s.parsed_from = "User Verification Error";
+    s.parsed_time.assign(Cut(line, 1, 5));
+    FindOrAddCallerStep();
+    // The attempt's own lines up to the next separator are examined by no test.
+    if (!IsSeparator(s.current_line)) SkipTo(kSeparator);
+  }
+
+  void SignOffStep(std::string_view line) {
+    if (!IsSignOff(line) || !state().session_open) return;
+    const int m = MinuteOfLine(line);
+    if (m == sign_on_minute) {
+      AddCount(caller().minutes, 1);
+    } else if (m > sign_on_minute) {
+      AddCount(caller().minutes, m - sign_on_minute);
+    } else if (Cut(line, 1, 2) == "00") {
+      AddCount(caller().minutes, m + 1440 - sign_on_minute);  // past midnight
+    }
+  }
+
+  // ParseSessions: from the separator line in CurrentLine to the end of the log. Each line read
+  // meets the failed-login and sign-off tests first and, in the next cycle, the header, detail,
+  // door and separator tests; the last line meets only the first two.
+  void Run() {
+    ParserState& s = state();
+    while (!reader.AtEnd()) {
+      HeaderStep(s.current_line);
+      DetailSteps(s.current_line);
+      if (!s.session_open) {
+        // With no session open, no line before the next header changes anything that is ever
+        // stored: the session tests need an open session, and counts go into a record that the
+        // next header replaces unwritten. So go straight to the next line with today's date.
+        if (!SkipTo(program.today_key)) break;
+        continue;
+      }
+      if (!ReadNext()) break;
+      RecordFailedLogin();
+      SignOffStep(s.current_line);
+    }
+    if (s.session_open) CloseSession();
+  }
+};
+
+}  // namespace
+
+bool ScanActivityLogs(Program& program) {
+  const std::string& log_path = program.settings.log_path;
+  ParserState& s = program.parser;
+  s.session_open = false;
+  ClearTallyFiles(log_path);
+  host::File list_file;
+  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) !=
+      host::IoError::None) {
+    return true;
+  }
+  LineReader list(list_file);
+  std::string name;
+  try {
+    while (list.ReadField(name)) {
+      if (host::Open(host::JoinPath(log_path, name), host::OpenMode::Read, s.current_log) !=
+          host::IoError::None) {
+        continue;
+      }
+      host::LockWhole(s.current_log);  // a log locked elsewhere is read all the same
+      LineReader reader(s.current_log);
+      std::string_view line;
+      // Lines before the first separator are never tallied.
+      if (reader.SkipToLineContaining(kSeparator, line)) {
+        s.current_line.assign(line);
+        Parse{program, reader}.Run();
+      }
+      host::Close(s.current_log);
+    }
+  } catch (const ParseFailure& failure) {
+    std::string text = FatalFailureText(failure.kind);
+    if (failure.kind == host::IoError::PastEnd) text += program.today_key;
+    if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
+    CloseEveryFile(program);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nv

@@ -1,0 +1,43 @@
+#include "core/settings.h"
+
+#include <array>
+
+#include "core/line_reader.h"
+#include "platform/host.h"
+
+namespace nv {
+
+namespace {
+std::array<std::string*, 7> Fields(Settings& s) {
+  return {&s.bbs_name,           &s.sysop_name,         &s.default_from, &s.log_path,
+          &s.ansi_bulletin_path, &s.html_bulletin_path, &s.trim_days};
+}
+}  // namespace
+
+Settings LoadSettings(const std::string& program_dir) {
+  Settings settings;
+  host::File file;
+  if (host::Open(host::JoinPath(program_dir, kConfigFileName), host::OpenMode::Read, file) !=
+      host::IoError::None) {
+    return settings;
+  }
+  LineReader reader(file);
+  std::string_view line;
+  for (std::string* field : Fields(settings)) {
+    if (!reader.ReadLine(line)) break;
+    field->assign(line);
+  }
+  return settings;
+}
+
+std::string FormatSettings(const Settings& settings) {
+  Settings copy = settings;
+  std::string text;
+  for (const std::string* field : Fields(copy)) {
+    text += *field;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace nv

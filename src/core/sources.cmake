@@ -1,0 +1,11 @@
+list(APPEND NVTALLY_CORE_SOURCES
+  src/core/console_messages.cpp
+  src/core/line_reader.cpp
+  src/core/program.cpp
+  src/core/scan.cpp
+  src/core/settings.cpp
+  src/core/startup.cpp
+  src/core/tally.cpp
+  src/core/text.cpp
+  src/core/today_key.cpp
+)

@@ -1,0 +1,35 @@
+// Start-up: everything between the launch and the main window's first showing.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/program.h"
+
+namespace nv {
+
+// Exit statuses, so that a scheduler can tell what happened.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitParserFailure = 1;   // a parser message ended the run
+inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
+inline constexpr int kExitNoConfiguration = 3;  // no NVTALLY.INI, and none could be made
+
+// The steps of start-up that other parts of the program provide. A step left empty is passed
+// over, as start-up passes over a step that fails.
+struct StartUpSteps {
+  // Shows the setup dialog modally while NVTALLY.INI is missing; false when the SysOp gave up
+  // (the file cannot be written), which ends the run.
+  std::function<bool(Program&)> show_setup_dialog;
+  std::function<void(Program&)> trim_logs;
+  std::function<void()> centre_main_window;
+  // The batch run's bulletins and end; its result is the exit status.
+  std::function<int(Program&)> write_bulletins;
+  // Interactive mode: the main window's caption and FillCallerList with the client mark.
+  std::function<void(Program&)> fill_main_window;
+};
+
+// Runs start-up. Nothing: start-up is done and the main window is to be shown; a value: the run
+// has ended with that exit status.
+std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps);
+
+}  // namespace nv

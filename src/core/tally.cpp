@@ -1,0 +1,240 @@
+#include "core/tally.h"
+
+#include <cmath>
+
+#include "core/text.h"
+
+namespace nv {
+
+namespace {
+
+void PutCount(std::string& out, int16_t value) {
+  const auto u = static_cast<uint16_t>(value);
+  out += static_cast<char>(u & 0xFF);
+  out += static_cast<char>(u >> 8);
+}
+
+int16_t GetCount(std::string_view bytes, size_t offset) {
+  const auto lo = static_cast<unsigned char>(bytes[offset]);
+  const auto hi = static_cast<unsigned char>(bytes[offset + 1]);
+  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+std::string Padded(std::string_view bytes, size_t length) {
+  std::string out(bytes.substr(0, length));
+  out.resize(length, '\0');
+  return out;
+}
+
+std::string CallerKey(std::string_view name) { return Upper(Trim(name)); }
+std::string DoorKey(std::string_view name) { return std::string(Trim(name)); }
+
+// Opens the file and mirrors its records, unless it is open already.
+host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const char* name,
+                             size_t length, std::string (*key_of)(std::string_view)) {
+  if (rf.file.IsOpen()) return host::IoError::None;
+  rf.records.clear();
+  rf.first_with.clear();
+  host::IoError err =
+      host::Open(host::JoinPath(log_path, name), host::OpenMode::ReadWrite, rf.file);
+  if (err != host::IoError::None) return err;
+  uint64_t size = 0;
+  if ((err = host::Size(rf.file, size)) != host::IoError::None) return err;
+  const std::optional<int> count = RecordCount(size, length);
+  if (!count) {
+    host::Close(rf.file);
+    return host::IoError::Other;
+  }
+  std::string bytes(static_cast<size_t>(*count) * length, '\0');
+  size_t got = 0;
+  if ((err = host::ReadAt(rf.file, 0, bytes.data(), bytes.size(), got)) != host::IoError::None) {
+    host::Close(rf.file);
+    return err;
+  }
+  for (int i = 0; i < *count; ++i) {
+    rf.records.push_back(bytes.substr(static_cast<size_t>(i) * length, length));
+    rf.first_with.try_emplace(key_of(rf.records.back().substr(0, 24)), i + 1);
+  }
+  return host::IoError::None;
+}
+
+host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length,
+                     std::string key, int& index) {
+  const int n = static_cast<int>(rf.records.size());
+  if (n >= kMaxRecords) {
+    index = 0;  // full: counting on would overwrite another record
+    return host::IoError::None;
+  }
+  const host::IoError err = host::WriteAt(rf.file, static_cast<uint64_t>(n) * length,
+                                          bytes.data(), bytes.size());
+  if (err != host::IoError::None) {
+    index = 0;
+    return err;
+  }
+  rf.records.push_back(bytes);
+  rf.first_with.try_emplace(std::move(key), n + 1);
+  index = n + 1;
+  return host::IoError::None;
+}
+
+host::IoError WriteBack(RecordFile& rf, int index, const std::string& bytes, size_t length) {
+  if (index < 1 || !rf.file.IsOpen()) return host::IoError::None;
+  const host::IoError err = host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
+                                          bytes.data(), bytes.size());
+  if (err == host::IoError::None) rf.records[static_cast<size_t>(index - 1)] = bytes;
+  return err;
+}
+
+void CloseRecordFile(RecordFile& rf) {
+  host::Close(rf.file);
+  rf.records.clear();
+  rf.first_with.clear();
+}
+
+}  // namespace
+
+std::string FixedText(std::string_view text, size_t width) { return PadRight(text.substr(0, width), width); }
+
+std::string EncodeCaller(const CallerRecord& r) {
+  std::string out = FixedText(r.caller_name, 24) + FixedText(r.calling_from, 24) +
+                    FixedText(r.first_time, 5);
+  for (const int16_t v :
+       {r.minutes, r.calls, r.doors, r.messages, r.downloads, r.uploads, r.client_flag}) {
+    PutCount(out, v);
+  }
+  return out;
+}
+
+CallerRecord DecodeCaller(std::string_view raw) {
+  const std::string bytes = Padded(raw, kCallerRecordLength);
+  const std::string_view b(bytes);
+  CallerRecord r;
+  r.caller_name.assign(b.substr(0, 24));
+  r.calling_from.assign(b.substr(24, 24));
+  r.first_time.assign(b.substr(48, 5));
+  r.minutes = GetCount(b, 53);
+  r.calls = GetCount(b, 55);
+  r.doors = GetCount(b, 57);
+  r.messages = GetCount(b, 59);
+  r.downloads = GetCount(b, 61);
+  r.uploads = GetCount(b, 63);
+  r.client_flag = GetCount(b, 65);
+  return r;
+}
+
+std::string EncodeDoor(const DoorRecord& r) {
+  std::string out = FixedText(r.door_name, 24);
+  PutCount(out, r.times_played);
+  return out;
+}
+
+DoorRecord DecodeDoor(std::string_view raw) {
+  const std::string bytes = Padded(raw, kDoorRecordLength);
+  DoorRecord r;
+  r.door_name.assign(bytes.substr(0, 24));
+  r.times_played = GetCount(bytes, 24);
+  return r;
+}
+
+std::optional<int> RecordCount(uint64_t size, size_t record_length) {
+  const uint64_t whole = size / record_length;
+  const uint64_t rest2 = (size % record_length) * 2;
+  uint64_t count = whole;
+  if (rest2 > record_length || (rest2 == record_length && whole % 2 == 1)) ++count;
+  if (count > static_cast<uint64_t>(kMaxRecords)) return std::nullopt;
+  return static_cast<int>(count);
+}
+
+host::IoError FindOrAddCaller(TallyState& t, const std::string& log_path,
+                              std::string_view parsed_name, std::string_view parsed_from,
+                              std::string_view parsed_time) {
+  t.caller_index = 0;
+  host::IoError err =
+      OpenRecordFile(t.caller_file, log_path, kCallerFileName, kCallerRecordLength, CallerKey);
+  if (err != host::IoError::None) return err;
+  std::string key = CallerKey(parsed_name);
+  if (const auto it = t.caller_file.first_with.find(key); it != t.caller_file.first_with.end()) {
+    t.caller = DecodeCaller(t.caller_file.records[static_cast<size_t>(it->second - 1)]);
+    t.caller_index = it->second;
+    return host::IoError::None;
+  }
+  CallerRecord fresh;
+  fresh.caller_name = FixedText(key, 24);
+  fresh.calling_from = FixedText(Upper(Trim(parsed_from)), 24);
+  fresh.first_time = FixedText(Upper(Trim(parsed_time)), 5);
+  t.caller = fresh;
+  // The mirror's key is that of the stored, cut name, as a later search would see it.
+  return Append(t.caller_file, EncodeCaller(fresh), kCallerRecordLength,
+                CallerKey(fresh.caller_name), t.caller_index);
+}
+
+host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
+                            std::string_view parsed_door) {
+  t.door_index = 0;
+  host::IoError err =
+      OpenRecordFile(t.door_file, log_path, kDoorFileName, kDoorRecordLength, DoorKey);
+  if (err != host::IoError::None) return err;
+  std::string key = DoorKey(parsed_door);
+  if (const auto it = t.door_file.first_with.find(key); it != t.door_file.first_with.end()) {
+    t.door = DecodeDoor(t.door_file.records[static_cast<size_t>(it->second - 1)]);
+    t.door_index = it->second;
+    return host::IoError::None;
+  }
+  DoorRecord fresh;
+  fresh.door_name = FixedText(parsed_door, 24);
+  t.door = fresh;
+  return Append(t.door_file, EncodeDoor(fresh), kDoorRecordLength, DoorKey(fresh.door_name),
+                t.door_index);
+}
+
+host::IoError WriteCallerBack(TallyState& t) {
+  return WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller), kCallerRecordLength);
+}
+
+host::IoError WriteDoorBack(TallyState& t) {
+  return WriteBack(t.door_file, t.door_index, EncodeDoor(t.door), kDoorRecordLength);
+}
+
+void CloseTallyFiles(TallyState& t) {
+  CloseRecordFile(t.caller_file);
+  CloseRecordFile(t.door_file);
+}
+
+void ClearTallyFiles(const std::string& log_path) {
+  for (const char* name : {kCallerFileName, kDoorFileName}) {
+    const std::string path = host::JoinPath(log_path, name);
+    if (host::Remove(path) == host::IoError::None || !host::Exists(path)) continue;
+    host::File file;  // not removable here, but perhaps writable: empty it instead
+    host::Open(path, host::OpenMode::Write, file);
+  }
+}
+
+void DeleteTallyFiles(const std::string& log_path, bool conditional, int tc_sum, int tg_sum) {
+  if (!conditional || tc_sum > 0) host::Remove(host::JoinPath(log_path, kCallerFileName));
+  if (!conditional || tg_sum > 0) host::Remove(host::JoinPath(log_path, kDoorFileName));
+}
+
+host::IoError ForEachRecord(const std::string& log_path, const char* file_name,
+                            size_t record_length,
+                            const std::function<void(std::string_view)>& each) {
+  host::File file;
+  host::IoError err =
+      host::Open(host::JoinPath(log_path, file_name), host::OpenMode::ReadWrite, file);
+  if (err != host::IoError::None) return err;
+  uint64_t size = 0;
+  if ((err = host::Size(file, size)) != host::IoError::None) return err;
+  const std::optional<int> count = RecordCount(size, record_length);
+  if (!count) return host::IoError::Other;
+  std::string record(record_length, '\0');
+  for (int i = 0; i < *count; ++i) {
+    size_t got = 0;
+    err = host::ReadAt(file, static_cast<uint64_t>(i) * record_length, record.data(),
+                       record_length, got);
+    if (err != host::IoError::None) return err;
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+    each(record);
+  }
+  return host::IoError::None;
+}
+
+}  // namespace nv

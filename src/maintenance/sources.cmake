@@ -1,0 +1,1 @@
+# list(APPEND NVTALLY_CORE_SOURCES src/maintenance/...)

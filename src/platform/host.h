@@ -1,0 +1,105 @@
+// The one interface between the program and its host. Everything that touches the operating
+// system lives behind it, with one implementation per host (host_posix.cpp, host_win32.cpp).
+// Paths given to it are the program's own: a directory and a name joined with "\", as the
+// BBS writes them. JoinPath and NativePath turn them into what the host takes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The kinds of failure the program tells apart. Each operation maps them to its own style.
+enum class IoError {
+  None,
+  FileNotFound,
+  FileAlreadyOpen,
+  PastEnd,
+  BadFileName,
+  PermissionDenied,
+  PathNotFound,
+  Other,
+};
+
+// The program's way of naming a file: directory + "\" + name.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// A program path as the host's file system takes it.
+std::string NativePath(std::string_view path);
+
+enum class OpenMode {
+  Read,           // existing file, read only (read-write when allowed, so it can be locked)
+  ReadWrite,      // random access; a missing file is created empty
+  Write,          // created, or emptied when it exists
+  Append,         // created when missing; writes go to the end
+};
+
+// An open file. Closing is explicit or happens when it goes out of scope; a lock taken on it is
+// released first.
+struct File {
+  intptr_t handle = -1;
+  bool locked = false;
+
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  bool IsOpen() const { return handle != -1; }
+};
+
+IoError Open(std::string_view path, OpenMode mode, File& file);
+void Close(File& file);
+
+// Sequential read of up to `size` bytes; `got` is 0 at the end of the file.
+IoError Read(File& file, void* buffer, size_t size, size_t& got);
+// Sequential write of all `size` bytes.
+IoError Write(File& file, const void* data, size_t size);
+IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& got);
+IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size);
+IoError Seek(File& file, uint64_t offset);
+IoError Size(File& file, uint64_t& size);
+IoError Flush(File& file);  // to the disk, so a rename that follows cannot expose a short file
+
+// Exclusive lock over the whole file against other processes. Never waits: a lock held by
+// another process is PermissionDenied.
+IoError LockWhole(File& file);
+void UnlockWhole(File& file);
+
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+IoError Remove(std::string_view path);
+// Puts `from` in the place of `to` in one step: at every instant `to` is the old or the new file.
+IoError Replace(std::string_view from, std::string_view to);
+IoError ChangeDirectory(std::string_view path);
+
+// The directory that holds the program's executable, in the program's own path form.
+std::string ProgramDirectory();
+
+// The whole text after the program's name on the command line.
+std::string ArgumentText(int argc, char** argv);
+
+// Starts a one-line batch file through the command interpreter as a separate process, minimized
+// and not activated, and does not wait for it.
+IoError StartBatchFile(std::string_view path);
+
+struct Date {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  friend bool operator==(const Date&, const Date&) = default;
+};
+
+// Today's date from the system clock, unless a test has put a clock of its own in place.
+Date Today();
+using Clock = Date (*)();
+void SetClock(Clock clock);  // nullptr restores the system clock
+
+// Whether a window system is there to show windows on.
+bool HasDisplay();
+
+}  // namespace host

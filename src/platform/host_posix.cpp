@@ -1,0 +1,297 @@
+// The POSIX host. "\" in the program's paths is the directory separator here, and the final
+// name loses trailing blanks and dots as the Windows file system drops them, so a log list
+// written on either host names the same files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/command_interpreter.h"
+
+namespace host {
+
+namespace {
+
+IoError FromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return IoError::FileNotFound;
+    case ENOTDIR:
+      return IoError::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EAGAIN:
+    case ETXTBSY:
+    case EISDIR:  // as Windows refuses to open a directory as a file
+      return IoError::PermissionDenied;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return IoError::BadFileName;
+    default:
+      return IoError::Other;
+  }
+}
+
+int Fd(const File& file) { return static_cast<int>(file.handle); }
+
+// A missing directory on the way is "path not found", a missing last name "file not found".
+IoError OpenFailure(const std::string& native, int err) {
+  if (err != ENOENT) return FromErrno(err);
+  const auto slash = native.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return IoError::FileNotFound;
+  struct stat st {};
+  if (stat(native.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return IoError::PathNotFound;
+  }
+  return IoError::FileNotFound;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view path) {
+  std::string native(path);
+  for (char& c : native) {
+    if (c == '\\') c = '/';
+  }
+  const auto last = native.find_last_of('/');
+  const size_t name_start = last == std::string::npos ? 0 : last + 1;
+  while (native.size() > name_start && (native.back() == ' ' || native.back() == '.')) {
+    // "." and ".." are names of their own, not a name with dots behind it.
+    const std::string_view name(native.data() + name_start, native.size() - name_start);
+    if (name == "." || name == "..") break;
+    native.pop_back();
+  }
+  return native;
+}
+
+IoError Open(std::string_view path, OpenMode mode, File& file) {
+  Close(file);
+  const std::string native = NativePath(path);
+  if (native.empty() || native.find('\0') != std::string::npos) return IoError::BadFileName;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::Read:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::ReadWrite:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::Write:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::Append:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+  }
+  int fd = ::open(native.c_str(), flags, 0666);
+  if (fd < 0 && mode == OpenMode::Read &&
+      (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+    fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return OpenFailure(native, errno);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return IoError::PermissionDenied;
+  }
+  file.handle = fd;
+  return IoError::None;
+}
+
+void Close(File& file) {
+  if (!file.IsOpen()) return;
+  UnlockWhole(file);
+  ::close(Fd(file));
+  file.handle = -1;
+}
+
+IoError Read(File& file, void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  for (;;) {
+    const ssize_t n = ::read(Fd(file), buffer, size);
+    if (n >= 0) {
+      got = static_cast<size_t>(n);
+      return IoError::None;
+    }
+    if (errno != EINTR) return FromErrno(errno);
+  }
+}
+
+IoError Write(File& file, const void* data, size_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(Fd(file), p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno);
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return IoError::None;
+}
+
+IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  char* p = static_cast<char*>(buffer);
+  while (got < size) {
+    const ssize_t n = ::pread(Fd(file), p + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return IoError::None;
+}
+
+IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(Fd(file), p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return IoError::None;
+}
+
+IoError Seek(File& file, uint64_t offset) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  if (::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) < 0) return FromErrno(errno);
+  return IoError::None;
+}
+
+IoError Size(File& file, uint64_t& size) {
+  size = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  struct stat st {};
+  if (fstat(Fd(file), &st) != 0) return FromErrno(errno);
+  size = static_cast<uint64_t>(st.st_size);
+  return IoError::None;
+}
+
+IoError Flush(File& file) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  if (::fsync(Fd(file)) != 0 && errno != EINVAL) return FromErrno(errno);
+  return IoError::None;
+}
+
+// Open file description locks belong to this open file, not to the process, so they behave as
+// Windows locks do: a second open of the same file in this process is kept out as well.
+IoError LockWhole(File& file) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  const int access = fcntl(Fd(file), F_GETFL) & O_ACCMODE;
+  struct flock lock {};
+  lock.l_type = access == O_RDONLY ? F_RDLCK : F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  if (fcntl(Fd(file), F_OFD_SETLK, &lock) != 0) return IoError::PermissionDenied;
+  file.locked = true;
+  return IoError::None;
+}
+
+void UnlockWhole(File& file) {
+  if (!file.IsOpen() || !file.locked) return;
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  fcntl(Fd(file), F_OFD_SETLK, &lock);
+  file.locked = false;
+}
+
+bool Exists(std::string_view path) {
+  struct stat st {};
+  return stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsDirectory(std::string_view path) {
+  struct stat st {};
+  return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+IoError Remove(std::string_view path) {
+  if (::unlink(NativePath(path).c_str()) != 0) return OpenFailure(NativePath(path), errno);
+  return IoError::None;
+}
+
+IoError Replace(std::string_view from, std::string_view to) {
+  if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) {
+    return OpenFailure(NativePath(from), errno);
+  }
+  return IoError::None;
+}
+
+IoError ChangeDirectory(std::string_view path) {
+  if (::chdir(NativePath(path).c_str()) != 0) return IoError::PathNotFound;
+  return IoError::None;
+}
+
+std::string ProgramDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string exe(buffer, static_cast<size_t>(n));
+  const auto slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+IoError StartBatchFile(std::string_view path) {
+  // Two forks, so the interpreter is nobody's child to wait for and leaves no zombie behind.
+  const std::string native = NativePath(path);
+  const pid_t child = fork();
+  if (child < 0) return IoError::Other;
+  if (child == 0) {
+    if (fork() == 0) {
+      setsid();
+      _exit(RunBatchFile(native));
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return IoError::None;
+}
+
+Date SystemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  localtime_r(&now, &local);
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return (x && *x) || (wayland && *wayland) || (platform && *platform);
+}
+
+}  // namespace host

@@ -1,0 +1,1 @@
+list(APPEND NVTALLY_CORE_TESTS core/text_test.cpp core/scan_test.cpp)

@@ -1,0 +1,1 @@
+# list(APPEND NVTALLY_UI_TESTS ui/...)
