@@ -1,1 +1,1 @@
-list(APPEND NVTALLY_CORE_TESTS core/text_test.cpp core/scan_test.cpp)
+list(APPEND NVTALLY_CORE_TESTS core/text_test.cpp core/tally_test.cpp core/scan_test.cpp core/startup_test.cpp)

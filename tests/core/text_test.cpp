@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/tally.h"
 #include "core/text.h"
 #include "core/today_key.h"
 
@@ -52,35 +51,6 @@ TEST(TodayKey, AddDaysCrossesMonthsAndYears) {
   EXPECT_EQ(AddDays({1998, 1, 1}, -1), (host::Date{1997, 12, 31}));
   EXPECT_EQ(AddDays({1997, 3, 20}, 3), (host::Date{1997, 3, 23}));
   EXPECT_FALSE(AddDays({1997, 3, 20}, 100000000LL).has_value());
-}
-
-TEST(Tally, RecordCountRoundsHalfToEven) {
-  EXPECT_EQ(RecordCount(0, 67), 0);
-  EXPECT_EQ(RecordCount(100, 67), 1);
-  EXPECT_EQ(RecordCount(39, 26), 2);
-  EXPECT_EQ(RecordCount(13, 26), 0);  // a half rounds to the even 0
-  EXPECT_EQ(RecordCount(14, 26), 1);
-  EXPECT_EQ(RecordCount(67ULL * 32767, 67), 32767);
-  EXPECT_FALSE(RecordCount(67ULL * 32768, 67).has_value());
-}
-
-TEST(Tally, RecordBytes) {
-  CallerRecord r;
-  r.caller_name = FixedText("JOHN DOE", 24);
-  r.calling_from = FixedText("DALLAS, TX", 24);
-  r.first_time = "10:15";
-  r.minutes = 300;
-  r.calls = -2;
-  r.client_flag = 1;
-  const std::string bytes = EncodeCaller(r);
-  ASSERT_EQ(bytes.size(), 67u);
-  EXPECT_EQ(bytes.substr(0, 53), "JOHN DOE                DALLAS, TX              10:15");
-  EXPECT_EQ(bytes.substr(53, 4), std::string("\x2C\x01\xFE\xFF", 4));
-  EXPECT_EQ(bytes.substr(65, 2), std::string("\x01\x00", 2));
-  EXPECT_EQ(EncodeCaller(DecodeCaller(bytes)), bytes);
-  // A record cut short by a damaged file reads as zero bytes past its end.
-  EXPECT_EQ(DecodeDoor("AB").times_played, 0);
-  EXPECT_EQ(DecodeDoor("AB").door_name, std::string("AB") + std::string(22, '\0'));
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "core/startup.h"
+#include "core/today_key.h"
+#include "support/temp_dir.h"
+
+namespace nv {
+namespace {
+
+using nvtest::Crlf;
+using nvtest::WriteFile;
+
+TEST(Settings, SevenLinesAsStored) {
+  nvtest::TempDir dir;
+  WriteFile(dir.File(kConfigFileName),
+            Crlf({" My BBS ", "Sy Sop", "", "C:\\BBS\\LOGS ", "a", "b", " 7", "extra", "more"}));
+  const Settings s = LoadSettings(dir.path);
+  EXPECT_EQ(s.bbs_name, " My BBS ");
+  EXPECT_EQ(s.sysop_name, "Sy Sop");
+  EXPECT_EQ(s.default_from, "");
+  EXPECT_EQ(s.log_path, "C:\\BBS\\LOGS ");
+  EXPECT_EQ(s.trim_days, " 7");
+  EXPECT_EQ(FormatSettings(s), Crlf({" My BBS ", "Sy Sop", "", "C:\\BBS\\LOGS ", "a", "b", " 7"}));
+
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", "/logs"}));
+  const Settings four = LoadSettings(dir.path);
+  EXPECT_EQ(four.log_path, "/logs");
+  EXPECT_EQ(four.ansi_bulletin_path, "");
+  EXPECT_EQ(four.trim_days, "");
+}
+
+TEST(RunModes, TheTwoTestsOnTheArgumentText) {
+  const struct {
+    const char* text;
+    bool trims, batch;
+  } cases[] = {
+      {"OUTPUT", false, true},  {"output", false, true}, {"OutPut", false, true},
+      {"OUTPUT ", false, false}, {" output", false, false}, {"", true, false},
+      {"OUTPUTS", true, false}, {"OUT PUT", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrimmerTest(c.text), c.trims) << '"' << c.text << '"';
+    EXPECT_EQ(BatchTest(c.text), c.batch) << '"' << c.text << '"';
+  }
+}
+
+struct StartUpTest : ::testing::Test {
+  nvtest::TempDir dir;
+  nvtest::ScriptedMessages messages;
+  Program program;
+  std::vector<std::string> steps_taken;
+  StartUpSteps steps;
+
+  void SetUp() override {
+    nvtest::PrepareProgram(program, dir.path, {2026, 12, 20}, &messages);
+    program.today_key.clear();
+    steps.show_setup_dialog = [&](Program&) {
+      steps_taken.push_back("setup");
+      if (steps_taken.size() == 2) {  // saved on the second showing
+        WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
+      }
+      return true;
+    };
+    steps.trim_logs = [&](Program&) { steps_taken.push_back("trim"); };
+    steps.centre_main_window = [&] { steps_taken.push_back("centre"); };
+    steps.write_bulletins = [&](Program& p) {
+      steps_taken.push_back("bulletins " + p.today_key);
+      return 42;
+    };
+    steps.fill_main_window = [&](Program& p) { steps_taken.push_back("fill " + p.settings.trim_days); };
+  }
+};
+
+TEST_F(StartUpTest, FirstStartShowsTheSetupDialogUntilSaved) {
+  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(steps_taken, (std::vector<std::string>{"setup", "setup", "trim", "centre", "fill 7"}));
+  EXPECT_EQ(program.today_key, "12/20/26");
+}
+
+TEST_F(StartUpTest, BatchRunsNeverTrimAndEndWithTheBulletins) {
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
+  program.argument_text = "output";
+  EXPECT_EQ(RunStartUp(program, steps), 42);
+  EXPECT_EQ(steps_taken, (std::vector<std::string>{"centre", "bulletins 12/20/26"}));
+
+  steps_taken.clear();
+  program.argument_text = "OUTPUT ";  // interactive, but still not trimmed
+  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(steps_taken, (std::vector<std::string>{"centre", "fill 7"}));
+}
+
+TEST_F(StartUpTest, GivingUpTheSetupOrAParserFailureEndsTheRun) {
+  steps.show_setup_dialog = [](Program&) { return false; };
+  EXPECT_EQ(RunStartUp(program, steps), kExitNoConfiguration);
+
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", ""}));
+  std::filesystem::create_directory(dir.File(kCallerFileName));
+  WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\n");
+  WriteFile(dir.File("ACTIVITY.1"),
+            Crlf({std::string(40, '-'), "10:00 ANN [1] - PLACE on 12/20/26", ""}));
+  EXPECT_EQ(RunStartUp(program, steps), kExitParserFailure);
+  EXPECT_EQ(steps_taken, (std::vector<std::string>{"trim", "centre"}));
+  ASSERT_EQ(messages.shown.size(), 1u);
+}
+
+// The real program finds NVTALLY.INI beside itself whatever the working directory is, and says
+// so on standard error when there is none.
+TEST(BatchProgram, ConfigurationBesideTheProgram) {
+  nvtest::TempDir dir;
+  const std::string exe = dir.File("nvtally");
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  const std::string run = "cd / && " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitNoConfiguration);
+  EXPECT_NE(nvtest::ReadFile(dir.File("err.txt")).find("NVTALLY.INI"), std::string::npos);
+
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", ""}));
+  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
+}
+
+}  // namespace
+}  // namespace nv
