@@ -1,0 +1,79 @@
+#include "reports/caller_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/text.h"
+
+namespace nv {
+
+namespace {
+
+// A day's sum is a 16-bit count. A damaged or forged tally file could push it past the range;
+// it then stays at the limit, so a day with sessions never turns into a day without (the end of
+// a run deletes the tally files by the sign of these sums).
+void AddSaturated(int16_t& sum, int16_t value) {
+  const int total = std::clamp(sum + value, -32768, 32767);
+  sum = static_cast<int16_t>(total);
+}
+
+}  // namespace
+
+std::string Pad3(int n) { return PadLeft(std::to_string(n), 3); }
+
+std::string TotalTimeText(int minutes) {
+  const int hours = minutes / 60;
+  const int rest = minutes - 60 * hours;
+  // Two digits for the rest; a negative sum, only possible from a damaged file, keeps its sign.
+  std::string rest_text = std::to_string(std::abs(rest));
+  if (rest_text.size() < 2) rest_text.insert(0, "0");
+  if (rest < 0) rest_text.insert(0, "-");
+  return std::to_string(hours) + ":" + rest_text;
+}
+
+std::string CallerLine(const CallerRecord& record, bool with_mark) {
+  std::string line(Trim(record.first_time));
+  line += with_mark && record.client_flag == 1 ? '*' : ' ';
+  line += PadRight(Trim(record.caller_name), 25);
+  line += PadRight(Trim(record.calling_from), 25);
+  for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
+                          record.downloads, record.uploads}) {
+    line += Pad3(n);
+  }
+  return line;
+}
+
+std::string TotalsLine(const DayTotals& totals) {
+  const std::string time = TotalTimeText(totals.minutes);
+  std::string line = "TOTAL STATISTICS FOR TODAY";
+  if (time.size() < 33) line.append(33 - time.size(), ' ');
+  line += time;
+  for (const int16_t n :
+       {totals.calls, totals.doors, totals.messages, totals.downloads, totals.uploads}) {
+    line += Pad3(n);
+  }
+  return line;
+}
+
+std::string NoCallersLine(const std::string& today_key) {
+  return "THERE WERE NO CALLERS FOUND FOR " + today_key;
+}
+
+host::IoError ComputeDayTotals(Program& program) {
+  DayTotals& t = program.totals;
+  t = DayTotals{};
+  CloseEveryFile(program);
+  return ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength,
+                       [&t](std::string_view bytes) {
+                         const CallerRecord r = DecodeCaller(bytes);
+                         AddSaturated(t.minutes, r.minutes);
+                         AddSaturated(t.calls, r.calls);
+                         AddSaturated(t.doors, r.doors);
+                         AddSaturated(t.messages, r.messages);
+                         AddSaturated(t.downloads, r.downloads);
+                         AddSaturated(t.uploads, r.uploads);
+                       });
+}
+
+}  // namespace nv
