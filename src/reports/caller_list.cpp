@@ -32,11 +32,17 @@ std::string TotalTimeText(int minutes) {
   return std::to_string(hours) + ":" + rest_text;
 }
 
+std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
+  std::string lead(Trim(record.first_time));
+  lead += mark;
+  lead += PadRight(shown(Trim(record.caller_name)), 25);
+  lead += PadRight(shown(Trim(record.calling_from)), 25);
+  return lead;
+}
+
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
-  std::string line(Trim(record.first_time));
-  line += with_mark && record.client_flag == 1 ? '*' : ' ';
-  line += PadRight(Trim(record.caller_name), 25);
-  line += PadRight(Trim(record.calling_from), 25);
+  const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
+  std::string line = CallerLead(record, mark, [](std::string_view text) { return std::string(text); });
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
     line += Pad3(n);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/day_totals.h"
 #include "core/program.h"
@@ -22,6 +23,19 @@ std::string TotalTimeText(int minutes);
 
 // The line of one caller record; with the mark, "*" in column 6 for a client user.
 std::string CallerLine(const CallerRecord& record, bool with_mark);
+// Columns 1-56 of a caller line: the first time, `mark`, then the name and the calling-from text,
+// each trimmed, passed through `shown` and filled with blanks to 25 characters. The bulletins
+// make those two outside texts safe for their readers this way.
+using ShownText = std::string (*)(std::string_view text);
+std::string CallerLead(const CallerRecord& record, char mark, ShownText shown);
+
+// Bytes below 32 and 127: in a caller's name or calling-from text they are whatever someone
+// typed at the login prompt, and a terminal or browser would act on them.
+inline bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
 // "TOTAL STATISTICS FOR TODAY", the time text ending in column 59, the five sums.
 std::string TotalsLine(const DayTotals& totals);
 // "THERE WERE NO CALLERS FOUND FOR " and TodayKey.

@@ -1,3 +1,6 @@
 list(APPEND NVTALLY_CORE_SOURCES
+  src/reports/ansi_bulletin.cpp
+  src/reports/ansi_preview.cpp
   src/reports/batch_run.cpp
-  src/reports/caller_list.cpp)
+  src/reports/caller_list.cpp
+  src/reports/html_bulletin.cpp)

@@ -1,0 +1,77 @@
+#include "reports/ansi_bulletin.h"
+
+#include "core/text.h"
+#include "reports/caller_list.h"
+
+namespace nv {
+
+namespace {
+
+constexpr char kTopLeft = '\xDA';
+constexpr char kHorizontal = '\xC4';
+constexpr char kTopRight = '\xBF';
+constexpr char kVertical = '\xB3';
+constexpr char kBottomLeft = '\xC0';
+constexpr char kBottomRight = '\xD9';
+
+// The room for the name and the date inside the title box: its 74 inner characters less the
+// three blanks on either side and " Presents Nodevisitortally ".
+constexpr int kTitleRoom = 41;
+
+std::string Line(std::string text) { return text + "\r\n"; }
+
+std::string Underline() { return Line("  @04@" + std::string(76, kHorizontal)); }
+
+}  // namespace
+
+std::string AnsiSafe(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (c == '@' || IsControlByte(c)) c = '?';
+  }
+  return safe;
+}
+
+int AverageMinutes(const DayTotals& totals) {
+  if (totals.calls == 0) return 0;
+  const int minutes = totals.minutes;
+  const int calls = totals.calls;
+  // Rounded down, also for the negative sums only a damaged file could give.
+  int average = minutes / calls;
+  if (minutes % calls != 0 && (minutes < 0) != (calls < 0)) --average;
+  return average;
+}
+
+std::string AnsiHead(std::string_view bbs_name, std::string_view today_key) {
+  const int room = kTitleRoom - static_cast<int>(Trim(bbs_name).size()) -
+                   static_cast<int>(Trim(today_key).size());
+  const std::string rule(74, kHorizontal);
+  std::string head = Line("@CLS@");
+  head += Line(std::string(" @40@ ") + kTopLeft + rule + kTopRight + " @0F@");
+  head += Line(std::string(" @40@ ") + kVertical + "@4F@   " + std::string(bbs_name) +
+               " Presents Nodevisitortally " + std::string(room > 0 ? room : 0, ' ') +
+               std::string(today_key) + "   @40@" + kVertical + " @0F@");
+  head += Line(std::string(" @40@ ") + kBottomLeft + rule + kBottomRight + " ");
+  head += Line("");
+  head += Line(std::string("@0F@   ") + kCallerHeader);
+  head += Underline();
+  return head;
+}
+
+std::string AnsiRow(const CallerRecord& record, int average) {
+  const std::string minutes = std::to_string(record.minutes == 0 ? average : record.minutes);
+  std::string row = "@0F@   " + CallerLead(record, ' ', AnsiSafe);
+  // The colour code stands between the blanks of the column and the number.
+  row += std::string(minutes.size() < 3 ? 3 - minutes.size() : 0, ' ') + "@07@" + minutes;
+  for (const int16_t n :
+       {record.calls, record.doors, record.messages, record.downloads, record.uploads}) {
+    row += Pad3(n);
+  }
+  return Line(row);
+}
+
+std::string AnsiTail(const DayTotals& totals) {
+  return Underline() + Line("@0F@   " + TotalsLine(totals)) + Line("") + Line("@PAUSE@");
+}
+
+}  // namespace nv
