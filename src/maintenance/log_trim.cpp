@@ -1,0 +1,125 @@
+#include "maintenance/log_trim.h"
+
+#include <vector>
+
+#include "core/line_reader.h"
+
+namespace nv {
+
+namespace {
+
+constexpr size_t kBlock = 4 << 20;
+
+// Gathers the copy's small pieces into large writes; a large piece is written as it is.
+struct FileOutput : Output {
+  explicit FileOutput(host::File& file) : file_(file) { pending_.reserve(kBlock); }
+
+  host::IoError Put(std::string_view bytes) override {
+    if (pending_.size() + bytes.size() > kBlock) {
+      if (auto err = Drain(); err != host::IoError::None) return err;
+    }
+    if (bytes.size() >= kBlock / 4) return host::Write(file_, bytes.data(), bytes.size());
+    pending_.append(bytes);
+    return host::IoError::None;
+  }
+
+  host::IoError Drain() {
+    const host::IoError err = host::Write(file_, pending_.data(), pending_.size());
+    pending_.clear();
+    return err;
+  }
+
+ private:
+  host::File& file_;
+  std::string pending_;
+};
+
+// The offset of the first line that contains `key`, or false when no line does.
+host::IoError FindCutoffLine(host::File& log, std::string_view key, std::vector<char>& buffer,
+                             bool& found, uint64_t& line_start) {
+  found = false;
+  uint64_t offset = 0;
+  uint64_t start_of_line = 0;  // where the line that runs into the block began
+  for (;;) {
+    size_t got = 0;
+    if (auto err = host::ReadAt(log, offset, buffer.data(), buffer.size(), got);
+        err != host::IoError::None) {
+      return err;
+    }
+    const std::string_view block(buffer.data(), got);
+    const size_t at = FindBytes(block, key);
+    if (at != std::string_view::npos) {
+      const size_t lf = block.rfind('\n', at);
+      line_start = lf == std::string_view::npos ? start_of_line : offset + lf + 1;
+      found = true;
+      return host::IoError::None;
+    }
+    if (got < buffer.size()) return host::IoError::None;
+    if (const size_t lf = block.rfind('\n'); lf != std::string_view::npos) {
+      start_of_line = offset + lf + 1;
+    }
+    // The blocks overlap by one byte less than the key, so a key across two of them is found.
+    offset += got - (key.size() - 1);
+  }
+}
+
+// Copies from `offset` to the log's present end; `offset` ends there.
+host::IoError CopyToEnd(host::File& log, std::vector<char>& buffer, uint64_t& offset,
+                        KeptLines& kept) {
+  for (;;) {
+    size_t got = 0;
+    if (auto err = host::ReadAt(log, offset, buffer.data(), buffer.size(), got);
+        err != host::IoError::None) {
+      return err;
+    }
+    offset += got;
+    if (auto err = kept.Feed(std::string_view(buffer.data(), got)); err != host::IoError::None) {
+      return err;
+    }
+    if (got < buffer.size()) return host::IoError::None;
+  }
+}
+
+}  // namespace
+
+host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_last_read) {
+  host::File log;
+  if (auto err = host::Open(trim.log, host::OpenMode::Read, log); err != host::IoError::None) {
+    return err;
+  }
+  if (auto err = host::LockWhole(log); err != host::IoError::None) return err;
+  host::File copy;
+  if (auto err = host::Open(trim.copy, host::OpenMode::Write, copy); err != host::IoError::None) {
+    return err;
+  }
+
+  std::vector<char> buffer(kBlock);
+  bool found = false;
+  uint64_t offset = 0;
+  if (auto err = FindCutoffLine(log, trim.cutoff_key, buffer, found, offset);
+      err != host::IoError::None || !found) {
+    return err;
+  }
+
+  FileOutput out(copy);
+  KeptLines kept(trim.last_line, out);
+  // The long flush to the disk comes before the last read, so that read sees what the BBS
+  // appended meanwhile and little can come in between it and the replace.
+  host::IoError err = CopyToEnd(log, buffer, offset, kept);
+  if (err == host::IoError::None) err = out.Drain();
+  if (err == host::IoError::None) err = host::Flush(copy);
+  if (err != host::IoError::None) return err;
+  if (before_last_read) before_last_read();
+  err = CopyToEnd(log, buffer, offset, kept);
+  if (err == host::IoError::None) err = kept.Finish();
+  if (err == host::IoError::None) err = out.Drain();
+  if (err == host::IoError::None) err = host::Flush(copy);
+  if (err != host::IoError::None) return err;
+  // Windows will not replace a file that is open, so both are closed first; the lock goes with
+  // the log.
+  host::Close(log);
+  host::Close(copy);
+  return host::Replace(trim.copy, trim.log);
+}
+
+}  // namespace nv
