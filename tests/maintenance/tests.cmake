@@ -1,4 +1,6 @@
 list(APPEND NVTALLY_CORE_TESTS
   maintenance/kept_lines_test.cpp
+  maintenance/log_trim_test.cpp
+  maintenance/trim_crash_test.cpp
   maintenance/trim_logs_test.cpp
 )

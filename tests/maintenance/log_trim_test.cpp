@@ -1,0 +1,70 @@
+#include "maintenance/log_trim.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace nv {
+namespace {
+
+using nvtest::ReadFile;
+using nvtest::WriteFile;
+
+struct LogTrimTest : ::testing::Test {
+  nvtest::TempDir dir;
+  LogTrim Job(LastLine rule) const {
+    return {dir.File("ACTIVITY.1"), dir.File("ACTIVITY.TMP"), "3/13/97", rule};
+  }
+};
+
+// The BBS goes on writing while the copy is made; what it wrote before the last read is in the
+// trimmed log, and the last line rule applies to the log's true last line.
+TEST_F(LogTrimTest, LinesAppendedDuringTheCopyAreKept) {
+  const struct {
+    LastLine rule;
+    const char* trimmed;
+  } cases[] = {
+      {LastLine::DropBlank, "3/13/97 a\r\n\r\n10:00 b\r\n"},
+      {LastLine::Keep, "3/13/97 a\r\n\r\n10:00 b\r\n   \r\n"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir.File("ACTIVITY.1"), "3/12/97 x\r\n3/13/97 a\r\n\r\n");
+    const auto append = [&] {
+      std::FILE* log = std::fopen(dir.File("ACTIVITY.1").c_str(), "ab");
+      std::fputs("10:00 b\r\n   \r\n", log);
+      std::fclose(log);
+    };
+    ASSERT_EQ(TrimLog(Job(c.rule), append), host::IoError::None);
+    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), c.trimmed);
+  }
+}
+
+// The log is read in blocks of 4 MB; a cutoff line may start in one and hold its key in the
+// next, or have its key cut in two by the edge.
+TEST_F(LogTrimTest, FindsTheCutoffLineAcrossReadBlocks) {
+  constexpr size_t kReadBlock = 4 << 20;
+  const std::string key_line = "10:00 X on 3/13/97 cut\r\n";
+  for (const size_t key_at : {kReadBlock - 12, kReadBlock - 7, kReadBlock - 3, kReadBlock - 1,
+                              kReadBlock, kReadBlock + 5}) {
+    const size_t line_at = key_at - 11;  // "10:00 X on " comes before the key
+    std::string before(line_at, 'x');
+    // one long line before, ended just before the cutoff line, and a LF far back in the first
+    // block that the line start must not be taken from
+    before[100] = '\n';
+    before[line_at - 2] = '\r';
+    before[line_at - 1] = '\n';
+    WriteFile(dir.File("ACTIVITY.1"), before + key_line + "3/14/97 y\r\n");
+    ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
+    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), key_line + "3/14/97 y\r\n") << key_at;
+
+    // the same cutoff line, begun far back in the first block
+    std::string long_line(line_at, 'x');
+    long_line[100] = '\n';
+    WriteFile(dir.File("ACTIVITY.1"), long_line + key_line);
+    ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
+    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), long_line.substr(101) + key_line) << key_at;
+  }
+}
+
+}  // namespace
+}  // namespace nv
