@@ -1,0 +1,323 @@
+// The Win32 host. The program's "\" paths are what Windows takes, and every name is in the ANSI
+// code page, as the BBS writes them, so the ANSI (A) functions take the bytes as they are.
+// Files are opened sharing read, write and delete: the BBS goes on writing its logs while they
+// are read, and the trimmer's replacing move must work while another program has a log open.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace host {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kMaxChunk = 1u << 30;  // one ReadFile or WriteFile at most
+
+IoError FromWin32(DWORD err) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+      return IoError::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return IoError::PathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return IoError::PermissionDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return IoError::BadFileName;
+    default:
+      return IoError::Other;
+  }
+}
+
+IoError LastError() { return FromWin32(GetLastError()); }
+
+HANDLE Handle(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+// Positional reads and writes leave the file pointer where it was, as they do on POSIX, so that
+// sequential and random access can share a file.
+struct KeepFilePointer {
+  explicit KeepFilePointer(HANDLE h) : handle(h) {
+    kept = SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) != 0;
+  }
+  ~KeepFilePointer() {
+    if (kept) SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
+  }
+  HANDLE handle;
+  LARGE_INTEGER position{};
+  bool kept = false;
+};
+
+}  // namespace
+
+std::string NativePath(std::string_view path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '/', '\\');
+  return native;
+}
+
+IoError Open(std::string_view path, OpenMode mode, File& file) {
+  Close(file);
+  const std::string native = NativePath(path);
+  if (native.empty() || native.find('\0') != std::string::npos) return IoError::BadFileName;
+  DWORD access = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  switch (mode) {
+    case OpenMode::Read:
+      break;
+    case OpenMode::ReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      disposition = OPEN_ALWAYS;
+      break;
+    case OpenMode::Write:
+      access = GENERIC_WRITE;
+      disposition = CREATE_ALWAYS;
+      break;
+    case OpenMode::Append:
+      // Without FILE_WRITE_DATA every write goes to the end, however others write the file too.
+      access = FILE_READ_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+      disposition = OPEN_ALWAYS;
+      break;
+  }
+  // A directory opened this way fails with ERROR_ACCESS_DENIED, as it should.
+  const HANDLE h = CreateFileA(native.c_str(), access, kShareAll, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  file.handle = reinterpret_cast<intptr_t>(h);
+  return IoError::None;
+}
+
+void Close(File& file) {
+  if (!file.IsOpen()) return;
+  UnlockWhole(file);
+  CloseHandle(Handle(file));
+  file.handle = -1;
+}
+
+IoError Read(File& file, void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  DWORD n = 0;
+  if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(std::min<size_t>(size, kMaxChunk)), &n,
+                nullptr)) {
+    const DWORD err = GetLastError();
+    return err == ERROR_HANDLE_EOF ? IoError::None : FromWin32(err);
+  }
+  got = n;
+  return IoError::None;
+}
+
+IoError Write(File& file, const void* data, size_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD n = 0;
+    if (!WriteFile(Handle(file), p, static_cast<DWORD>(std::min<size_t>(size, kMaxChunk)), &n,
+                   nullptr)) {
+      return LastError();
+    }
+    p += n;
+    size -= n;
+  }
+  return IoError::None;
+}
+
+IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  KeepFilePointer keep(Handle(file));
+  char* p = static_cast<char*>(buffer);
+  while (got < size) {
+    OVERLAPPED ov = At(offset + got);
+    DWORD n = 0;
+    if (!ReadFile(Handle(file), p + got, static_cast<DWORD>(std::min<size_t>(size - got, kMaxChunk)),
+                  &n, &ov)) {
+      const DWORD err = GetLastError();
+      if (err == ERROR_HANDLE_EOF) break;
+      return FromWin32(err);
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  return IoError::None;
+}
+
+IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  KeepFilePointer keep(Handle(file));
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    OVERLAPPED ov = At(offset + done);
+    DWORD n = 0;
+    if (!WriteFile(Handle(file), p + done,
+                   static_cast<DWORD>(std::min<size_t>(size - done, kMaxChunk)), &n, &ov)) {
+      return LastError();
+    }
+    done += n;
+  }
+  return IoError::None;
+}
+
+IoError Seek(File& file, uint64_t offset) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(Handle(file), to, nullptr, FILE_BEGIN)) return LastError();
+  return IoError::None;
+}
+
+IoError Size(File& file, uint64_t& size) {
+  size = 0;
+  if (!file.IsOpen()) return IoError::BadFileName;
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(Handle(file), &length)) return LastError();
+  size = static_cast<uint64_t>(length.QuadPart);
+  return IoError::None;
+}
+
+IoError Flush(File& file) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  // A file open for reading only has nothing to flush, and Windows refuses to try.
+  if (!FlushFileBuffers(Handle(file)) && GetLastError() != ERROR_ACCESS_DENIED) return LastError();
+  return IoError::None;
+}
+
+// Windows locks belong to the handle: while it holds the lock, every other handle on the file,
+// in this process or another, fails to read or write it with ERROR_LOCK_VIOLATION. The range
+// runs past any end the file may grow to.
+IoError LockWhole(File& file) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  OVERLAPPED ov = At(0);
+  if (!LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                  MAXDWORD, &ov)) {
+    return IoError::PermissionDenied;
+  }
+  file.locked = true;
+  return IoError::None;
+}
+
+void UnlockWhole(File& file) {
+  if (!file.IsOpen() || !file.locked) return;
+  OVERLAPPED ov = At(0);
+  UnlockFileEx(Handle(file), 0, MAXDWORD, MAXDWORD, &ov);
+  file.locked = false;
+}
+
+bool Exists(std::string_view path) {
+  const DWORD attributes = GetFileAttributesA(NativePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDirectory(std::string_view path) {
+  const DWORD attributes = GetFileAttributesA(NativePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+IoError Remove(std::string_view path) {
+  if (!DeleteFileA(NativePath(path).c_str())) return LastError();
+  return IoError::None;
+}
+
+IoError Replace(std::string_view from, std::string_view to) {
+  if (!MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return LastError();
+  }
+  return IoError::None;
+}
+
+IoError ChangeDirectory(std::string_view path) {
+  if (!SetCurrentDirectoryA(NativePath(path).c_str())) return IoError::PathNotFound;
+  return IoError::None;
+}
+
+std::string ProgramDirectory() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return ".";
+    if (n < buffer.size()) {
+      const std::string exe(buffer.data(), n);
+      const auto slash = exe.find_last_of("\\/");
+      // "C:\nvtally.exe" gives "C:", which JoinPath turns back into "C:\NVTALLY.INI".
+      return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The command line as Windows keeps it, after the program's name and the blanks that follow it;
+// the rest is taken as typed, quotes and all.
+std::string ArgumentText(int, char**) {
+  const std::string_view line = GetCommandLineA();
+  size_t i = 0;
+  if (!line.empty() && line[0] == '"') {
+    const auto close = line.find('"', 1);
+    i = close == std::string_view::npos ? line.size() : close + 1;
+  } else {
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+  }
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return std::string(line.substr(i));
+}
+
+IoError StartBatchFile(std::string_view path) {
+  const std::string native = NativePath(path);
+  if (native.empty() || native.find_first_of(std::string_view("\"\0", 2)) != std::string::npos) {
+    return IoError::BadFileName;
+  }
+  // The interpreter from the system directory, not whatever cmd.exe the current directory holds.
+  char system_dir[MAX_PATH];
+  const UINT n = GetSystemDirectoryA(system_dir, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return IoError::Other;
+  const std::string interpreter = std::string(system_dir, n) + "\\cmd.exe";
+  // cmd strips the outer pair of quotes and keeps the inner pair, so "&", "(" or "^" in the
+  // path stay part of the name and never start a command of their own.
+  std::string command = "cmd.exe /c \"\"" + native + "\"\"";
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWMINNOACTIVE;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(interpreter.c_str(), command.data(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+    return LastError();
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return IoError::None;
+}
+
+Date SystemToday() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return Date{local.wYear, local.wMonth, local.wDay};
+}
+
+bool HasDisplay() { return true; }
+
+}  // namespace host

@@ -1,0 +1,66 @@
+#include "platform/child_process_win32.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/host.h"
+
+namespace nvtest {
+
+std::string Probe() { return host::JoinPath(host::ProgramDirectory(), "nvtally_host_probe.exe"); }
+
+Child::Child(std::string command_line, const std::string& program) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE child_in = nullptr, child_out = nullptr;
+  CreatePipe(&child_in, &to_child, &inherit, 0);
+  CreatePipe(&from_child, &child_out, &inherit, 0);
+  SetHandleInformation(to_child, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(from_child, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = child_in;
+  startup.hStdOutput = child_out;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  const BOOL started = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                      0, nullptr, nullptr, &startup, &process);
+  EXPECT_TRUE(started) << program << ": error " << GetLastError();
+  CloseHandle(child_in);
+  CloseHandle(child_out);
+}
+
+Child::~Child() {
+  Release();
+  if (process.hProcess) {
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  CloseHandle(from_child);
+}
+
+std::string Child::ReadAll() {
+  std::string text;
+  char buffer[256];
+  DWORD n = 0;
+  while (ReadFile(from_child, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+  return text;
+}
+
+char Child::ReadChar() {
+  char c = 0;
+  DWORD n = 0;
+  return ReadFile(from_child, &c, 1, &n, nullptr) && n == 1 ? c : 0;
+}
+
+void Child::Release() {
+  if (to_child) CloseHandle(to_child);
+  to_child = nullptr;
+}
+
+LockHeldElsewhere::LockHeldElsewhere(const std::string& path)
+    : child("nvtally_host_probe.exe lock \"" + host::NativePath(path) + "\"") {
+  locked = child.ReadChar() == 'y';
+  EXPECT_TRUE(locked) << path;
+}
+
+}  // namespace nvtest
