@@ -55,8 +55,7 @@ Failure WriteBulletin(Program& program, const std::string& path, const std::stri
 
   host::IoError write_error = host::IoError::None;
   const host::IoError read_error = ForEachRecord(
-      program.settings.log_path, kCallerFileName, kCallerRecordLength,
-      [&](std::string_view bytes) {
+      program.settings.log_path, kCallerFileName, kCallerRecordLength, [&](std::string_view bytes) {
         if (write_error != host::IoError::None) return;
         const std::string text = row(DecodeCaller(bytes));
         write_error = host::Write(out, text.data(), text.size());

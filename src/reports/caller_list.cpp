@@ -42,7 +42,8 @@ std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
 
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
   const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
-  std::string line = CallerLead(record, mark, [](std::string_view text) { return std::string(text); });
+  std::string line =
+      CallerLead(record, mark, [](std::string_view text) { return std::string(text); });
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
     line += Pad3(n);

@@ -15,7 +15,8 @@ constexpr int kMaxPad = 25;
 constexpr char kHeader[] =
     "</FONT><TT><FONT SIZE=+0>&nbsp;TIME&nbsp;&nbsp;CALLER NAME&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
     "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;CALLING FROM&nbsp;&nbsp;&nbsp;&nbsp;"
-    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;MIN&nbsp;TC&nbsp;TG&nbsp;TM&nbsp;TD&nbsp;"
+    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;MIN&nbsp;TC&nbsp;TG&nbsp;TM&nbsp;TD&"
+    "nbsp;"
     "TU";
 constexpr char kRule[] = "<HR ALIGN=LEFT WIDTH=610>";
 constexpr char kBreak[] = "<BR CLEAR=BOTH>";

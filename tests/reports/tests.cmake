@@ -1,1 +1,5 @@
-# list(APPEND NVTALLY_CORE_TESTS reports/...)
+list(APPEND NVTALLY_CORE_TESTS
+  reports/ansi_preview_test.cpp
+  reports/batch_program_test.cpp
+  reports/bulletin_test.cpp
+  reports/caller_list_test.cpp)

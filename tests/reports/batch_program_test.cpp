@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/startup.h"
+#include "core/tally.h"
+#include "support/temp_dir.h"
+
+namespace nv {
+namespace {
+
+using nvtest::Crlf;
+using nvtest::FileExists;
+using nvtest::ReadFile;
+
+// The real program as the BBS's scheduled event starts it: NVTALLY.INI beside the program, any
+// working directory, no display.
+TEST(BatchProgram, WritesBothBulletinsOrSaysWhichFileFailed) {
+  nvtest::TempDir dir;
+  const std::string fixtures = std::string(NVTALLY_FIXTURES) + "/bulletins/";
+  for (const char* name : {"ACTIVITY.1", "ACTIVITY.2", "NVTALLY.ACT"}) {
+    std::filesystem::copy_file(fixtures + name, dir.File(name));
+  }
+  const std::string exe = dir.File("nvtally");
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  const std::string run =
+      "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  const auto config = [&](const std::string& ansi_path) {
+    nvtest::WriteFile(dir.File(kConfigFileName),
+                      Crlf({"The Fixture BBS", "Sy Sop", "SomeWhere, USA", dir.path, ansi_path,
+                            dir.File("NVTALLY.HTM"), "7"}));
+  };
+
+  // The fixture logs are of 12/20/26; on any other day the scan finds nobody, so only the
+  // structure of the files is the same. Today's bytes are compared in the bulletin tests.
+  config(dir.File("NVTALLY.BBS"));
+  ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
+  EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
+  EXPECT_EQ(ReadFile(dir.File("NVTALLY.BBS")).substr(0, 7), "@CLS@\r\n");
+  EXPECT_TRUE(ReadFile(dir.File("NVTALLY.HTM")).ends_with("</P>\r\n</HTML>\r\n"));
+
+  const std::string missing = dir.File("no such folder/NVTALLY.BBS");
+  config(missing);
+  std::filesystem::remove(dir.File("NVTALLY.HTM"));
+  ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitBulletinFailure);
+  EXPECT_EQ(ReadFile(dir.File("err.txt")),
+            "nvtally: bulletin run stopped: cannot write " + missing + ": path not found\n");
+  EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
+}
+
+}  // namespace
+}  // namespace nv
