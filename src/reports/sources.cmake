@@ -4,3 +4,4 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/reports/batch_run.cpp
   src/reports/caller_list.cpp
   src/reports/html_bulletin.cpp)
+list(APPEND NVTALLY_CORE_SOURCES src/reports/door_report.cpp)
