@@ -3,3 +3,4 @@ list(APPEND NVTALLY_CORE_TESTS
   reports/batch_program_test.cpp
   reports/bulletin_test.cpp
   reports/caller_list_test.cpp)
+list(APPEND NVTALLY_CORE_TESTS reports/door_report_test.cpp)
