@@ -42,30 +42,37 @@ const char* ErrorText(host::IoError error) {
 }
 
 // Writes one bulletin: the head, a row per caller record read while the bulletin stays open,
-// the tail. Each piece goes to the file as soon as it is made, so a failure keeps what came
-// before it.
+// the tail. The text is written in blocks rather than a system call per row; whatever was made
+// before a failure still goes to the file, as the run promises.
 Failure WriteBulletin(Program& program, const std::string& path, const std::string& head,
                       const std::function<std::string(const CallerRecord&)>& row,
                       const std::string& tail) {
+  constexpr size_t kBlock = 64 * 1024;
   CloseEveryFile(program);
   host::File out;
   host::IoError err = host::Open(path, host::OpenMode::Write, out);
-  if (err == host::IoError::None) err = host::Write(out, head.data(), head.size());
   if (err != host::IoError::None) return BulletinFailure{path, err, true};
 
-  host::IoError write_error = host::IoError::None;
-  const host::IoError read_error = ForEachRecord(
-      program.settings.log_path, kCallerFileName, kCallerRecordLength, [&](std::string_view bytes) {
-        if (write_error != host::IoError::None) return;
-        const std::string text = row(DecodeCaller(bytes));
-        write_error = host::Write(out, text.data(), text.size());
-      });
-  if (write_error != host::IoError::None) return BulletinFailure{path, write_error, true};
+  std::string pending = head;
+  const auto write_pending = [&] {
+    if (err == host::IoError::None) err = host::Write(out, pending.data(), pending.size());
+    pending.clear();
+  };
+  const host::IoError read_error = ForEachRecord(program.settings.log_path, kCallerFileName,
+                                                 kCallerRecordLength, [&](std::string_view bytes) {
+                                                   if (err != host::IoError::None)
+                                                     return;  // the bulletin is lost already
+                                                   pending += row(DecodeCaller(bytes));
+                                                   if (pending.size() >= kBlock) write_pending();
+                                                 });
   if (read_error != host::IoError::None) {
+    write_pending();
+    if (err != host::IoError::None) return BulletinFailure{path, err, true};
     return BulletinFailure{TallyPath(program), read_error, false};
   }
 
-  err = host::Write(out, tail.data(), tail.size());
+  pending += tail;
+  write_pending();
   // A write the system only took on trust fails here, so the exit status tells the truth.
   if (err == host::IoError::None) err = host::Flush(out);
   if (err != host::IoError::None) return BulletinFailure{path, err, true};

@@ -238,6 +238,17 @@ TEST_F(BulletinTest, FailuresEndTheRunAndKeepTheTallyFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), FailureLine(*failure) + "\n");
   EXPECT_TRUE(messages.shown.empty());
 
+  // A full disk fails the writes themselves.
+  if (FileExists("/dev/full")) {
+    program.settings.ansi_bulletin_path = "/dev/full";
+    const std::optional<BulletinFailure> full = RunBulletins(program);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->path, "/dev/full");
+    EXPECT_TRUE(full->writing);
+    EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
+    EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
+  }
+
   // The page fails after the ANSI bulletin was written whole.
   program.settings.ansi_bulletin_path = dir.File("NVTALLY.BBS");
   program.settings.html_bulletin_path = dir.path;  // a directory
