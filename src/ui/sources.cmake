@@ -1,1 +1,12 @@
-list(APPEND NVTALLY_UI_SOURCES src/ui/interactive.cpp)
+list(APPEND NVTALLY_UI_SOURCES
+  src/ui/ansi_text.cpp
+  src/ui/centre_on_screen.cpp
+  src/ui/controls.cpp
+  src/ui/interactive.cpp
+  src/ui/main_window.cpp
+  src/ui/qt_messages.cpp
+  src/ui/report_view.cpp
+  src/ui/setup_dialog.cpp
+  src/ui/setup_files.cpp
+  src/ui/sorted_list.cpp
+  src/ui/window_start_up.cpp)

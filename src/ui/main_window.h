@@ -1,0 +1,60 @@
+// Form1, the main window: the day's report in a sorted list between a header panel and a totals
+// panel, four buttons, the Options and Help menus.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "core/program.h"
+#include "ui/setup_dialog.h"
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace nv {
+
+// The window itself, a class only for its close event: while disabled it does not close.
+class Form1Window : public QMainWindow {
+ public:
+  std::function<void()> on_close;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+struct Form1 {
+  std::unique_ptr<Form1Window> window;
+  QFrame* Line1 = nullptr;
+  QLabel* Panel3D1 = nullptr;  // the column header of the report in the list
+  QListWidget* List1 = nullptr;
+  QLabel* Panel3D2 = nullptr;  // the totals line
+  QGroupBox* Frame1 = nullptr;
+  QPushButton* Command3D1 = nullptr;  // "&Caller Stats"
+  QPushButton* Command3D2 = nullptr;  // "&Game Stats"
+  QPushButton* Command3D3 = nullptr;  // "&View Server Log": the viewer comes with its window
+  QPushButton* Command3D4 = nullptr;  // "&Quit NVTally"
+  QMenu* Options = nullptr;
+  QAction* Setup = nullptr;
+  QAction* EditActivity = nullptr;  // the editor comes with its window
+  QAction* Quit = nullptr;
+  QMenu* Help = nullptr;
+  QAction* Contents = nullptr;  // the help topics come with the help
+  QAction* About = nullptr;     // the About box comes with its window
+
+  Program* program = nullptr;
+  // Ends the program with an exit status; set by whoever runs the event loop.
+  std::function<void(int)> end_program;
+  std::unique_ptr<Form3> setup_dialog;  // the last one opened from the Options menu
+};
+
+// Builds the window, not shown, with its handlers connected.
+std::unique_ptr<Form1> BuildForm1(Program& program);
+
+}  // namespace nv

@@ -1,0 +1,36 @@
+#include "ui/qt_messages.h"
+
+#include <QMessageBox>
+
+#include "ui/ansi_text.h"
+
+namespace nv {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Question:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+Answer QtMessages::Show(const std::string& text, const std::string& title, Icon icon,
+                        Buttons buttons) {
+  const bool yes_no = buttons == Buttons::YesNo;
+  QMessageBox box(BoxIcon(icon), FromAnsi(title), FromAnsi(text),
+                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  const int chosen = box.exec();
+  if (!yes_no) return Answer::Ok;
+  return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+}  // namespace nv

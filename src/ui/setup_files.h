@@ -1,0 +1,34 @@
+// What the setup dialog's Save writes, without the dialog: NVTALLY.INI beside the program, then in
+// the log directory NVTALLY.DAT (today counts as trimmed) and CHECK.BAT, the one-line listing
+// command that makes the log list NVTALLY.ACT, started and not waited for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+#include "core/settings.h"
+
+namespace nv {
+
+inline constexpr char kCheckBatchName[] = "CHECK.BAT";
+inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
+
+// The listing command, both paths in quotes: a log path with blanks still names one directory,
+// and "&" or ">" in it cannot start another command.
+std::string CheckBatchLine(std::string_view log_path);
+
+// The first step that failed; the steps after it were not taken.
+enum class SetupFailure {
+  None,
+  Configuration,  // NVTALLY.INI: nothing was written
+  LastTrimDay,    // NVTALLY.DAT
+  ListingFile,    // CHECK.BAT could not be written
+  ListingStart,   // CHECK.BAT could not be started
+};
+
+// Saves the seven values as typed, sets LogPath in memory to the typed log path without outer
+// blanks (no other setting changes), and then makes and starts the listing.
+SetupFailure WriteSetupFiles(Program& program, const Settings& typed);
+
+}  // namespace nv
