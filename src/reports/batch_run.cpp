@@ -58,13 +58,13 @@ Failure WriteBulletin(Program& program, const std::string& path, const std::stri
     if (err == host::IoError::None) err = host::Write(out, pending.data(), pending.size());
     pending.clear();
   };
-  const host::IoError read_error = ForEachRecord(program.settings.log_path, kCallerFileName,
-                                                 kCallerRecordLength, [&](std::string_view bytes) {
-                                                   if (err != host::IoError::None)
-                                                     return;  // the bulletin is lost already
-                                                   pending += row(DecodeCaller(bytes));
-                                                   if (pending.size() >= kBlock) write_pending();
-                                                 });
+  const auto add_row = [&](std::string_view bytes) {
+    if (err != host::IoError::None) return;  // the bulletin is lost already
+    pending += row(DecodeCaller(bytes));
+    if (pending.size() >= kBlock) write_pending();
+  };
+  const host::IoError read_error =
+      ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength, add_row);
   if (read_error != host::IoError::None) {
     write_pending();
     if (err != host::IoError::None) return BulletinFailure{path, err, true};
