@@ -10,6 +10,7 @@ list(REMOVE_ITEM NVTALLY_CORE_TESTS ${NVTALLY_POSIX_ONLY_TESTS})
 list(APPEND NVTALLY_CORE_TESTS
   platform/child_process_win32.cpp
   platform/host_win32_test.cpp
+  platform/locked_logs_win32_test.cpp
 )
 
 # The second process of the lock and command-line tests; it must lie beside the runner.

@@ -152,8 +152,8 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
   while (got < size) {
     OVERLAPPED ov = At(offset + got);
     DWORD n = 0;
-    if (!ReadFile(Handle(file), p + got, static_cast<DWORD>(std::min<size_t>(size - got, kMaxChunk)),
-                  &n, &ov)) {
+    if (!ReadFile(Handle(file), p + got,
+                  static_cast<DWORD>(std::min<size_t>(size - got, kMaxChunk)), &n, &ov)) {
       const DWORD err = GetLastError();
       if (err == ERROR_HANDLE_EOF) break;
       return FromWin32(err);

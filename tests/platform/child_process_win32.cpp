@@ -57,10 +57,11 @@ void Child::Release() {
   to_child = nullptr;
 }
 
-LockHeldElsewhere::LockHeldElsewhere(const std::string& path)
-    : child("nvtally_host_probe.exe lock \"" + host::NativePath(path) + "\"") {
-  locked = child.ReadChar() == 'y';
-  EXPECT_TRUE(locked) << path;
+HeldElsewhere::HeldElsewhere(const std::string& path, bool lock)
+    : child(std::string("nvtally_host_probe.exe ") + (lock ? "lock" : "open") + " \"" +
+            host::NativePath(path) + "\"") {
+  held = child.ReadChar() == 'y';
+  EXPECT_TRUE(held) << path;
 }
 
 }  // namespace nvtest

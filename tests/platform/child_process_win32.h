@@ -26,12 +26,12 @@ struct Child {
   HANDLE from_child = nullptr;
 };
 
-// Another process holding an exclusive lock over the whole of a file, as the BBS does while it
-// writes a log, until this goes.
-struct LockHeldElsewhere {
-  explicit LockHeldElsewhere(const std::string& path);
+// Another process holding a file open, and with `lock` an exclusive lock over the whole of it,
+// as the BBS does while it writes a log, until this goes.
+struct HeldElsewhere {
+  HeldElsewhere(const std::string& path, bool lock);
   Child child;
-  bool locked = false;
+  bool held = false;
 };
 
 }  // namespace nvtest

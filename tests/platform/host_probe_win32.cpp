@@ -1,7 +1,8 @@
 // A second process for the Windows host tests.
 //   host_probe lock <file>  opens the file as the BBS would and takes an exclusive lock over all
-//                           of it, writes "y" (locked) or "n" to standard output, and holds the
+//                           of it, writes "y" (done) or "n" to standard output, and holds the
 //                           lock until its standard input ends.
+//   host_probe open <file>  the same without the lock: the file is only held open.
 //   host_probe ...          any other command line: writes the program directory and the
 //                           argument text, each followed by a LF, as the host layer sees them.
 #include <fcntl.h>
@@ -15,27 +16,28 @@
 
 namespace {
 
-int HoldLock(const char* path) {
+int Hold(const char* path, bool lock) {
   const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   OVERLAPPED ov{};
-  const bool locked = h != INVALID_HANDLE_VALUE &&
-                      LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                                 MAXDWORD, MAXDWORD, &ov);
-  std::fputs(locked ? "y" : "n", stdout);
+  const bool held = h != INVALID_HANDLE_VALUE &&
+                    (!lock || LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                         MAXDWORD, MAXDWORD, &ov));
+  std::fputs(held ? "y" : "n", stdout);
   std::fflush(stdout);
   char c;
   while (std::fread(&c, 1, 1, stdin) == 1) {
   }
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  return locked ? 0 : 1;
+  return held ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "lock") == 0) return HoldLock(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "lock") == 0) return Hold(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "open") == 0) return Hold(argv[2], false);
   _setmode(_fileno(stdout), _O_BINARY);
   std::printf("%s\n%s\n", host::ProgramDirectory().c_str(), host::ArgumentText(argc, argv).c_str());
   return 0;

@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 using nvtest::Child;
-using nvtest::LockHeldElsewhere;
+using nvtest::HeldElsewhere;
 using nvtest::Probe;
 using nvtest::ReadFile;
 using nvtest::WriteFile;
@@ -170,8 +170,8 @@ TEST(HostWin32, LockHeldByAnotherProcess) {
   const std::string path = JoinPath(dir.path, "ACTIVITY.1");
   WriteFile(dir.File("ACTIVITY.1"), "10:00 line\r\n");
   {
-    LockHeldElsewhere bbs(dir.File("ACTIVITY.1"));
-    ASSERT_TRUE(bbs.locked);
+    HeldElsewhere bbs(dir.File("ACTIVITY.1"), true);
+    ASSERT_TRUE(bbs.held);
     File file;
     ASSERT_EQ(Open(path, OpenMode::Read, file), IoError::None);
     EXPECT_EQ(LockWhole(file), IoError::PermissionDenied);
@@ -215,9 +215,9 @@ TEST(HostWin32, StartBatchFileRunsItThroughTheCommandInterpreter) {
   WriteFile(JoinPath(logs, "ACTIVITY.1"), "");
   WriteFile(JoinPath(logs, "WILDCAT.LOG"), "");
   const std::string list = JoinPath(logs, "NVTALLY.ACT");
-  WriteFile(JoinPath(logs, "CHECK.BAT"),
-            "DIR /B /ON \"" + logs + "\\ACTIVITY.*\" > \"" + list + ".NEW\"\r\n" + "MOVE \"" + list +
-                ".NEW\" \"" + list + "\"\r\n");
+  WriteFile(JoinPath(logs, "CHECK.BAT"), "DIR /B /ON \"" + logs + "\\ACTIVITY.*\" > \"" + list +
+                                             ".NEW\"\r\n" + "MOVE \"" + list + ".NEW\" \"" + list +
+                                             "\"\r\n");
   ASSERT_EQ(StartBatchFile(JoinPath(logs, "CHECK.BAT")), IoError::None);
   // Not waited for: the listing turns up a little later.
   for (int i = 0; i < 300 && !Exists(list); ++i) {
