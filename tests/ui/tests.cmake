@@ -1,3 +1,7 @@
 list(APPEND NVTALLY_UI_TESTS
   ui/ui_test_main.cpp
-  ui/main_window_test.cpp)
+  ui/ansi_text_test.cpp
+  ui/interactive_test.cpp
+  ui/main_window_test.cpp
+  ui/setup_dialog_test.cpp
+  ui/sorted_list_test.cpp)
