@@ -73,7 +73,10 @@ Day AddDaysTo(const Day& d, int delta) {
              static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-std::string Two(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
+std::string Two(int v) {
+  const char digits[2] = {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+  return std::string(digits, 2);
+}
 
 std::string Clock(int minute) {
   minute = ((minute % 1440) + 1440) % 1440;
@@ -157,7 +160,9 @@ struct NodeLog {
   }
 
   std::string Header(int minute, const std::string& name, const std::string& key) {
-    const std::string info = "[" + std::to_string(1 + rng.Below(255)) + "]";
+    std::string info = "[";  // built piece by piece: GCC 12 warns falsely on "[" + std::string
+    info += std::to_string(1 + rng.Below(255));
+    info += "]";
     std::string prefix;
     if (rng.Chance(15)) prefix = "{Node " + Two(node % 100) + "} ";  // ten characters
     const std::string t = HeaderTime(minute) + " ";
@@ -239,7 +244,9 @@ struct NodeLog {
       const bool last = today && s == sessions - 1;
       if (s == sessions / 2 && today) Bots(key, minute, bots_first, bots);
       if (s == sessions - 1) minute = std::max(minute, 1420 + rng.Below(19));  // across midnight
-      Session(key, minute, last && rng.Chance(50));
+      // A node whose clock was set wrong writes today's date into an earlier day.
+      const bool wrong_clock = Hostile() && !today && rng.Chance(3);
+      Session(wrong_clock ? DateKey(options.today) : key, minute, last && rng.Chance(50));
       minute += rng.Below(40);
       if (minute > 1439 && s < sessions - 1) minute = 1380;
     }
@@ -283,9 +290,11 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
     if (o.hostile && log.rng.Chance(20)) log.Line("09:00 " + RandomBytes(log.rng, 40));
     int earlier = o.days - 1;
     if (per_node > 0) {  // size one earlier day, then add as many as the size asks for
-      NodeLog probe{o, Rng{o.seed}, node, {}, {}};
-      probe.DayOf(AddDaysTo(o.today, -1), false, 0, 0);
-      earlier = std::max<int>(earlier, static_cast<int>(per_node / std::max<size_t>(1, probe.out.size())));
+      NodeLog probe{o, Rng{o.seed + static_cast<uint64_t>(node)}, node, {}, {}};
+      constexpr int kProbeDays = 16;
+      for (int d = 1; d <= kProbeDays; ++d) probe.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
+      const uint64_t day_size = std::max<uint64_t>(1, probe.out.size() / kProbeDays);
+      earlier = std::max(earlier, static_cast<int>(per_node / day_size));
     }
     const int bots = o.bot_names / o.nodes + (node <= o.bot_names % o.nodes ? 1 : 0);
     const int bots_first = (o.bot_names / o.nodes) * (node - 1) + std::min(node - 1, o.bot_names % o.nodes);

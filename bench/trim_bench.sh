@@ -54,9 +54,9 @@ printf '03:00 3/13/97 server started\r\n' >"$work/WILDCAT.LOG"
 log_bytes=$(stat -c %s "$work/ACTIVITY.1")
 
 now() { date +%s.%N; }
-best_trim=""
-best_cp=""
-best_cp_sync=""
+seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+least() { awk -v x="$1" -v y="$2" 'BEGIN { print (y == "" || x < y) ? x : y }'; }
+best_trim="" best_cp="" best_same_job=""
 for ((i = 1; i <= rounds; i++)); do
   # The trimmed log starts with the cutoff line, so each round copies all but the first lines.
   printf '3/19/97\r\n' >"$work/NVTALLY.DAT"
@@ -65,17 +65,18 @@ for ((i = 1; i <= rounds; i++)); do
   [[ "$(tr -d '\r\n' <"$work/NVTALLY.DAT")" == "3/20/97" ]] || { echo "the trim did not run" >&2; exit 1; }
   sync
   t2=$(now); cp "$work/ACTIVITY.1" "$work/COPY.1"; t3=$(now)
-  rm -f "$work/COPY.1"; sync
-  t4=$(now); cp "$work/ACTIVITY.1" "$work/COPY.1"; sync "$work/COPY.1"; t5=$(now)
+  sync
+  # The trimmer's whole job done by the shell: the copy, on the disk, renamed over a file as
+  # large as the log.
+  t4=$(now); cp "$work/ACTIVITY.1" "$work/COPY.2"; sync "$work/COPY.2"; mv "$work/COPY.2" "$work/COPY.1"; t5=$(now)
   rm -f "$work/COPY.1"
-  read -r trim cp_time cp_sync < <(awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" -v e="$t4" \
-    -v f="$t5" 'BEGIN { printf "%.3f %.3f %.3f\n", b - a, d - c, f - e }')
-  echo "round $i: trim ${trim}s, cp ${cp_time}s, cp + sync ${cp_sync}s"
-  best_trim=$(awk -v x="$trim" -v y="$best_trim" 'BEGIN { print (y == "" || x < y) ? x : y }')
-  best_cp=$(awk -v x="$cp_time" -v y="$best_cp" 'BEGIN { print (y == "" || x < y) ? x : y }')
-  best_cp_sync=$(awk -v x="$cp_sync" -v y="$best_cp_sync" 'BEGIN { print (y == "" || x < y) ? x : y }')
+  trim=$(seconds "$t0" "$t1") cp_time=$(seconds "$t2" "$t3") same_job=$(seconds "$t4" "$t5")
+  echo "round $i: trim ${trim}s, cp ${cp_time}s, cp + sync + mv ${same_job}s"
+  best_trim=$(least "$trim" "$best_trim")
+  best_cp=$(least "$cp_time" "$best_cp")
+  best_same_job=$(least "$same_job" "$best_same_job")
 done
-awk -v t="$best_trim" -v c="$best_cp" -v s="$best_cp_sync" -v n="$log_bytes" 'BEGIN {
-  printf "log %.0f MB; best of the rounds: trim %.3fs, cp %.3fs, cp + sync %.3fs\n", n / 1048576, t, c, s
-  printf "ratio trim / cp: %.2f (aim: at most 1.5); trim / (cp + sync): %.2f\n", t / c, t / s
+awk -v t="$best_trim" -v c="$best_cp" -v s="$best_same_job" -v n="$log_bytes" 'BEGIN {
+  printf "log %.0f MB; best of the rounds: trim %.3fs, cp %.3fs, cp + sync + mv %.3fs\n", n / 1048576, t, c, s
+  printf "ratio trim / cp: %.2f (aim: at most 1.5); trim / (cp + sync + mv): %.2f\n", t / c, t / s
 }'

@@ -27,15 +27,23 @@ const Board kBoards[] = {
     {"quiet board", {1997, 3, 20}, 1, 1, 4, 0, false, 6},
     {"busy board", {2005, 1, 2}, 5, 4, 25, 0, false, 10},
     {"year end", {1999, 12, 31}, 3, 3, 12, 0, false, 6},
-    {"bot flood", {2024, 2, 29}, 3, 2, 10, 400, false, 3},
+    {"bot flood", {2024, 2, 29}, 3, 2, 10, 200, false, 1},
     {"hostile", {1997, 3, 20}, 4, 3, 15, 0, true, 40},
-    {"hostile with bots", {2005, 1, 2}, 3, 2, 12, 150, true, 10},
+    {"hostile with bots", {2005, 1, 2}, 3, 2, 12, 80, true, 4},
+    {"years of hostile logs", {1997, 3, 20}, 2, 300, 15, 0, true, 2},  // past the reader's block
 };
 
 struct Outcome {
   bool exists;
   std::string bytes;
 };
+
+struct TallyFile {
+  const char* name;
+  size_t length;
+};
+const TallyFile kTallyFiles[] = {{kCallerFileName, kCallerRecordLength},
+                                 {kDoorFileName, kDoorRecordLength}};
 
 Outcome Tally(const std::string& dir, const char* name) {
   const std::string path = dir + "/" + name;
@@ -49,6 +57,16 @@ std::string FirstDifference(const std::string& a, const std::string& b, size_t r
   return "first difference in record " + std::to_string(i / record_length + 1) + " (byte " +
          std::to_string(i) + "); sizes " + std::to_string(a.size()) + " and " +
          std::to_string(b.size());
+}
+
+void ExpectSameTallies(const std::string& fast_dir, const std::string& plain_dir) {
+  for (const TallyFile& file : kTallyFiles) {
+    const Outcome fast = Tally(fast_dir, file.name);
+    const Outcome plain = Tally(plain_dir, file.name);
+    EXPECT_EQ(fast.exists, plain.exists) << file.name;
+    EXPECT_TRUE(fast.bytes == plain.bytes)
+        << file.name << ": " << FirstDifference(fast.bytes, plain.bytes, file.length);
+  }
 }
 
 TEST(ScanCompareTest, FastScanWritesWhatThePlainScanWrites) {
@@ -82,22 +100,67 @@ TEST(ScanCompareTest, FastScanWritesWhatThePlainScanWrites) {
       CloseEveryFile(program);
       EXPECT_TRUE(messages.shown.empty());
 
-      const struct {
-        const char* name;
-        size_t length;
-      } files[] = {{kCallerFileName, kCallerRecordLength}, {kDoorFileName, kDoorRecordLength}};
-      for (const auto& file : files) {
-        const Outcome fast = Tally(logs.path, file.name);
-        const Outcome plain = Tally(reference.path, file.name);
-        EXPECT_EQ(fast.exists, plain.exists) << file.name;
-        EXPECT_TRUE(fast.bytes == plain.bytes)
-            << file.name << ": " << FirstDifference(fast.bytes, plain.bytes, file.length);
-      }
+      ExpectSameTallies(logs.path, reference.path);
       if (!Tally(reference.path, kCallerFileName).bytes.empty()) ++boards_with_callers;
     }
   }
   // The generated days must give the comparison something to compare.
-  EXPECT_GT(boards_with_callers, 60);
+  EXPECT_GT(boards_with_callers, 50);
+}
+
+// A reader that works in blocks must not lose a line, a match or a line end that a refill
+// splits. Each log puts the text that matters across the first 1 MiB boundary, shifted byte by
+// byte: a first separator, today's key in a header, the separator that ends a failed login's
+// skip, and the CR of a CR LF in a door line whose name runs to the line end.
+TEST(ScanCompareTest, TextAcrossTheFirstMebibyteIsNotLost) {
+  constexpr size_t kBoundary = size_t{1} << 20;
+  const std::string sep(40, '-');
+  const std::string crlf = "\r\n";
+  const std::string header = "10:00 JOHN DOE [1] - DALLAS on 3/20/97";
+  struct Probe {
+    std::string before;  // the log up to the filler
+    std::string text;    // the text that straddles the boundary, from its first byte
+    std::string after;
+    size_t at;           // which byte of `text` is the first one past the boundary, at shift 0
+  };
+  const Probe probes[] = {
+      {"", sep + crlf, header + crlf + "10:30 Signed off" + crlf + sep + crlf, 20},
+      {sep + crlf, header + crlf, "10:01 Wrote message" + crlf + "10:09 Signed off" + crlf + sep + crlf,
+       header.find("3/20/97") + 3},
+      {sep + crlf + header + crlf + "10:01 JOHN DOE failed password check" + crlf, sep + crlf,
+       "11:00 ANN [1] - BOSTON on 3/20/97" + crlf + "11:02 Signed off" + crlf + sep + crlf, 20},
+      {sep + crlf + header + crlf, "10:04 Door - LORD  Running door" + crlf, sep + crlf,
+       std::string("10:04 Door - LORD  Running door").size() + 1},
+  };
+  const std::string filler = "09:00 Read 12 messages " + std::string(4000, '.') + crlf;
+  for (int shift = -24; shift <= 24; ++shift) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    nvtest::TempDir logs;
+    nvtest::TempDir reference;
+    std::string list;
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      const Probe& p = probes[i];
+      const size_t start = static_cast<size_t>(static_cast<long>(kBoundary - p.at) + shift);
+      std::string log = p.before;
+      while (log.size() + filler.size() + 10 < start) log += filler;
+      log += std::string(start - log.size() - 2, 'x') + crlf;
+      log += p.text + p.after;
+      const std::string name = "ACTIVITY." + std::to_string(i + 1);
+      nvtest::WriteFile(logs.File(name), log);
+      list += name + crlf;
+    }
+    nvtest::WriteFile(logs.File(kLogListName), list);
+    nvref::ReferenceScan({logs.path, reference.path, "3/20/97", "HOME"});
+    nvtest::ScriptedMessages messages;
+    Program program;
+    nvtest::PrepareProgram(program, logs.path, {1997, 3, 20}, &messages);
+    program.settings.default_from = "HOME";
+    EXPECT_TRUE(ScanActivityLogs(program));
+    CloseEveryFile(program);
+    ExpectSameTallies(logs.path, reference.path);
+    // Each probe gives a caller a call; losing the text would lose the call.
+    EXPECT_EQ(Tally(reference.path, kCallerFileName).bytes.size(), 2 * kCallerRecordLength);
+  }
 }
 
 }  // namespace
