@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/text.h"
 
@@ -23,21 +22,12 @@ void AddSaturated(int16_t& sum, int16_t value) {
 std::string Pad3(int n) { return PadLeft(std::to_string(n), 3); }
 
 std::string TotalTimeText(int minutes) {
-  const int hours = minutes / 60;
+  // Hours rounded down, so the rest is always 0 to 59; only a negative sum, which a log with odd
+  // times before midnight can give, makes the difference.
+  int hours = minutes / 60;
+  if (minutes % 60 != 0 && minutes < 0) --hours;
   const int rest = minutes - 60 * hours;
-  // Two digits for the rest; a negative sum, only possible from a damaged file, keeps its sign.
-  std::string rest_text = std::to_string(std::abs(rest));
-  if (rest_text.size() < 2) rest_text.insert(0, "0");
-  if (rest < 0) rest_text.insert(0, "-");
-  return std::to_string(hours) + ":" + rest_text;
-}
-
-std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
-  std::string lead(Trim(record.first_time));
-  lead += mark;
-  lead += PadRight(shown(Trim(record.caller_name)), 25);
-  lead += PadRight(shown(Trim(record.calling_from)), 25);
-  return lead;
+  return std::to_string(hours) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
