@@ -30,6 +30,14 @@ std::string TotalTimeText(int minutes) {
   return std::to_string(hours) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
+std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
+  std::string lead(Trim(record.first_time));
+  lead += mark;
+  lead += PadRight(shown(Trim(record.caller_name)), 25);
+  lead += PadRight(shown(Trim(record.calling_from)), 25);
+  return lead;
+}
+
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
   const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
   std::string line =
