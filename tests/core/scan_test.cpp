@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,6 +6,7 @@
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/text.h"
+#include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -288,32 +286,13 @@ TEST_F(ScanTest, AFullCallerFileTakesNoMoreNamesAndCorruptsNothing) {
 
 TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSame) {
   Logs({Crlf({kSep, "10:00 ANN [1] - X on 3/20/97", kSep, ""})});
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open(dir.File("ACTIVITY.1").c_str(), O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool locked = fcntl(fd, F_OFD_SETLK, &lock) == 0;
-    char c = locked ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  nvtest::OtherProcessLock other(dir.File("ACTIVITY.1"));
+  ASSERT_TRUE(other.locked);
   host::File probe;
   ASSERT_EQ(host::Open(dir.File("ACTIVITY.1"), host::OpenMode::Read, probe), host::IoError::None);
   EXPECT_EQ(host::LockWhole(probe), host::IoError::PermissionDenied);
   host::Close(probe);
-  const bool ok = Scan();
-  (void)!write(release[1], "x", 1);
-  waitpid(child, nullptr, 0);
-  ASSERT_TRUE(ok);
+  ASSERT_TRUE(Scan());
   EXPECT_EQ(Callers().size(), 1u);
 }
 
