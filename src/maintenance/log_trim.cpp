@@ -3,35 +3,53 @@
 #include <vector>
 
 #include "core/line_reader.h"
+#include "maintenance/early_flush.h"
 
 namespace nv {
 
 namespace {
 
 constexpr size_t kBlock = 4 << 20;
+constexpr uint64_t kFlushStep = 64 << 20;  // what the copy may hold that is not on the disk yet
 
 // Gathers the copy's small pieces into large writes; a large piece is written as it is.
 struct FileOutput : Output {
-  explicit FileOutput(host::File& file) : file_(file) { pending_.reserve(kBlock); }
+  explicit FileOutput(host::File& file) : file_(file), early_flush_(file, kFlushStep) {
+    pending_.reserve(kBlock);
+  }
 
   host::IoError Put(std::string_view bytes) override {
     if (pending_.size() + bytes.size() > kBlock) {
       if (auto err = Drain(); err != host::IoError::None) return err;
     }
-    if (bytes.size() >= kBlock / 4) return host::Write(file_, bytes.data(), bytes.size());
+    if (bytes.size() >= kBlock / 4) return WriteOut(bytes);
     pending_.append(bytes);
     return host::IoError::None;
   }
 
   host::IoError Drain() {
-    const host::IoError err = host::Write(file_, pending_.data(), pending_.size());
+    const host::IoError err = WriteOut(pending_);
     pending_.clear();
     return err;
   }
 
+  // Everything put so far, on the disk.
+  host::IoError Flush() {
+    if (auto err = Drain(); err != host::IoError::None) return err;
+    if (auto err = early_flush_.error(); err != host::IoError::None) return err;
+    return host::Flush(file_);
+  }
+
  private:
+  host::IoError WriteOut(std::string_view bytes) {
+    const host::IoError err = host::Write(file_, bytes.data(), bytes.size());
+    early_flush_.Written(bytes.size());
+    return err;
+  }
+
   host::File& file_;
   std::string pending_;
+  EarlyFlush early_flush_;
 };
 
 // The offset of the first line that contains `key`, or false when no line does.
@@ -80,6 +98,24 @@ host::IoError CopyToEnd(host::File& log, std::vector<char>& buffer, uint64_t& of
   }
 }
 
+// The copy from the cutoff line at `offset` to the end of the log, and on the disk.
+host::IoError CopyKeptPart(host::File& log, host::File& copy, std::vector<char>& buffer,
+                           uint64_t offset, LastLine rule,
+                           const std::function<void()>& before_last_read) {
+  FileOutput out(copy);
+  KeptLines kept(rule, out);
+  // The long flush to the disk comes before the last read, so that read sees what the BBS
+  // appended meanwhile and little can come in between it and the replace.
+  host::IoError err = CopyToEnd(log, buffer, offset, kept);
+  if (err == host::IoError::None) err = out.Flush();
+  if (err != host::IoError::None) return err;
+  if (before_last_read) before_last_read();
+  err = CopyToEnd(log, buffer, offset, kept);
+  if (err == host::IoError::None) err = kept.Finish();
+  if (err == host::IoError::None) err = out.Flush();
+  return err;
+}
+
 }  // namespace
 
 host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_last_read) {
@@ -101,20 +137,10 @@ host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_l
     return err;
   }
 
-  FileOutput out(copy);
-  KeptLines kept(trim.last_line, out);
-  // The long flush to the disk comes before the last read, so that read sees what the BBS
-  // appended meanwhile and little can come in between it and the replace.
-  host::IoError err = CopyToEnd(log, buffer, offset, kept);
-  if (err == host::IoError::None) err = out.Drain();
-  if (err == host::IoError::None) err = host::Flush(copy);
-  if (err != host::IoError::None) return err;
-  if (before_last_read) before_last_read();
-  err = CopyToEnd(log, buffer, offset, kept);
-  if (err == host::IoError::None) err = kept.Finish();
-  if (err == host::IoError::None) err = out.Drain();
-  if (err == host::IoError::None) err = host::Flush(copy);
-  if (err != host::IoError::None) return err;
+  if (auto err = CopyKeptPart(log, copy, buffer, offset, trim.last_line, before_last_read);
+      err != host::IoError::None) {
+    return err;
+  }
   // Windows will not replace a file that is open, so both are closed first; the lock goes with
   // the log.
   host::Close(log);
