@@ -3,5 +3,6 @@ list(APPEND NVTALLY_UI_TESTS
   ui/ansi_text_test.cpp
   ui/interactive_test.cpp
   ui/main_window_test.cpp
+  ui/screenshots_test.cpp
   ui/setup_dialog_test.cpp
   ui/sorted_list_test.cpp)
