@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <vector>
 
 #include "core/text.h"
 #include "ui/ansi_text.h"
@@ -64,6 +65,7 @@ void Build(Form3& f) {
   w.setFont(font);
 
   f.menu_bar = new QMenuBar(&w);
+  f.menu_bar->setNativeMenuBar(false);  // it belongs to the dialog, on every host
   f.SetupHelp = f.menu_bar->addAction(FromAnsi("&Setup Help"));
   const int menu_height = f.menu_bar->sizeHint().height();
   f.menu_bar->setGeometry(0, 0, Pixels(kWidth), menu_height);
@@ -85,14 +87,10 @@ void Build(Form3& f) {
   f.Command3D1 = MakeButton(body, "&Save Configuration And Exit", 240);
   f.Command3D2 = MakeButton(body, "&Quit Without Saving", 3360);
 
-  QWidget* previous = f.Text[0];
-  for (QWidget* next : {static_cast<QWidget*>(f.Text[1]), static_cast<QWidget*>(f.Text[2]),
-                        static_cast<QWidget*>(f.Text[3]), static_cast<QWidget*>(f.Text[4]),
-                        static_cast<QWidget*>(f.Text[5]), static_cast<QWidget*>(f.Text[6]),
-                        static_cast<QWidget*>(f.Command3D1), static_cast<QWidget*>(f.Command3D2)}) {
-    QWidget::setTabOrder(previous, next);
-    previous = next;
-  }
+  std::vector<QWidget*> tab_order(f.Text.begin(), f.Text.end());
+  tab_order.push_back(f.Command3D1);
+  tab_order.push_back(f.Command3D2);
+  for (size_t i = 1; i < tab_order.size(); ++i) QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
 }
 
 void Form3_Load(Form3& f) {
