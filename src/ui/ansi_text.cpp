@@ -22,7 +22,8 @@ char16_t CharOf(unsigned char byte) {
 const std::unordered_map<char16_t, char>& ByteOf() {
   static const std::unordered_map<char16_t, char> table = [] {
     std::unordered_map<char16_t, char> t;
-    for (int b = 0; b < 256; ++b) t.emplace(CharOf(static_cast<unsigned char>(b)), static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+      t.emplace(CharOf(static_cast<unsigned char>(b)), static_cast<char>(b));
     return t;
   }();
   return table;

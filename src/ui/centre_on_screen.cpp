@@ -14,8 +14,8 @@ void CentreOnScreen(QWidget& window, int offset_twips) {
   const QRect area = screen->geometry();
   const QSize outer = window.frameGeometry().size();
   // Worked in twips, as the placement was designed, and only then turned into pixels.
-  const int top = (area.height() * kTwipsPerPixel - offset_twips) / 2 -
-                  outer.height() * kTwipsPerPixel / 2;
+  const int top =
+      (area.height() * kTwipsPerPixel - offset_twips) / 2 - outer.height() * kTwipsPerPixel / 2;
   const int left = area.width() * kTwipsPerPixel / 2 - outer.width() * kTwipsPerPixel / 2;
   window.move(area.x() + Pixels(left), area.y() + Pixels(top));
 }

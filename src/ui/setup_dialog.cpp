@@ -54,9 +54,9 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
 }
 
 void Build(Form3& f) {
-  f.window = std::make_unique<QDialog>(
-      nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  f.window = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowCloseButtonHint);
   QDialog& w = *f.window;
   w.setWindowTitle(FromAnsi(kCaption));
   QFont font = QApplication::font();
@@ -90,14 +90,16 @@ void Build(Form3& f) {
   std::vector<QWidget*> tab_order(f.Text.begin(), f.Text.end());
   tab_order.push_back(f.Command3D1);
   tab_order.push_back(f.Command3D2);
-  for (size_t i = 1; i < tab_order.size(); ++i) QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
+  for (size_t i = 1; i < tab_order.size(); ++i)
+    QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
 }
 
 void Form3_Load(Form3& f) {
   Settings& settings = f.program->settings;
   if (Trim(settings.default_from).empty()) settings.default_from = kDefaultFrom;
   const std::array<std::string*, 7> fields = Fields(settings);
-  for (size_t row = 0; row < fields.size(); ++row) f.Text[row]->setText(FromAnsi(Trim(*fields[row])));
+  for (size_t row = 0; row < fields.size(); ++row)
+    f.Text[row]->setText(FromAnsi(Trim(*fields[row])));
   CentreOnScreen(*f.window, kCentreOffset);
 }
 
@@ -106,7 +108,8 @@ void Form3_Load(Form3& f) {
 void LogDirectoryFailed(Form3& f, SetupFailure failure) {
   Messages* messages = f.program->messages;
   if (failure == SetupFailure::None || !messages) return;
-  const std::string file = failure == SetupFailure::LastTrimDay ? kLastTrimFileName : kCheckBatchName;
+  const std::string file =
+      failure == SetupFailure::LastTrimDay ? kLastTrimFileName : kCheckBatchName;
   const std::string what =
       failure == SetupFailure::ListingStart
           ? " cannot be started"

@@ -23,7 +23,7 @@ struct Form3 {
   QAction* SetupHelp = nullptr;  // "&Setup Help": the help topic "Setup" comes with the help
   QFrame* Line1 = nullptr;
   std::array<QLabel*, 7> Label{};
-  std::array<QLineEdit*, 7> Text{};  // the settings in the order of NVTALLY.INI
+  std::array<QLineEdit*, 7> Text{};   // the settings in the order of NVTALLY.INI
   QPushButton* Command3D1 = nullptr;  // "&Save Configuration And Exit"
   QPushButton* Command3D2 = nullptr;  // "&Quit Without Saving"
 

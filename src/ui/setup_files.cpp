@@ -19,7 +19,8 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 bool WriteConfiguration(const std::string& program_dir, const Settings& typed) {
   const std::string path = host::JoinPath(program_dir, kConfigFileName);
   const std::string fresh = path + ".NEW";
-  if (WriteWhole(fresh, FormatSettings(typed)) && host::Replace(fresh, path) == host::IoError::None) {
+  if (WriteWhole(fresh, FormatSettings(typed)) &&
+      host::Replace(fresh, path) == host::IoError::None) {
     return true;
   }
   host::Remove(fresh);

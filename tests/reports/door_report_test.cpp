@@ -18,10 +18,16 @@ TEST(DoorReport, ShareInSinglePrecisionRoundedDown) {
   const struct {
     int times, total, share;
   } cases[] = {
-      {5, 5, 100},   {1, 3, 33},    {2, 3, 66}, {53, 100, 52},
-      {47, 100, 47}, {59, 100, 58},  // the other share of a hundred that falls just below its whole
-                                     // number
-      {1, 7, 14},    {0, 1, 0},     {3, 0, 0},
+      {5, 5, 100},
+      {1, 3, 33},
+      {2, 3, 66},
+      {53, 100, 52},
+      {47, 100, 47},
+      {59, 100, 58},  // the other share of a hundred that falls just below its whole
+                      // number
+      {1, 7, 14},
+      {0, 1, 0},
+      {3, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DoorShare(c.times, c.total), c.share) << c.times << " of " << c.total;

@@ -1,10 +1,10 @@
+#include "ui/interactive.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
-
-#include "ui/interactive.h"
 
 namespace nv {
 namespace {
@@ -12,8 +12,9 @@ namespace {
 // Started where there is no window system, the program says why on standard error and gives a
 // status of its own, instead of aborting inside the toolkit.
 TEST(Interactive, WithoutADisplayItSaysSoAndEnds) {
-  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
-                              NVTALLY_BINARY + "' 2>&1 >/dev/null";
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + NVTALLY_BINARY +
+      "' 2>&1 >/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string err;

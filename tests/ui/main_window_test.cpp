@@ -9,8 +9,8 @@
 #include "core/tally.h"
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"
-#include "ui/centre_on_screen.h"
 #include "ui/ansi_text.h"
+#include "ui/centre_on_screen.h"
 #include "ui/window_start_up.h"
 #include "window_fixture.h"
 
@@ -54,7 +54,8 @@ TEST_F(MainWindow, PlacesAndCaptionsAsDesigned) {
       {f.Command3D2, {160, 16, 145, 25}}, {f.Command3D3, {312, 16, 145, 25}},
       {f.Command3D4, {464, 16, 145, 25}},
   };
-  for (const auto& p : places) EXPECT_EQ(p.widget->geometry(), p.place) << p.widget->metaObject()->className();
+  for (const auto& p : places)
+    EXPECT_EQ(p.widget->geometry(), p.place) << p.widget->metaObject()->className();
 
   EXPECT_EQ(Text(f.Panel3D1), "Header Information");
   EXPECT_EQ(Text(f.Panel3D2), "Total Statistics");
@@ -82,11 +83,12 @@ TEST_F(MainWindow, PlacesAndCaptionsAsDesigned) {
   std::vector<std::string> items;
   for (const QMenu* menu : {f.Options, f.Help}) {
     items.push_back(ToAnsi(menu->title()));
-    for (const QAction* a : menu->actions()) items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
+    for (const QAction* a : menu->actions())
+      items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
   }
-  EXPECT_EQ(items, (std::vector<std::string>{"&Options", "Edit &Configuration",
-                                             "&Edit Activity Logs", "-", "&Quit", "&Help",
-                                             "&Contents", "&About"}));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"&Options", "Edit &Configuration", "&Edit Activity Logs", "-",
+                                      "&Quit", "&Help", "&Contents", "&About"}));
 }
 
 // Start-up over a real log: the scan, the list with the client mark, the totals.
@@ -103,8 +105,10 @@ TEST_F(MainWindow, StartUpListsTheCallersWithTheClientMark) {
   ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
   EXPECT_TRUE(messages.shown.empty());
 
-  const std::string mary = "09:15 MARY JANE                BOSTON                     5  1  0  0  0  0";
-  const std::string john = "10:00 JOHN DOE                 DALLAS, TEXAS             45  1  1  0  0  0";
+  const std::string mary =
+      "09:15 MARY JANE                BOSTON                     5  1  0  0  0  0";
+  const std::string john =
+      "10:00 JOHN DOE                 DALLAS, TEXAS             45  1  1  0  0  0";
   const std::string john_marked = "10:00*" + john.substr(6);
   EXPECT_EQ(ToAnsi(form->window->windowTitle()), kMainTitle);
   EXPECT_EQ(Text(form->Panel3D1), kCallerHeader);
@@ -113,6 +117,26 @@ TEST_F(MainWindow, StartUpListsTheCallersWithTheClientMark) {
 
   form->Command3D1->click();
   EXPECT_EQ(Lines(), (std::vector<std::string>{mary, john}));
+}
+
+// The trim runs before the window shows, with its message, unless the argument text is OUTPUT
+// with blanks around it (an interactive run without the trim).
+TEST_F(MainWindow, StartUpTrimsTheLogsFirst) {
+  for (const char* argument : {"", " OUTPUT"}) {
+    WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "1"}));
+    WriteFile(dir.File("NVTALLY.DAT"), Crlf({"3/18/97"}));
+    WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
+    for (const char* log : {"ACTIVITY.1", "WILDCAT.LOG"}) {
+      WriteFile(dir.File(log), Crlf({"3/18/97 old", "3/19/97 kept", kSep, ""}));
+    }
+    messages.shown.clear();
+    program.argument_text = argument;
+    ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
+    const bool trims = *argument == '\0';
+    ASSERT_EQ(messages.shown.size(), trims ? 1u : 0u) << '"' << argument << '"';
+    EXPECT_EQ(nvtest::ReadFile(dir.File("ACTIVITY.1")).substr(0, 7), trims ? "3/19/97" : "3/18/97");
+    EXPECT_FALSE(form->window->isVisible());
+  }
 }
 
 TEST_F(MainWindow, NoCallersLine) {

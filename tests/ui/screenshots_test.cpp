@@ -30,19 +30,19 @@ TEST_F(Screenshots, DISABLED_MainWindowAndSetupDialog) {
   WriteFile(dir.File("NVTALLY.INI"),
             Crlf({"The Wildcat's Den", "Pat Sysop", "SomeWhere, USA", dir.path, "", "", "NONE"}));
   WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
-  WriteFile(dir.File("ACTIVITY.1"),
-            Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
-                  "08:15 Wrote message to ALL", "08:20 Door - TRADEWARS                Running door",
-                  "08:41 Signed off", sep, "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97",
-                  "13:31 File DOOMSDAY.ZIP downloaded", "13:35 Door - LORD                     Running door",
-                  "13:36 Run client program", "14:10 Signed off", sep,
-                  "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
-                  "19:05 Door - TRADEWARS                Running door", "19:30 Signed off", sep, ""}));
+  WriteFile(
+      dir.File("ACTIVITY.1"),
+      Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97", "08:15 Wrote message to ALL",
+            "08:20 Door - TRADEWARS                Running door", "08:41 Signed off", sep,
+            "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97", "13:31 File DOOMSDAY.ZIP downloaded",
+            "13:35 Door - LORD                     Running door", "13:36 Run client program",
+            "14:10 Signed off", sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
+            "19:05 Door - TRADEWARS                Running door", "19:30 Signed off", sep, ""}));
   WriteFile(dir.File("ACTIVITY.2"),
             Crlf({sep, "10:47 SYSOP [0] - on locally 3/20/97", "10:50 File NEWS.TXT uploaded",
                   "11:05 Signed off", sep, "16:20 ED SMITH [44] - PORTLAND, OR on 3/20/97",
-                  "16:22 Door - LORD                     Running door", "16:25 Wrote message to SYSOP",
-                  "16:58 Signed off", sep, ""}));
+                  "16:22 Door - LORD                     Running door",
+                  "16:25 Wrote message to SYSOP", "16:58 Signed off", sep, ""}));
   ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
   form->window->show();
   Save(*form->window, out, "main-window.png");

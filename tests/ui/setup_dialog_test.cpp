@@ -24,21 +24,26 @@ using nvtest::FileExists;
 using nvtest::ReadFile;
 using nvtest::WriteFile;
 
-const std::vector<std::string> kLabels = {
-    "BBS Name",          "SysOp's Full Name",       "Default From Field Comment",
-    "Full Activity Log(s) Path", "ANSI Bulletin File Path", "HTML Bulletin File Path",
-    "Number Of Days To Trim Log(s)"};
+const std::vector<std::string> kLabels = {"BBS Name",
+                                          "SysOp's Full Name",
+                                          "Default From Field Comment",
+                                          "Full Activity Log(s) Path",
+                                          "ANSI Bulletin File Path",
+                                          "HTML Bulletin File Path",
+                                          "Number Of Days To Trim Log(s)"};
 
 std::vector<std::string> Boxes(const QDialog& dialog) {
   std::vector<std::string> texts;
-  for (const QLineEdit* box : dialog.findChildren<QLineEdit*>()) texts.push_back(ToAnsi(box->text()));
+  for (const QLineEdit* box : dialog.findChildren<QLineEdit*>())
+    texts.push_back(ToAnsi(box->text()));
   return texts;
 }
 
 void Type(QDialog& dialog, const std::vector<std::string>& texts) {
   const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
   ASSERT_EQ(boxes.size(), static_cast<qsizetype>(texts.size()));
-  for (size_t i = 0; i < texts.size(); ++i) boxes[static_cast<qsizetype>(i)]->setText(FromAnsi(texts[i]));
+  for (size_t i = 0; i < texts.size(); ++i)
+    boxes[static_cast<qsizetype>(i)]->setText(FromAnsi(texts[i]));
 }
 
 void Press(QDialog& dialog, const char* caption) {
@@ -132,8 +137,8 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
   for (QWidget* w = f->Text[0]->nextInFocusChain(); w != f->Text[0]; w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
   }
-  const std::vector<QWidget*> expected = {f->Text[0], f->Text[1],     f->Text[2],
-                                          f->Text[3], f->Text[4],     f->Text[5],
+  const std::vector<QWidget*> expected = {f->Text[0], f->Text[1],    f->Text[2],
+                                          f->Text[3], f->Text[4],    f->Text[5],
                                           f->Text[6], f->Command3D1, f->Command3D2};
   EXPECT_EQ(chain, expected);
 
@@ -153,8 +158,8 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
 
 TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
   program.settings.bbs_name = "Old BBS";
-  const std::vector<std::string> typed = {" My BBS ", "", "Caf\xE9", " " + logs + " ", "", "",
-                                          "NONE"};
+  const std::vector<std::string> typed = {" My BBS ", "", "Caf\xE9", " " + logs + " ",
+                                          "",         "", "NONE"};
   for (int showing = 0; showing < 2; ++showing) {  // every save writes and starts the listing
     std::filesystem::remove(logs + "/NVTALLY.ACT");
     bool enabled = false;
@@ -170,8 +175,8 @@ TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
               "DIR /B \"" + logs + "\\ACTIVITY.*\" > \"" + logs + "\\NVTALLY.ACT\"\r\n");
     EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
   }
-  EXPECT_EQ(program.settings.log_path, logs);         // refreshed, without its blanks
-  EXPECT_EQ(program.settings.bbs_name, "Old BBS");    // the rest waits for the next start
+  EXPECT_EQ(program.settings.log_path, logs);       // refreshed, without its blanks
+  EXPECT_EQ(program.settings.bbs_name, "Old BBS");  // the rest waits for the next start
   EXPECT_FALSE(FileExists(program_dir + "/NVTALLY.INI.NEW"));
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -192,7 +197,8 @@ TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
   EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
   f->window->close();
 
-  // The log directory does not exist: the configuration is saved, the SysOp told, the dialog closed.
+  // The log directory does not exist: the configuration is saved, the SysOp told, the dialog
+  // closed.
   program.program_dir = program_dir;
   messages.shown.clear();
   f = BuildForm3(program, false, [&] { enabled = true; });

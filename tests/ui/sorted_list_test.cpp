@@ -17,19 +17,15 @@ std::vector<std::string> Lines(const QListWidget& list) {
 
 TEST(SortedList, LinesAddedInAnyOrderStandSorted) {
   const std::vector<std::string> sorted = {
-      "09:15 ANN",
-      "14:02 BOB",
+      "09:15 ANN", "14:02 BOB",
       "Abc",  // equal without case: the bytes decide, so the order never depends on adding
-      "abc",
-      "ABD",
-      "THERE WERE NO CALLERS FOUND FOR 3/20/97",
-      "zed",
+      "abc",       "ABD",       "THERE WERE NO CALLERS FOUND FOR 3/20/97", "zed",
       "\xE9ta",  // upper-cased in the code page: ETA with an accent, before ETE with one
       "\xC9te",
   };
-  for (const std::vector<size_t>& order :
-       {std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1, 0},
-        {5, 1, 7, 3, 0, 8, 2, 6, 4}}) {
+  for (const std::vector<size_t>& order : {std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                           {8, 7, 6, 5, 4, 3, 2, 1, 0},
+                                           {5, 1, 7, 3, 0, 8, 2, 6, 4}}) {
     QListWidget list;
     for (const size_t i : order) AddSorted(list, sorted[i]);
     EXPECT_EQ(Lines(list), sorted);

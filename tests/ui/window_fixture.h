@@ -35,7 +35,8 @@ struct WindowTest : ::testing::Test {
 
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < form->List1->count(); ++i) lines.push_back(nv::LineBytes(*form->List1->item(i)));
+    for (int i = 0; i < form->List1->count(); ++i)
+      lines.push_back(nv::LineBytes(*form->List1->item(i)));
     return lines;
   }
 };
