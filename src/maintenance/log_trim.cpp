@@ -9,7 +9,7 @@ namespace nv {
 
 namespace {
 
-constexpr size_t kBlock = 4 << 20;
+constexpr size_t kBlock = 1 << 20;
 constexpr uint64_t kFlushStep = 64 << 20;  // what the copy may hold that is not on the disk yet
 
 // Gathers the copy's small pieces into large writes; a large piece is written as it is.
@@ -19,10 +19,11 @@ struct FileOutput : Output {
   }
 
   host::IoError Put(std::string_view bytes) override {
-    if (pending_.size() + bytes.size() > kBlock) {
+    const bool large = bytes.size() >= kBlock / 4;
+    if (large || pending_.size() + bytes.size() > kBlock) {
       if (auto err = Drain(); err != host::IoError::None) return err;
     }
-    if (bytes.size() >= kBlock / 4) return WriteOut(bytes);
+    if (large) return WriteOut(bytes);
     pending_.append(bytes);
     return host::IoError::None;
   }

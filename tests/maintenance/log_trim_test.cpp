@@ -39,10 +39,10 @@ TEST_F(LogTrimTest, LinesAppendedDuringTheCopyAreKept) {
   }
 }
 
-// The log is read in blocks of 4 MB; a cutoff line may start in one and hold its key in the
+// The log is read in blocks of 1 MB; a cutoff line may start in one and hold its key in the
 // next, or have its key cut in two by the edge.
 TEST_F(LogTrimTest, FindsTheCutoffLineAcrossReadBlocks) {
-  constexpr size_t kReadBlock = 4 << 20;
+  constexpr size_t kReadBlock = 1 << 20;
   const std::string key_line = "10:00 X on 3/13/97 cut\r\n";
   for (const size_t key_at : {kReadBlock - 12, kReadBlock - 7, kReadBlock - 3, kReadBlock - 1,
                               kReadBlock, kReadBlock + 5}) {
@@ -55,15 +55,30 @@ TEST_F(LogTrimTest, FindsTheCutoffLineAcrossReadBlocks) {
     before[line_at - 1] = '\n';
     WriteFile(dir.File("ACTIVITY.1"), before + key_line + "3/14/97 y\r\n");
     ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
-    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), key_line + "3/14/97 y\r\n") << key_at;
+    EXPECT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == key_line + "3/14/97 y\r\n") << key_at;
 
     // the same cutoff line, begun far back in the first block
     std::string long_line(line_at, 'x');
     long_line[100] = '\n';
     WriteFile(dir.File("ACTIVITY.1"), long_line + key_line);
     ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
-    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), long_line.substr(101) + key_line) << key_at;
+    EXPECT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == long_line.substr(101) + key_line) << key_at;
   }
+}
+
+// Lines with CR LF pass through in large writes, lines with LF alone in small pieces; over many
+// read blocks the two must stay in order.
+TEST_F(LogTrimTest, ALongLogKeepsItsLinesInOrder) {
+  std::string log = "3/12/97 old\r\n", trimmed;
+  for (int i = 0; log.size() < (7 << 19); ++i) {
+    const std::string line = (i == 0 ? "3/13/97 " : "10:00 ") + std::to_string(i);
+    const bool lf_alone = i % 200000 < 3;
+    log += line + (lf_alone ? "\n" : "\r\n");
+    trimmed += line + "\r\n";
+  }
+  WriteFile(dir.File("ACTIVITY.1"), log);
+  ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
+  EXPECT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == trimmed);
 }
 
 }  // namespace

@@ -69,9 +69,10 @@ TEST(TrimCrash, AKilledTrimLeavesEveryLogWhole) {
   // How long a whole trim takes here, so that the kills land all over it.
   prepare();
   const auto whole = trim_in_child(std::nullopt);
-  ASSERT_EQ(ReadFile(dir.File("ACTIVITY.1")), trimmed1);
-  ASSERT_EQ(ReadFile(dir.File("ACTIVITY.2")), trimmed2);
-  ASSERT_EQ(ReadFile(dir.File("WILDCAT.LOG")), trimmed_server);
+  // (Logs this large are compared as a whole: a listing of their differences would not fit.)
+  ASSERT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == trimmed1);
+  ASSERT_TRUE(ReadFile(dir.File("ACTIVITY.2")) == trimmed2);
+  ASSERT_TRUE(ReadFile(dir.File("WILDCAT.LOG")) == trimmed_server);
 
   std::mt19937 random(7);
   int untouched = 0, complete = 0;
