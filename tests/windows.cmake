@@ -1,17 +1,29 @@
-# The Windows build of the Qt-free tests, included by tests/CMakeLists.txt when WIN32. Every test
-# file builds for Windows too, except the few below that drive POSIX processes or locks
-# themselves; platform/ has the Windows tests of the same things.
-set(NVTALLY_POSIX_ONLY_TESTS
-  core/scan_test.cpp     # another process's lock by fork() and fcntl()
-  core/startup_test.cpp  # the program run through a POSIX shell, <sys/wait.h>
-  maintenance/trim_logs_test.cpp  # another process's lock by fork() and fcntl()
-)
-list(REMOVE_ITEM NVTALLY_CORE_TESTS ${NVTALLY_POSIX_ONLY_TESTS})
+# The Windows build of the Qt-free tests, included by tests/CMakeLists.txt when WIN32.
+#
+# Every test file builds for Windows too, except those that drive POSIX processes themselves
+# (fork, kill, a POSIX shell): a test file that includes one of the POSIX headers below is left
+# out. platform/*_win32_test.cpp has the Windows tests of the same things, and scripts/test-windows
+# runs the Windows program itself.
+set(NVTALLY_POSIX_HEADERS "#include <(unistd|fcntl|sys/wait)\\.h>")
+set(NVTALLY_POSIX_ONLY_TESTS)
+foreach(test IN LISTS NVTALLY_CORE_TESTS)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/${test} posix REGEX "${NVTALLY_POSIX_HEADERS}" LIMIT_COUNT 1)
+  if(posix)
+    list(APPEND NVTALLY_POSIX_ONLY_TESTS ${test})
+  endif()
+endforeach()
+if(NVTALLY_POSIX_ONLY_TESTS)
+  list(REMOVE_ITEM NVTALLY_CORE_TESTS ${NVTALLY_POSIX_ONLY_TESTS})
+  list(JOIN NVTALLY_POSIX_ONLY_TESTS ", " posix_only)
+  message(STATUS "POSIX-only tests, not in the Windows runner: ${posix_only}")
+endif()
+
 list(APPEND NVTALLY_CORE_TESTS
-  platform/child_process_win32.cpp
   platform/host_win32_test.cpp
   platform/locked_logs_win32_test.cpp
 )
+# The support code's other process is the probe below.
+set(NVTALLY_TEST_SUPPORT_HOST support/other_process_lock_win32.cpp support/child_process_win32.cpp)
 
 # The second process of the lock and command-line tests; it must lie beside the runner.
 add_executable(nvtally_host_probe platform/host_probe_win32.cpp)

@@ -1,7 +1,8 @@
 // The Win32 host. The program's "\" paths are what Windows takes, and every name is in the ANSI
 // code page, as the BBS writes them, so the ANSI (A) functions take the bytes as they are.
-// Files are opened sharing read, write and delete: the BBS goes on writing its logs while they
-// are read, and the trimmer's replacing move must work while another program has a log open.
+// Files are opened sharing read, write and delete: the BBS goes on writing, renaming or deleting
+// its logs while they are read here. (A file that another program holds open cannot be replaced
+// all the same: Windows refuses that whatever the sharing.)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -70,18 +71,22 @@ struct KeepFilePointer {
   bool kept = false;
 };
 
+// A path for the ANSI functions. One with a NUL inside becomes empty, which names no file, rather
+// than the file that its first part names.
+std::string ApiPath(std::string_view path) {
+  return path.find('\0') == std::string_view::npos ? std::string(path) : std::string();
+}
+
 }  // namespace
 
-std::string NativePath(std::string_view path) {
-  std::string native(path);
-  std::replace(native.begin(), native.end(), '/', '\\');
-  return native;
-}
+// Windows takes "/" as well as "\", so a path stays as the program or the SysOp wrote it, and a
+// message names it so.
+std::string NativePath(std::string_view path) { return std::string(path); }
 
 IoError Open(std::string_view path, OpenMode mode, File& file) {
   Close(file);
-  const std::string native = NativePath(path);
-  if (native.empty() || native.find('\0') != std::string::npos) return IoError::BadFileName;
+  const std::string native = ApiPath(path);
+  if (native.empty()) return IoError::BadFileName;
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
@@ -227,22 +232,22 @@ void UnlockWhole(File& file) {
 }
 
 bool Exists(std::string_view path) {
-  const DWORD attributes = GetFileAttributesA(NativePath(path).c_str());
+  const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsDirectory(std::string_view path) {
-  const DWORD attributes = GetFileAttributesA(NativePath(path).c_str());
+  const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 IoError Remove(std::string_view path) {
-  if (!DeleteFileA(NativePath(path).c_str())) return LastError();
+  if (!DeleteFileA(ApiPath(path).c_str())) return LastError();
   return IoError::None;
 }
 
 IoError Replace(std::string_view from, std::string_view to) {
-  if (!MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
+  if (!MoveFileExA(ApiPath(from).c_str(), ApiPath(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
   }
@@ -250,7 +255,7 @@ IoError Replace(std::string_view from, std::string_view to) {
 }
 
 IoError ChangeDirectory(std::string_view path) {
-  if (!SetCurrentDirectoryA(NativePath(path).c_str())) return IoError::PathNotFound;
+  if (!SetCurrentDirectoryA(ApiPath(path).c_str())) return IoError::PathNotFound;
   return IoError::None;
 }
 
@@ -285,8 +290,10 @@ std::string ArgumentText(int, char**) {
 }
 
 IoError StartBatchFile(std::string_view path) {
-  const std::string native = NativePath(path);
-  if (native.empty() || native.find_first_of(std::string_view("\"\0", 2)) != std::string::npos) {
+  // cmd.exe reads a "/" as the start of a switch.
+  std::string native = ApiPath(path);
+  std::replace(native.begin(), native.end(), '/', '\\');
+  if (native.empty() || native.find('"') != std::string::npos) {
     return IoError::BadFileName;
   }
   // The interpreter from the system directory, not whatever cmd.exe the current directory holds.

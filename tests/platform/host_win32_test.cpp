@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/child_process_win32.h"
 #include "platform/host.h"
+#include "support/child_process_win32.h"
 #include "support/temp_dir.h"
 
 namespace host {
@@ -46,6 +46,7 @@ TEST(HostWin32, ErrorKinds) {
       {JoinPath(dir.path, "SUB"), IoError::PermissionDenied},  // a directory is no file
       {JoinPath(dir.path, "A<B>.LOG"), IoError::BadFileName},
       {"", IoError::BadFileName},
+      {JoinPath(dir.path, std::string("SUB\0X", 5)), IoError::BadFileName},
   };
   for (const auto& c : cases) {
     File file;
@@ -53,14 +54,16 @@ TEST(HostWin32, ErrorKinds) {
     EXPECT_FALSE(file.IsOpen());
   }
   EXPECT_EQ(Remove(JoinPath(dir.path, "MISSING.LOG")), IoError::FileNotFound);
+  // A NUL ends no name early: "SUB\0X" is not the directory SUB.
+  EXPECT_FALSE(IsDirectory(JoinPath(dir.path, std::string("SUB\0X", 5))));
   EXPECT_EQ(Replace(JoinPath(dir.path, "NODIR\\A"), JoinPath(dir.path, "B")),
             IoError::PathNotFound);
 }
 
 TEST(HostWin32, BothSeparatorsNameTheSameFile) {
   nvtest::TempDir dir;
-  EXPECT_EQ(NativePath("C:/BBS/LOGS\\ACTIVITY.1"), "C:\\BBS\\LOGS\\ACTIVITY.1");
   WriteFile(dir.File("ACTIVITY.1"), "x");
+  EXPECT_TRUE(Exists(dir.path + "/ACTIVITY.1"));
   EXPECT_TRUE(Exists(JoinPath(dir.path, "ACTIVITY.1")));
   EXPECT_TRUE(Exists(JoinPath(dir.path, "activity.1")));
   EXPECT_TRUE(IsDirectory(dir.path));
@@ -201,7 +204,7 @@ TEST(HostWin32, ProgramDirectoryAndArgumentText) {
   };
   for (const auto& c : cases) {
     Child child(c.command_line, copy);
-    EXPECT_EQ(child.ReadAll(), NativePath(spaced) + "\n" + c.arguments + "\n") << c.command_line;
+    EXPECT_EQ(child.ReadAll(), spaced + "\n" + c.arguments + "\n") << c.command_line;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "core/tally.h"
 #include "core/text.h"
 #include "maintenance/trim_logs.h"
-#include "platform/child_process_win32.h"
+#include "support/child_process_win32.h"
 #include "support/temp_dir.h"
 
 namespace nv {

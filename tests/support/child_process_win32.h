@@ -20,6 +20,9 @@ struct Child {
   std::string ReadAll();  // its output, to its end
   char ReadChar();        // one character of its output; 0 at its end
   void Release();         // ends its input
+  // Lets the child run on past this object with its input open: whoever takes `input` closes it
+  // to end the child, and waits for it by its process id.
+  void Detach(DWORD& id, HANDLE& input);
 
   PROCESS_INFORMATION process{};
   HANDLE to_child = nullptr;

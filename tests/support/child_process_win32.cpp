@@ -1,6 +1,8 @@
-#include "platform/child_process_win32.h"
+#include "support/child_process_win32.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "platform/host.h"
 
@@ -52,14 +54,24 @@ char Child::ReadChar() {
   return ReadFile(from_child, &c, 1, &n, nullptr) && n == 1 ? c : 0;
 }
 
+void Child::Detach(DWORD& id, HANDLE& input) {
+  id = process.dwProcessId;
+  input = std::exchange(to_child, nullptr);
+  if (process.hProcess) {
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    process = {};
+  }
+}
+
 void Child::Release() {
   if (to_child) CloseHandle(to_child);
   to_child = nullptr;
 }
 
 HeldElsewhere::HeldElsewhere(const std::string& path, bool lock)
-    : child(std::string("nvtally_host_probe.exe ") + (lock ? "lock" : "open") + " \"" +
-            host::NativePath(path) + "\"") {
+    : child(std::string("nvtally_host_probe.exe ") + (lock ? "lock" : "open") + " \"" + path +
+            "\"") {
   held = child.ReadChar() == 'y';
   EXPECT_TRUE(held) << path;
 }
