@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -20,6 +22,9 @@ struct LogTrimTest : ::testing::Test {
 // The BBS goes on writing while the copy is made; what it wrote before the last read is in the
 // trimmed log, and the last line rule applies to the log's true last line.
 TEST_F(LogTrimTest, LinesAppendedDuringTheCopyAreKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the lock on the log keeps every other writer out while the copy is made";
+#endif
   const struct {
     LastLine rule;
     const char* trimmed;

@@ -1,11 +1,11 @@
 #include "maintenance/trim_logs.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <cstdio>
 
 #include "maintenance/cutoff_key.h"
+#include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -261,30 +261,14 @@ TEST_F(TrimTest, NoLogListOrServerLogEndsTheTrim) {
 
 TEST_F(TrimTest, ALogLockedByAnotherProcessEndsTheTrim) {
   Logs({kOldLog, kOldLog});
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open(Path(2).c_str(), O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    char c = fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
+  {
+    nvtest::OtherProcessLock lock(Path(2));
+    ASSERT_TRUE(lock.locked);
+    Trim();
   }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
-  Trim();
-  (void)!write(release[1], "x", 1);
-  waitpid(child, nullptr, 0);
   EXPECT_EQ(Log(1), kTrimmedOldLog);
   EXPECT_EQ(Log(2), kOldLog);
   ExpectEndedEarly();
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 }  // namespace
