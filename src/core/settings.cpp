@@ -1,18 +1,14 @@
 #include "core/settings.h"
 
-#include <array>
-
 #include "core/line_reader.h"
 #include "platform/host.h"
 
 namespace nv {
 
-namespace {
-std::array<std::string*, 7> Fields(Settings& s) {
+std::array<std::string*, 7> SettingFields(Settings& s) {
   return {&s.bbs_name,           &s.sysop_name,         &s.default_from, &s.log_path,
           &s.ansi_bulletin_path, &s.html_bulletin_path, &s.trim_days};
 }
-}  // namespace
 
 Settings LoadSettings(const std::string& program_dir) {
   Settings settings;
@@ -23,7 +19,7 @@ Settings LoadSettings(const std::string& program_dir) {
   }
   LineReader reader(file);
   std::string_view line;
-  for (std::string* field : Fields(settings)) {
+  for (std::string* field : SettingFields(settings)) {
     if (!reader.ReadLine(line)) break;
     field->assign(line);
   }
@@ -33,7 +29,7 @@ Settings LoadSettings(const std::string& program_dir) {
 std::string FormatSettings(const Settings& settings) {
   Settings copy = settings;
   std::string text;
-  for (const std::string* field : Fields(copy)) {
+  for (const std::string* field : SettingFields(copy)) {
     text += *field;
     text += "\r\n";
   }

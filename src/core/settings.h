@@ -2,6 +2,7 @@
 // into the setup dialog, CR LF after each. No keys, no comments, no quoting.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace nv {
@@ -17,6 +18,9 @@ struct Settings {
 };
 
 inline constexpr char kConfigFileName[] = "NVTALLY.INI";
+
+// The seven values in the order of the file's lines.
+std::array<std::string*, 7> SettingFields(Settings& settings);
 
 // Reads the seven lines, as stored; missing lines leave their settings empty, lines after the
 // seventh are ignored. An unreadable file leaves every setting empty.

@@ -13,6 +13,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitParserFailure = 1;   // a parser message ended the run
 inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
 inline constexpr int kExitNoConfiguration = 3;  // no NVTALLY.INI, and none could be made
+inline constexpr int kExitNoDisplay = 4;        // the windows have no window system to show on
 
 // The steps of start-up that other parts of the program provide. A step left empty is passed
 // over, as start-up passes over a step that fails.

@@ -288,10 +288,26 @@ Date SystemToday() {
 }
 
 bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  return (x && *x) || (wayland && *wayland) || (platform && *platform);
+  const auto set = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  };
+  // The toolkit was told where to draw (offscreen, a VNC server...): it will manage.
+  if (!set("QT_QPA_PLATFORM").empty()) return true;
+  const std::string wayland = set("WAYLAND_DISPLAY");
+  if (!wayland.empty()) {
+    const std::string socket = wayland[0] == '/' ? wayland : set("XDG_RUNTIME_DIR") + "/" + wayland;
+    struct stat st {};
+    if (stat(socket.c_str(), &st) == 0) return true;
+  }
+  const std::string x = set("DISPLAY");
+  if (x.empty()) return false;
+  // A local display ":N" that has no socket cannot be reached; the toolkit would abort on it.
+  struct stat st {};
+  if (x[0] != ':' || stat("/tmp/.X11-unix", &st) != 0) return true;
+  const std::string number = x.substr(1, x.find('.') == std::string::npos ? std::string::npos
+                                                                           : x.find('.') - 1);
+  return stat(("/tmp/.X11-unix/X" + number).c_str(), &st) == 0;
 }
 
 }  // namespace host

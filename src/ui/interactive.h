@@ -5,9 +5,6 @@
 
 namespace nv {
 
-// There is no window system to show the windows on.
-inline constexpr int kExitNoDisplay = 4;
-
 // Runs start-up with the windows and then the event loop; the result is the exit status.
 int RunInteractive(int argc, char** argv, Program& program);
 

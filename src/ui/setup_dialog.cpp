@@ -41,11 +41,6 @@ constexpr int kRowStep = 360;
 constexpr int kButtonTop = kFirstRowTop + 7 * kRowStep + 120;
 constexpr int kHeight = kButtonTop + 375 + 240;
 
-std::array<std::string*, 7> Fields(Settings& s) {
-  return {&s.bbs_name,           &s.sysop_name,         &s.default_from, &s.log_path,
-          &s.ansi_bulletin_path, &s.html_bulletin_path, &s.trim_days};
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
   auto* button = new QPushButton(FromAnsi(caption), parent);
   button->setGeometry(TwipsRect(left, kButtonTop, 3015, 375));
@@ -97,7 +92,7 @@ void Build(Form3& f) {
 void Form3_Load(Form3& f) {
   Settings& settings = f.program->settings;
   if (Trim(settings.default_from).empty()) settings.default_from = kDefaultFrom;
-  const std::array<std::string*, 7> fields = Fields(settings);
+  const std::array<std::string*, 7> fields = SettingFields(settings);
   for (size_t row = 0; row < fields.size(); ++row)
     f.Text[row]->setText(FromAnsi(Trim(*fields[row])));
   CentreOnScreen(*f.window, kCentreOffset);
@@ -140,7 +135,7 @@ void ConfigurationNotWritten(Form3& f) {
 
 void SaveConfiguration(Form3& f) {
   Settings typed;
-  const std::array<std::string*, 7> fields = Fields(typed);
+  const std::array<std::string*, 7> fields = SettingFields(typed);
   for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.Text[row]->text());
   const SetupFailure failure = WriteSetupFiles(*f.program, typed);
   if (failure == SetupFailure::Configuration) {
