@@ -17,7 +17,8 @@ constexpr char kTitle[] = "NVTally Log Trimmer";
 
 // The trimmer's own copy matches ACTIVITY.*, so a list made after a trim names it. Taken for a
 // log, it would have to be created while it is open as the log, and every trim would end there;
-// it is no log and is passed over. The host ignores case and trailing blanks and dots in names.
+// it is no log and is passed over. Windows ignores the case of names, and both hosts drop
+// trailing blanks and dots, so those spellings name it too.
 bool IsActivityCopy(std::string_view name) {
   const size_t end = name.find_last_not_of(" .");
   return Upper(name.substr(0, end == std::string_view::npos ? 0 : end + 1)) == kActivityCopyName;
