@@ -9,7 +9,9 @@ set(CMAKE_C_COMPILER ${NVTALLY_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${NVTALLY_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${NVTALLY_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${NVTALLY_MINGW_PREFIX})
+# Libraries for Windows come from the mingw-w64 root, and from any root given on the command
+# line (-DCMAKE_FIND_ROOT_PATH=<a Qt 6 built for mingw-w64>).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${NVTALLY_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -17,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Lets CTest and gtest_discover_tests run the Windows programs here.
+# Lets CTest and gtest_discover_tests run the Windows programs here, under Wine.
 find_program(NVTALLY_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 if(NVTALLY_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${NVTALLY_WINE64})
