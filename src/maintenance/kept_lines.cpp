@@ -8,7 +8,8 @@ namespace nv {
 namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
-constexpr std::string_view kSpaces = "                                                                ";
+constexpr std::string_view kSpaces =
+    "                                                                ";
 
 // Whether some LF in p[0, n) has no CR before it; `before` is the byte before p[0]. Every byte of
 // the copy passes through here, so the test runs without branches over fixed runs of bytes,
@@ -44,7 +45,8 @@ host::IoError KeptLines::PutFixed(std::string_view bytes, size_t from, size_t to
     if (at >= to) break;
     const char prev = at > 0 ? bytes[at - 1] : before_;
     if (prev == '\r') continue;
-    if (auto err = out_.Put(bytes.substr(start, at - start)); err != host::IoError::None) return err;
+    if (auto err = out_.Put(bytes.substr(start, at - start)); err != host::IoError::None)
+      return err;
     if (auto err = out_.Put(kCrlf); err != host::IoError::None) return err;
     start = at + 1;
   }

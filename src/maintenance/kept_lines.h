@@ -44,7 +44,7 @@ struct KeptLines {
 
   LastLine rule_;
   Output& out_;
-  char before_ = '\n';  // the last byte fed, for a LF at the start of the next block
+  char before_ = '\n';    // the last byte fed, for a LF at the start of the next block
   bool in_line_ = false;  // inside a line known not to be blank
   // The line in hand so far is `spaces_` spaces, then a CR when `cr_`, and is not passed on yet.
   size_t spaces_ = 0;

@@ -85,8 +85,18 @@ TEST(KeptLines, LineEnds) {
 TEST(KeptLines, MatchesThePlainWayOnGeneratedLogs) {
   nvtest::TempDir dir;
   std::mt19937 random(4);
-  const std::string pieces[] = {"10:00 JOHN DOE on 3/20/97", "x", " ", "  ", "\r", "\n",
-                                "\r\n", "\r\n", "\r\n", "\r\r\n", "\n\n", "   \r\n"};
+  const std::string pieces[] = {"10:00 JOHN DOE on 3/20/97",
+                                "x",
+                                " ",
+                                "  ",
+                                "\r",
+                                "\n",
+                                "\r\n",
+                                "\r\n",
+                                "\r\n",
+                                "\r\r\n",
+                                "\n\n",
+                                "   \r\n"};
   for (int round = 0; round < 1000; ++round) {
     std::string log = "3/13/97 cutoff line";
     const int count = static_cast<int>(random() % 30);

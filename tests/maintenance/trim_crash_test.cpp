@@ -27,8 +27,8 @@ std::pair<std::string, std::string> LogAndTrimmed(size_t size, int node) {
                 " [3] - OLDTOWN on 3/12/97\r\n";
   }
   for (int i = 0; kept.size() < size; ++i) {
-    kept += "10:00 NODE " + std::to_string(node) + " CALLER " + std::to_string(i) + " [3] - TOWN on " +
-            (i < 1000 ? "3/13/97" : "3/20/97") + "\r\n";
+    kept += "10:00 NODE " + std::to_string(node) + " CALLER " + std::to_string(i) +
+            " [3] - TOWN on " + (i < 1000 ? "3/13/97" : "3/20/97") + "\r\n";
   }
   return {old_part + kept, kept};
 }

@@ -80,9 +80,10 @@ struct TrimTest : ::testing::Test {
   }
 };
 
-const std::string kOldLog = Crlf({"09:00 3/12/97 an old line", kSep, "10:00 JOHN [1] - X on 3/13/97",
-                                  kSep, "08:00 3/20/97 today"});
-const std::string kTrimmedOldLog = Crlf({"10:00 JOHN [1] - X on 3/13/97", kSep, "08:00 3/20/97 today"});
+const std::string kOldLog = Crlf({"09:00 3/12/97 an old line", kSep,
+                                  "10:00 JOHN [1] - X on 3/13/97", kSep, "08:00 3/20/97 today"});
+const std::string kTrimmedOldLog =
+    Crlf({"10:00 JOHN [1] - X on 3/13/97", kSep, "08:00 3/20/97 today"});
 
 TEST_F(TrimTest, TrimsEveryLogFromItsCutoffLine) {
   Logs({kOldLog, Crlf({"3/12/97 a", "3/12/97 b", "3/13/97 c", "3/14/97 d"})});
@@ -122,9 +123,11 @@ TEST_F(TrimTest, TheDayOfTheLastTrimDecides) {
     const char* content;  // nullptr: no NVTALLY.DAT
     bool trims;
   } cases[] = {
-      {"3/20/97\r\n", false}, {"  3/20/97  \r\n", false}, {"3/20/97", false},
-      {"3/20/97,x\r\n", false}, {"3/21/97\r\n", true},     {"3/19/97\r\n", true},
-      {"\r\n", true},           {"", false},               {nullptr, false},
+      {"3/20/97\r\n", false}, {"  3/20/97  \r\n", false},
+      {"3/20/97", false},     {"3/20/97,x\r\n", false},
+      {"3/21/97\r\n", true},  {"3/19/97\r\n", true},
+      {"\r\n", true},         {"", false},
+      {nullptr, false},
   };
   for (const auto& c : cases) {
     Logs({kOldLog});
@@ -188,7 +191,8 @@ TEST_F(TrimTest, CutsAcrossMonthsAndYears) {
   Logs({Crlf({"12/30/97 a", "12/31/97 b", "1/1/98 c"})});
   Trim();
   EXPECT_EQ(Log(1), Crlf({"12/31/97 b", "1/1/98 c"}));
-  EXPECT_EQ(Shown(), "Activity And Server Logs Have Been Trimmed To 3 Days From 12/31/97 To 1/3/98.");
+  EXPECT_EQ(Shown(),
+            "Activity And Server Logs Have Been Trimmed To 3 Days From 12/31/97 To 1/3/98.");
 }
 
 TEST_F(TrimTest, BlankLastLinesAndLineEnds) {
@@ -232,7 +236,8 @@ TEST_F(TrimTest, TheLeftOverCopyInTheListIsNoLog) {
   WriteFile(dir.File("ACTIVITY.TMP"), "");
   WriteFile(Path(1), kOldLog);
   WriteFile(Path(2), kOldLog);
-  WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\nACTIVITY.TMP\r\nactivity.tmp. \r\nACTIVITY.2\r\n");
+  WriteFile(dir.File("NVTALLY.ACT"),
+            "ACTIVITY.1\r\nACTIVITY.TMP\r\nactivity.tmp. \r\nACTIVITY.2\r\n");
   Trim();
   EXPECT_EQ(Log(1), kTrimmedOldLog);
   EXPECT_EQ(Log(2), kTrimmedOldLog);
