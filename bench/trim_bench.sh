@@ -3,14 +3,15 @@
 # cp of the same file, and prints the ratio (the trimmer's aim: at most 1.5 times cp).
 #
 # Usage: bench/trim_bench.sh [BUILD_DIR] [ROUNDS]
-# BUILD_DIR holds a built nvtally_core (default: build-bench, configured and built when missing).
+# BUILD_DIR holds a built nvtally_core (default: build-trim-bench, configured and built when
+# missing).
 # The log lives in BUILD_DIR/trim-bench and is deleted at the end (kept with TRIM_BENCH_KEEP=1);
 # TRIM_BENCH_MB sets its size (default 1024). Rounds alternate the trim and the copies; the best
 # of each counts, as other work on the machine only ever makes a round slower.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-bench}"
+build="${1:-$root/build-trim-bench}"
 rounds="${2:-5}"
 size_mb="${TRIM_BENCH_MB:-1024}"
 
