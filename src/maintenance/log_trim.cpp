@@ -3,55 +3,13 @@
 #include <vector>
 
 #include "core/line_reader.h"
-#include "maintenance/early_flush.h"
+#include "maintenance/copy_writer.h"
 
 namespace nv {
 
 namespace {
 
-constexpr size_t kBlock = 1 << 20;
-constexpr uint64_t kFlushStep = 64 << 20;  // what the copy may hold that is not on the disk yet
-
-// Gathers the copy's small pieces into large writes; a large piece is written as it is.
-struct FileOutput : Output {
-  explicit FileOutput(host::File& file) : file_(file), early_flush_(file, kFlushStep) {
-    pending_.reserve(kBlock);
-  }
-
-  host::IoError Put(std::string_view bytes) override {
-    const bool large = bytes.size() >= kBlock / 4;
-    if (large || pending_.size() + bytes.size() > kBlock) {
-      if (auto err = Drain(); err != host::IoError::None) return err;
-    }
-    if (large) return WriteOut(bytes);
-    pending_.append(bytes);
-    return host::IoError::None;
-  }
-
-  host::IoError Drain() {
-    const host::IoError err = WriteOut(pending_);
-    pending_.clear();
-    return err;
-  }
-
-  // Everything put so far, on the disk.
-  host::IoError Flush() {
-    if (auto err = Drain(); err != host::IoError::None) return err;
-    if (auto err = early_flush_.error(); err != host::IoError::None) return err;
-    return host::Flush(file_);
-  }
-
- private:
-  host::IoError WriteOut(std::string_view bytes) {
-    const host::IoError err = host::Write(file_, bytes.data(), bytes.size());
-    early_flush_.Written(bytes.size());
-    return err;
-  }
-
-  host::File& file_;
-  std::string pending_;
-  EarlyFlush early_flush_;
-};
+constexpr size_t kBlock = 1 << 20;  // of the search for the cutoff line
 
 // The offset of the first line that contains `key`, or false when no line does.
 host::IoError FindCutoffLine(host::File& log, std::string_view key, std::vector<char>& buffer,
@@ -83,35 +41,31 @@ host::IoError FindCutoffLine(host::File& log, std::string_view key, std::vector<
 }
 
 // Copies from `offset` to the log's present end; `offset` ends there.
-host::IoError CopyToEnd(host::File& log, std::vector<char>& buffer, uint64_t& offset,
-                        KeptLines& kept) {
+host::IoError CopyToEnd(host::File& log, uint64_t& offset, KeptLines& kept, CopyWriter& out) {
   for (;;) {
+    char* block = out.TakeBlock();
     size_t got = 0;
-    if (auto err = host::ReadAt(log, offset, buffer.data(), buffer.size(), got);
-        err != host::IoError::None) {
-      return err;
-    }
+    host::IoError err = host::ReadAt(log, offset, block, CopyWriter::kBlock, got);
+    out.Filled(got);
     offset += got;
-    if (auto err = kept.Feed(std::string_view(buffer.data(), got)); err != host::IoError::None) {
-      return err;
-    }
-    if (got < buffer.size()) return host::IoError::None;
+    if (err == host::IoError::None) err = kept.Feed(std::string_view(block, got));
+    out.Submit();
+    if (err != host::IoError::None || got < CopyWriter::kBlock) return err;
   }
 }
 
 // The copy from the cutoff line at `offset` to the end of the log, and on the disk.
-host::IoError CopyKeptPart(host::File& log, host::File& copy, std::vector<char>& buffer,
-                           uint64_t offset, LastLine rule,
+host::IoError CopyKeptPart(host::File& log, host::File& copy, uint64_t offset, LastLine rule,
                            const std::function<void()>& before_last_read) {
-  FileOutput out(copy);
+  CopyWriter out(copy);
   KeptLines kept(rule, out);
   // The long flush to the disk comes before the last read, so that read sees what the BBS
   // appended meanwhile and little can come in between it and the replace.
-  host::IoError err = CopyToEnd(log, buffer, offset, kept);
+  host::IoError err = CopyToEnd(log, offset, kept, out);
   if (err == host::IoError::None) err = out.Flush();
   if (err != host::IoError::None) return err;
   if (before_last_read) before_last_read();
-  err = CopyToEnd(log, buffer, offset, kept);
+  err = CopyToEnd(log, offset, kept, out);
   if (err == host::IoError::None) err = kept.Finish();
   if (err == host::IoError::None) err = out.Flush();
   return err;
@@ -138,7 +92,7 @@ host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_l
     return err;
   }
 
-  if (auto err = CopyKeptPart(log, copy, buffer, offset, trim.last_line, before_last_read);
+  if (auto err = CopyKeptPart(log, copy, offset, trim.last_line, before_last_read);
       err != host::IoError::None) {
     return err;
   }
