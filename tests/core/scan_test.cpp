@@ -293,7 +293,12 @@ TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSame) {
   EXPECT_EQ(host::LockWhole(probe), host::IoError::PermissionDenied);
   host::Close(probe);
   ASSERT_TRUE(Scan());
+#if !defined(_WIN32)
+  // Windows refuses reads of bytes that another process holds locked: there the log is given
+  // up before its first separator instead (tests/platform covers that host).
   EXPECT_EQ(Callers().size(), 1u);
+#endif
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
@@ -104,21 +103,6 @@ TEST_F(StartUpTest, GivingUpTheSetupOrAParserFailureEndsTheRun) {
   EXPECT_EQ(RunStartUp(program, steps), kExitParserFailure);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"trim", "centre"}));
   ASSERT_EQ(messages.shown.size(), 1u);
-}
-
-// The real program finds NVTALLY.INI beside itself whatever the working directory is, and says
-// so on standard error when there is none.
-TEST(BatchProgram, ConfigurationBesideTheProgram) {
-  nvtest::TempDir dir;
-  const std::string exe = dir.File("nvtally");
-  std::filesystem::copy_file(NVTALLY_BINARY, exe);
-  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
-  const std::string run = "cd / && " + exe + " OUTPUT 2>" + dir.File("err.txt");
-  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitNoConfiguration);
-  EXPECT_NE(nvtest::ReadFile(dir.File("err.txt")).find("NVTALLY.INI"), std::string::npos);
-
-  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", ""}));
-  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
 }
 
 }  // namespace

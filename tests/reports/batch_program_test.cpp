@@ -51,5 +51,20 @@ TEST(BatchProgram, WritesBothBulletinsOrSaysWhichFileFailed) {
   EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
 }
 
+// The real program finds NVTALLY.INI beside itself whatever the working directory is, and says
+// so on standard error when there is none.
+TEST(BatchProgram, ConfigurationBesideTheProgram) {
+  nvtest::TempDir dir;
+  const std::string exe = dir.File("nvtally");
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  const std::string run = "cd / && " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitNoConfiguration);
+  EXPECT_NE(nvtest::ReadFile(dir.File("err.txt")).find("NVTALLY.INI"), std::string::npos);
+
+  nvtest::WriteFile(dir.File(kConfigFileName), nvtest::Crlf({"BBS", "", "", dir.path, "", "", ""}));
+  EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
+}
+
 }  // namespace
 }  // namespace nv

@@ -1,10 +1,10 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "core/today_key.h"
@@ -12,9 +12,16 @@
 namespace nvtest {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nvtally-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path = pattern;
+  // create_directory makes a new directory or says that the name is taken.
+  std::random_device random;
+  for (;;) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("nvtally-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      path = candidate.string();
+      return;
+    }
+  }
 }
 
 TempDir::~TempDir() {
