@@ -9,7 +9,6 @@ namespace nv {
 
 namespace {
 
-constexpr char kLastTrimName[] = "NVTALLY.DAT";
 constexpr char kActivityCopyName[] = "ACTIVITY.TMP";
 constexpr char kServerLogName[] = "WILDCAT.LOG";
 constexpr char kServerCopyName[] = "WILDCAT.NEW";
@@ -27,7 +26,7 @@ bool IsActivityCopy(std::string_view name) {
 // The day of the last trim as its one field, or false when it cannot be read.
 bool ReadLastTrim(const std::string& log_path, std::string& day) {
   host::File file;
-  if (host::Open(host::JoinPath(log_path, kLastTrimName), host::OpenMode::Read, file) !=
+  if (host::Open(host::JoinPath(log_path, kLastTrimFileName), host::OpenMode::Read, file) !=
       host::IoError::None) {
     return false;
   }
@@ -55,7 +54,7 @@ bool TrimActivityLogs(const std::string& log_path, const std::string& cutoff_key
 bool WriteLastTrim(const std::string& log_path, const std::string& today_key) {
   host::File file;
   const std::string line = today_key + "\r\n";
-  return host::Open(host::JoinPath(log_path, kLastTrimName), host::OpenMode::Write, file) ==
+  return host::Open(host::JoinPath(log_path, kLastTrimFileName), host::OpenMode::Write, file) ==
              host::IoError::None &&
          host::Write(file, line.data(), line.size()) == host::IoError::None;
 }

@@ -8,6 +8,10 @@
 
 namespace nv {
 
+// The day of the last trim, in LogPath: one line, a day's key. The setup dialog's Save writes it
+// too, so that a day on which the configuration was saved counts as trimmed.
+inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
+
 // Trims the logs as start-up asks; `centre_main_window` places the main window before the
 // trim starts. Shows its message through program.messages.
 void TrimLogs(Program& program, const std::function<void()>& centre_main_window);

@@ -8,11 +8,11 @@
 
 #include "core/program.h"
 #include "core/settings.h"
+#include "maintenance/trim_logs.h"
 
 namespace nv {
 
 inline constexpr char kCheckBatchName[] = "CHECK.BAT";
-inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
 
 // The listing command, both paths in quotes: a log path with blanks still names one directory,
 // and "&" or ">" in it cannot start another command.
