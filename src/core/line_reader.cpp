@@ -33,7 +33,8 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  // Room for a line of kMaxLine bytes and its line end, and never much more.
+  if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxLine + kBlock));
   size_t got = 0;
   const host::IoError err = host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
   if (err != host::IoError::None) {
@@ -49,7 +50,21 @@ bool LineReader::Fill() {
   return true;
 }
 
+void LineReader::DropRestOfLine() {
+  while (drop_rest_) {
+    const std::string_view have(Data() + begin_, end_ - begin_);
+    if (const size_t lf = have.find('\n'); lf != std::string_view::npos) {
+      begin_ += lf + 1;
+      drop_rest_ = false;
+    } else {
+      begin_ = end_;
+      if (!Fill()) drop_rest_ = false;
+    }
+  }
+}
+
 bool LineReader::ReadLine(std::string_view& line) {
+  DropRestOfLine();
   size_t scanned = 0;  // bytes after begin_ known to hold no LF
   for (;;) {
     const char* start = Data() + begin_;
@@ -58,13 +73,20 @@ bool LineReader::ReadLine(std::string_view& line) {
       size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
       begin_ += length + 1;
       if (length > 0 && start[length - 1] == '\r') --length;
-      line = std::string_view(start, length);
+      line = std::string_view(start, std::min(length, kMaxLine));
+      return true;
+    }
+    // No LF in the first kMaxLine bytes and the two that could end such a line: cut it there.
+    if (have >= kMaxLine + 2) {
+      line = std::string_view(start, kMaxLine);
+      begin_ += kMaxLine;
+      drop_rest_ = true;
       return true;
     }
     scanned = have;
     if (!Fill()) {
       if (begin_ == end_) return false;
-      line = std::string_view(Data() + begin_, end_ - begin_);
+      line = std::string_view(Data() + begin_, std::min(end_ - begin_, kMaxLine));
       begin_ = end_;
       return true;
     }
@@ -72,21 +94,38 @@ bool LineReader::ReadLine(std::string_view& line) {
 }
 
 bool LineReader::SkipToLineContaining(std::string_view part, std::string_view& line) {
+  DropRestOfLine();
   size_t searched = 0;  // bytes after begin_ known not to start `part`
   for (;;) {
     const std::string_view have(Data() + begin_, end_ - begin_);
-    const size_t at = FindBytes(have.substr(searched), part);
-    if (at != std::string_view::npos) {
-      const size_t found = searched + at;
+    for (size_t from = searched;;) {
+      const size_t at = FindBytes(have.substr(from), part);
+      if (at == std::string_view::npos) break;
+      const size_t found = from + at;
       const size_t lf = have.rfind('\n', found);
-      begin_ += lf == std::string_view::npos ? 0 : lf + 1;
-      return ReadLine(line);
+      const size_t line_start = lf == std::string_view::npos ? 0 : lf + 1;
+      if (found + part.size() - line_start <= kMaxLine) {
+        begin_ += line_start;
+        return ReadLine(line);
+      }
+      // Past the cut of an over-long line: the rest of that line does not count.
+      const size_t next_lf = have.find('\n', found);
+      if (next_lf == std::string_view::npos) break;
+      from = next_lf + 1;
     }
     // Whole lines without the text are done with; the unfinished last one waits for more.
     const size_t lf = have.rfind('\n');
     const size_t keep_from = lf == std::string_view::npos ? 0 : lf + 1;
     begin_ += keep_from;
     const size_t kept = have.size() - keep_from;
+    if (kept >= kMaxLine + 2) {
+      // An over-long line, searched as far as it counts.
+      begin_ = end_;
+      drop_rest_ = true;
+      DropRestOfLine();
+      searched = 0;
+      continue;
+    }
     searched = kept >= part.size() ? kept - part.size() + 1 : 0;
     if (!Fill()) {
       begin_ = end_;
@@ -97,6 +136,7 @@ bool LineReader::SkipToLineContaining(std::string_view part, std::string_view& l
 
 bool LineReader::AtEnd() {
   if (has_rest_) return false;
+  DropRestOfLine();
   return begin_ == end_ && !Fill();
 }
 

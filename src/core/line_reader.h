@@ -2,6 +2,10 @@
 // ends at LF, with a CR right before it dropped (CR LF as the BBS writes, or LF alone); a CR
 // anywhere else is part of the line. The last line needs no line end. A read failure ends the
 // file where it happened and is kept in error().
+//
+// A line longer than kMaxLine is read as its first kMaxLine bytes, and the rest of it is passed
+// over, so that memory stays bounded whatever a file holds (a log without any LF is one line).
+// No log the BBS writes comes near it.
 #pragma once
 
 #include <string>
@@ -13,6 +17,8 @@
 namespace nv {
 
 struct LineReader {
+  static constexpr size_t kMaxLine = 16 << 20;
+
   explicit LineReader(host::File& file);
 
   // The next line; the view stays valid until the next call. False at the end of the file.
@@ -32,6 +38,7 @@ struct LineReader {
 
  private:
   bool Fill();  // false when nothing more can be read
+  void DropRestOfLine();  // of a line cut at kMaxLine
   const char* Data() const { return buffer_.data(); }
 
   host::File& file_;
@@ -39,6 +46,7 @@ struct LineReader {
   size_t begin_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
+  bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;
   std::string rest_of_line_;  // what follows a comma, for ReadField
   bool has_rest_ = false;

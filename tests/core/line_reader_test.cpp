@@ -1,0 +1,105 @@
+#include "core/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace nv {
+namespace {
+
+struct Reader {
+  nvtest::TempDir dir;
+  host::File file;
+  std::unique_ptr<LineReader> reader;
+
+  explicit Reader(const std::string& bytes) {
+    nvtest::WriteFile(dir.File("log"), bytes);
+    EXPECT_EQ(host::Open(dir.File("log"), host::OpenMode::Read, file), host::IoError::None);
+    reader = std::make_unique<LineReader>(file);
+  }
+
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader->ReadLine(line)) lines.emplace_back(line);
+    EXPECT_TRUE(reader->AtEnd());
+    return lines;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(LineReader, LineEnds) {
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},  // LF alone, and a last line without a line end
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\rb\r\r\nc\r", {"a\rb\r", "c\r"}},  // a CR not before a LF belongs to the line
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Reader(c.bytes).Lines(), c.lines) << c.bytes;
+}
+
+TEST(LineReader, FieldsOfAList) {
+  Reader r("  ACTIVITY.1, ACTIVITY.2\r\n\r\nACTIVITY.3 ,x\r\n");
+  Lines fields;
+  std::string field;
+  while (r.reader->ReadField(field)) fields.push_back(field);
+  EXPECT_EQ(fields, (Lines{"ACTIVITY.1", "ACTIVITY.2", "", "ACTIVITY.3 ", "x"}));
+}
+
+TEST(LineReader, SkipToLineContainingFindsWholeLinesAcrossBlocks) {
+  std::string bytes(3 << 20, 'a');
+  for (size_t i = 100; i < bytes.size(); i += 100) bytes[i] = '\n';
+  const size_t at = (1 << 20) - 3;  // across the first block's end
+  bytes.replace(at, 7, "NEEDLE!");
+  Reader r(bytes);
+  std::string_view line;
+  ASSERT_TRUE(r.reader->SkipToLineContaining("NEEDLE", line));
+  EXPECT_NE(line.find("NEEDLE!"), std::string_view::npos);
+  EXPECT_EQ(line.size(), 99u);
+  EXPECT_FALSE(r.reader->SkipToLineContaining("NEEDLE", line));
+  EXPECT_TRUE(r.reader->AtEnd());
+}
+
+// A line longer than the limit is its first kMaxLine bytes; what follows it in the file is read
+// as ever, and a text past the cut is not in the line.
+TEST(LineReader, AnOverLongLineIsCutAndTheNextLinesFollow) {
+  const size_t max = LineReader::kMaxLine;
+  const std::string long_line = "HEAD" + std::string(max, 'x') + "TAIL";
+  {
+    Reader r(long_line + "\r\nnext\r\n");
+    const Lines lines = r.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0] == long_line.substr(0, max));  // no diff of 16 MiB on failure
+    EXPECT_EQ(lines[1], "next");
+  }
+  {
+    Reader r(long_line + "\r\nno\r\nTAIL here\r\n");
+    std::string_view line;
+    ASSERT_TRUE(r.reader->SkipToLineContaining("TAIL", line));
+    EXPECT_EQ(line, "TAIL here");
+  }
+  {
+    Reader r(long_line + "\r\nno\r\n");
+    std::string_view line;
+    ASSERT_TRUE(r.reader->SkipToLineContaining("HEAD", line));
+    EXPECT_EQ(line.size(), max);
+    ASSERT_TRUE(r.reader->ReadLine(line));
+    EXPECT_EQ(line, "no");
+  }
+  // Exactly as long as the limit, with CR LF: not cut at all.
+  EXPECT_TRUE(Reader(std::string(max, 'y') + "\r\nz").Lines() == (Lines{std::string(max, 'y'), "z"}));
+  // Longer, and the last line: cut all the same.
+  EXPECT_TRUE(Reader("a\n" + long_line).Lines() == (Lines{"a", long_line.substr(0, max)}));
+}
+
+}  // namespace
+}  // namespace nv
