@@ -4,15 +4,47 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nv {
 
 namespace {
 constexpr size_t kBlock = 1 << 20;
 }
 
+#if defined(__SSE2__)
+// The first and the last byte of `part` tested at sixteen places at once; only where both match
+// are the bytes between compared. Logs rarely hold both bytes of a date key at the right
+// distance, so this runs at the speed of memory.
+static size_t FindWithSse2(std::string_view text, std::string_view part) {
+  const size_t n = part.size();
+  const __m128i first = _mm_set1_epi8(part.front());
+  const __m128i last = _mm_set1_epi8(part.back());
+  size_t i = 0;
+  for (; i + n - 1 + 16 <= text.size(); i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + n - 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (std::memcmp(text.data() + at + 1, part.data() + 1, n - 2) == 0) return at;
+      mask &= mask - 1;
+    }
+  }
+  const size_t rest = text.substr(i).find(part);
+  return rest == std::string_view::npos ? rest : i + rest;
+}
+#endif
+
 size_t FindBytes(std::string_view text, std::string_view part) {
   if (part.empty()) return 0;
   if (part.size() > text.size()) return std::string_view::npos;
+#if defined(__SSE2__)
+  if (part.size() >= 2) return FindWithSse2(text, part);
+#endif
 #if defined(__GLIBC__)
   const void* at = memmem(text.data(), text.size(), part.data(), part.size());
   return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data())
