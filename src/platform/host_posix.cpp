@@ -2,13 +2,17 @@
 // name loses trailing blanks and dots as the Windows file system drops them, so a log list
 // written on either host names the same files.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -302,12 +306,30 @@ bool HasDisplay() {
   }
   const std::string x = set("DISPLAY");
   if (x.empty()) return false;
-  // A local display ":N" that has no socket cannot be reached; the toolkit would abort on it.
-  struct stat st {};
-  if (x[0] != ':' || stat("/tmp/.X11-unix", &st) != 0) return true;
+  // A local display ":N" must have its server listening, or the toolkit aborts on it: try its
+  // socket, abstract first as the X server offers both. Other forms are left to the toolkit.
+  if (x[0] != ':') return true;
   const std::string number = x.substr(1, x.find('.') == std::string::npos ? std::string::npos
                                                                            : x.find('.') - 1);
-  return stat(("/tmp/.X11-unix/X" + number).c_str(), &st) == 0;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  for (const bool abstract : {true, false}) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    if (path.size() + offset >= sizeof address.sun_path) {
+      close(fd);
+      return true;
+    }
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    close(fd);
+    if (reached) return true;
+  }
+  return false;
 }
 
 }  // namespace host
