@@ -7,6 +7,7 @@
 #include "core/tally.h"
 #include "core/text.h"
 #include "support/other_process_lock.h"
+#include "support/program_test.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -19,13 +20,9 @@ using nvtest::WriteFile;
 const std::string kSep(40, '-');
 
 // A day of 3/20/97 with the logs given, scanned once.
-struct ScanTest : ::testing::Test {
-  nvtest::TempDir dir;
-  nvtest::ScriptedMessages messages;
-  Program program;
-
+struct ScanTest : nvtest::ProgramTest {
   void SetUp() override {
-    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
+    StartOn({1997, 3, 20});
     program.settings.default_from = "SomeWhere, USA";
   }
 

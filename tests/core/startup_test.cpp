@@ -4,6 +4,7 @@
 
 #include "core/startup.h"
 #include "core/today_key.h"
+#include "support/program_test.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -46,15 +47,12 @@ TEST(RunModes, TheTwoTestsOnTheArgumentText) {
   }
 }
 
-struct StartUpTest : ::testing::Test {
-  nvtest::TempDir dir;
-  nvtest::ScriptedMessages messages;
-  Program program;
+struct StartUpTest : nvtest::ProgramTest {
   std::vector<std::string> steps_taken;
   StartUpSteps steps;
 
   void SetUp() override {
-    nvtest::PrepareProgram(program, dir.path, {2026, 12, 20}, &messages);
+    StartOn({2026, 12, 20});
     program.today_key.clear();
     steps.show_setup_dialog = [&](Program&) {
       steps_taken.push_back("setup");

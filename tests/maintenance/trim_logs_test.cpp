@@ -6,6 +6,7 @@
 
 #include "maintenance/cutoff_key.h"
 #include "support/other_process_lock.h"
+#include "support/program_test.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -44,14 +45,11 @@ TEST(CutoffKey, CountsBackFromToday) {
 }
 
 // LogPath with a log list, activity logs, the server log and NVTALLY.DAT, on 3/20/97.
-struct TrimTest : ::testing::Test {
-  nvtest::TempDir dir;
-  nvtest::ScriptedMessages messages;
-  Program program;
+struct TrimTest : nvtest::ProgramTest {
   int centred = 0;
 
   void SetUp() override {
-    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
+    StartOn({1997, 3, 20});
     program.settings.trim_days = "7";
     WriteFile(dir.File("NVTALLY.DAT"), "3/19/97\r\n");
     WriteFile(dir.File("WILDCAT.LOG"), Crlf({"03:00 3/20/97 server up"}));

@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "reports/batch_run.h"
 #include "reports/caller_records.h"
+#include "support/program_test.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -43,13 +44,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The bulletin run on tally files written by the test, for 12/20/26.
-struct BulletinTest : ::testing::Test {
-  nvtest::TempDir dir;
-  nvtest::ScriptedMessages messages;
-  Program program;
-
+struct BulletinTest : nvtest::ProgramTest {
   void SetUp() override {
-    nvtest::PrepareProgram(program, dir.path, {2026, 12, 20}, &messages);
+    StartOn({2026, 12, 20});
     program.settings.bbs_name = "BBS";
     program.settings.ansi_bulletin_path = dir.File("NVTALLY.BBS");
     program.settings.html_bulletin_path = dir.File("NVTALLY.HTM");
