@@ -29,7 +29,7 @@ bool ParseDate(const std::string& text, nvgen::Day& day) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (argc < 2 || argv[1][0] == '-') return Usage();  // no directory given, or a flag such as --help
   const std::string dir = argv[1];
   nvgen::LogOptions options;
   for (int i = 2; i < argc; ++i) {
