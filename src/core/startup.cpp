@@ -5,8 +5,7 @@
 namespace nv {
 
 std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps) {
-  program.today = host::Today();
-  program.today_key = MakeDateKey(program.today);
+  program.today_key = MakeTodayKey(program.today);
 
   const std::string config = host::JoinPath(program.program_dir, kConfigFileName);
   while (!host::Exists(config)) {

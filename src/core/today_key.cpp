@@ -38,7 +38,10 @@ std::string MakeDateKey(const host::Date& date) {
   return key;
 }
 
-std::string MakeTodayKey() { return MakeDateKey(host::Today()); }
+std::string MakeTodayKey(host::Date& today) {
+  today = host::Today();
+  return MakeDateKey(today);
+}
 
 std::optional<host::Date> AddDays(const host::Date& date, long long days) {
   constexpr long long kSpan = 4000LL * 366;  // more than the whole range of years allowed

@@ -11,8 +11,8 @@ namespace nv {
 
 std::string MakeDateKey(const host::Date& date);
 
-// Today's key from the host's clock; formed once per run.
-std::string MakeTodayKey();
+// Today's key from the host's clock, formed once per run; `today` receives the day itself.
+std::string MakeTodayKey(host::Date& today);
 
 // The calendar day `days` after `date` (before it when negative); nothing when that day falls
 // outside the years 100 to 9999.

@@ -13,10 +13,4 @@ namespace host {
 // Runs the batch file at the native path; 0 when its command ran.
 int RunBatchFile(const std::string& native_path);
 
-// Runs one command line as above; 0 when it ran.
-int RunBatchLine(std::string_view line);
-
-// Whether `name` matches a DOS wildcard pattern ("*", "?"), without regard to case.
-bool MatchesPattern(std::string_view pattern, std::string_view name);
-
 }  // namespace host

@@ -66,8 +66,7 @@ bool Match(std::string_view p, std::string_view n) {
   return Match(p.substr(1), n.substr(1));
 }
 
-}  // namespace
-
+// Whether `name` matches a DOS wildcard pattern ("*", "?"), without regard to case.
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   if (Match(pattern, name)) return true;
   // "NAME.*" also names the file NAME without an extension, as DIR takes it.
@@ -116,6 +115,8 @@ int RunBatchLine(std::string_view line) {
   if (Open(words[4], OpenMode::Write, out) != IoError::None) return 1;
   return Write(out, listing.data(), listing.size()) == IoError::None ? 0 : 1;
 }
+
+}  // namespace
 
 int RunBatchFile(const std::string& native_path) {
   std::ifstream in(native_path, std::ios::binary);

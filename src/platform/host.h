@@ -61,7 +61,6 @@ IoError Read(File& file, void* buffer, size_t size, size_t& got);
 IoError Write(File& file, const void* data, size_t size);
 IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& got);
 IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size);
-IoError Seek(File& file, uint64_t offset);
 IoError Size(File& file, uint64_t& size);
 IoError Flush(File& file);  // to the disk, so a rename that follows cannot expose a short file
 
@@ -71,11 +70,9 @@ IoError LockWhole(File& file);
 void UnlockWhole(File& file);
 
 bool Exists(std::string_view path);
-bool IsDirectory(std::string_view path);
 IoError Remove(std::string_view path);
 // Puts `from` in the place of `to` in one step: at every instant `to` is the old or the new file.
 IoError Replace(std::string_view from, std::string_view to);
-IoError ChangeDirectory(std::string_view path);
 
 // The directory that holds the program's executable, in the program's own path form.
 std::string ProgramDirectory();

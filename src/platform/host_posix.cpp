@@ -176,12 +176,6 @@ IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
   return IoError::None;
 }
 
-IoError Seek(File& file, uint64_t offset) {
-  if (!file.IsOpen()) return IoError::BadFileName;
-  if (::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) < 0) return FromErrno(errno);
-  return IoError::None;
-}
-
 IoError Size(File& file, uint64_t& size) {
   size = 0;
   if (!file.IsOpen()) return IoError::BadFileName;
@@ -226,11 +220,6 @@ bool Exists(std::string_view path) {
   return stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool IsDirectory(std::string_view path) {
-  struct stat st {};
-  return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 IoError Remove(std::string_view path) {
   if (::unlink(NativePath(path).c_str()) != 0) return OpenFailure(NativePath(path), errno);
   return IoError::None;
@@ -240,11 +229,6 @@ IoError Replace(std::string_view from, std::string_view to) {
   if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) {
     return OpenFailure(NativePath(from), errno);
   }
-  return IoError::None;
-}
-
-IoError ChangeDirectory(std::string_view path) {
-  if (::chdir(NativePath(path).c_str()) != 0) return IoError::PathNotFound;
   return IoError::None;
 }
 

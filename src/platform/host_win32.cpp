@@ -186,14 +186,6 @@ IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
   return IoError::None;
 }
 
-IoError Seek(File& file, uint64_t offset) {
-  if (!file.IsOpen()) return IoError::BadFileName;
-  LARGE_INTEGER to{};
-  to.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(Handle(file), to, nullptr, FILE_BEGIN)) return LastError();
-  return IoError::None;
-}
-
 IoError Size(File& file, uint64_t& size) {
   size = 0;
   if (!file.IsOpen()) return IoError::BadFileName;
@@ -236,11 +228,6 @@ bool Exists(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsDirectory(std::string_view path) {
-  const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 IoError Remove(std::string_view path) {
   if (!DeleteFileA(ApiPath(path).c_str())) return LastError();
   return IoError::None;
@@ -251,11 +238,6 @@ IoError Replace(std::string_view from, std::string_view to) {
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
   }
-  return IoError::None;
-}
-
-IoError ChangeDirectory(std::string_view path) {
-  if (!SetCurrentDirectoryA(ApiPath(path).c_str())) return IoError::PathNotFound;
   return IoError::None;
 }
 
