@@ -8,4 +8,5 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/tally.cpp
   src/core/text.cpp
   src/core/today_key.cpp
+  src/core/work_files.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "core/line_reader.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "maintenance/cutoff_key.h"
 #include "maintenance/log_trim.h"
 
@@ -9,19 +10,8 @@ namespace nv {
 
 namespace {
 
-constexpr char kActivityCopyName[] = "ACTIVITY.TMP";
 constexpr char kServerLogName[] = "WILDCAT.LOG";
-constexpr char kServerCopyName[] = "WILDCAT.NEW";
 constexpr char kTitle[] = "NVTally Log Trimmer";
-
-// The trimmer's own copy matches ACTIVITY.*, so a list made after a trim names it. Taken for a
-// log, it would have to be created while it is open as the log, and every trim would end there;
-// it is no log and is passed over. Windows ignores the case of names, and both hosts drop
-// trailing blanks and dots, so those spellings name it too.
-bool IsActivityCopy(std::string_view name) {
-  const size_t end = name.find_last_not_of(" .");
-  return Upper(name.substr(0, end == std::string_view::npos ? 0 : end + 1)) == kActivityCopyName;
-}
 
 // The day of the last trim as its one field, or false when it cannot be read.
 bool ReadLastTrim(const std::string& log_path, std::string& day) {
@@ -43,7 +33,7 @@ bool TrimActivityLogs(const std::string& log_path, const std::string& cutoff_key
   LineReader list(list_file);
   std::string name;
   while (list.ReadField(name)) {
-    if (IsActivityCopy(name)) continue;
+    if (IsWorkFileName(name)) continue;
     const LogTrim trim{host::JoinPath(log_path, name), host::JoinPath(log_path, kActivityCopyName),
                        cutoff_key, LastLine::DropBlank};
     if (TrimLog(trim) != host::IoError::None) return false;

@@ -4,6 +4,7 @@
 // BBS writes them. JoinPath and NativePath turn them into what the host takes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,10 +31,10 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 std::string NativePath(std::string_view path);
 
 enum class OpenMode {
-  Read,           // existing file, read only (read-write when allowed, so it can be locked)
-  ReadWrite,      // random access; a missing file is created empty
-  Write,          // created, or emptied when it exists
-  Append,         // created when missing; writes go to the end
+  Read,       // existing file, read only (read-write when allowed, so it can be locked)
+  ReadWrite,  // random access; a missing file is created empty
+  Write,      // created, or emptied when it exists
+  Append,     // created when missing; writes go to the end
 };
 
 // An open file. Closing is explicit or happens when it goes out of scope; a lock taken on it is
@@ -68,6 +69,13 @@ IoError Flush(File& file);  // to the disk, so a rename that follows cannot expo
 // another process is PermissionDenied.
 IoError LockWhole(File& file);
 void UnlockWhole(File& file);
+
+// How long a lock that a BBS node or the server holds is waited for: their writers hold it for
+// milliseconds, so a lock still held after this is taken for one that will not be let go soon.
+inline constexpr std::chrono::milliseconds kLockWait{5000};
+
+// LockWhole, retried every few milliseconds until `bound` has passed; the last answer counts.
+IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound = kLockWait);
 
 bool Exists(std::string_view path);
 IoError Remove(std::string_view path);

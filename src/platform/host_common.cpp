@@ -1,7 +1,8 @@
 // Host functions that are the same on every host.
-#include "platform/host.h"
-
+#include <thread>
 #include <utility>
+
+#include "platform/host.h"
 
 namespace host {
 
@@ -12,8 +13,8 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return path;
 }
 
-File::File(File&& other) noexcept : handle(std::exchange(other.handle, -1)),
-                                     locked(std::exchange(other.locked, false)) {}
+File::File(File&& other) noexcept
+    : handle(std::exchange(other.handle, -1)), locked(std::exchange(other.locked, false)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -25,6 +26,17 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() { Close(*this); }
+
+IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    const IoError err = LockWhole(file);
+    if (err != IoError::PermissionDenied || std::chrono::steady_clock::now() >= give_up) {
+      return err;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
 
 namespace {
 Clock g_clock = nullptr;
