@@ -80,6 +80,7 @@ IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound = kLockWait
 bool Exists(std::string_view path);
 IoError Remove(std::string_view path);
 // Puts `from` in the place of `to` in one step: at every instant `to` is the old or the new file.
+// The change of name is on the disk when it returns.
 IoError Replace(std::string_view from, std::string_view to);
 
 // The directory that holds the program's executable, in the program's own path form.

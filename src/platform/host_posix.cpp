@@ -16,8 +16,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/host.h"
 #include "platform/command_interpreter.h"
+#include "platform/host.h"
 
 namespace host {
 
@@ -226,8 +226,18 @@ IoError Remove(std::string_view path) {
 }
 
 IoError Replace(std::string_view from, std::string_view to) {
-  if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) {
+  const std::string native_to = NativePath(to);
+  if (::rename(NativePath(from).c_str(), native_to.c_str()) != 0) {
     return OpenFailure(NativePath(from), errno);
+  }
+  // The rename lives in the directory: until the directory is on the disk, a power cut could
+  // bring the old file back after the program has gone on as if the new one were there.
+  const auto slash = native_to.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : native_to.substr(0, slash + 1);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
   return IoError::None;
 }
@@ -270,7 +280,7 @@ IoError StartBatchFile(std::string_view path) {
 
 Date SystemToday() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
@@ -293,13 +303,13 @@ bool HasDisplay() {
   // A local display ":N" must have its server listening, or the toolkit aborts on it: try its
   // socket, abstract first as the X server offers both. Other forms are left to the toolkit.
   if (x[0] != ':') return true;
-  const std::string number = x.substr(1, x.find('.') == std::string::npos ? std::string::npos
-                                                                           : x.find('.') - 1);
+  const std::string number =
+      x.substr(1, x.find('.') == std::string::npos ? std::string::npos : x.find('.') - 1);
   const std::string path = "/tmp/.X11-unix/X" + number;
   for (const bool abstract : {true, false}) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return true;
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const size_t offset = abstract ? 1 : 0;
     if (path.size() + offset >= sizeof address.sun_path) {

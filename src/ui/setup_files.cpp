@@ -1,5 +1,6 @@
 #include "ui/setup_files.h"
 
+#include "core/replace_file.h"
 #include "core/scan.h"
 #include "core/text.h"
 #include "platform/host.h"
@@ -8,23 +9,9 @@ namespace nv {
 
 namespace {
 
+// Each file is trusted as soon as it exists, so it appears whole or not at all.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  host::File file;
-  return host::Open(path, host::OpenMode::Write, file) == host::IoError::None &&
-         host::Write(file, bytes.data(), bytes.size()) == host::IoError::None &&
-         host::Flush(file) == host::IoError::None;
-}
-
-// The configuration is trusted as soon as it exists, so it appears whole or not at all.
-bool WriteConfiguration(const std::string& program_dir, const Settings& typed) {
-  const std::string path = host::JoinPath(program_dir, kConfigFileName);
-  const std::string fresh = path + ".NEW";
-  if (WriteWhole(fresh, FormatSettings(typed)) &&
-      host::Replace(fresh, path) == host::IoError::None) {
-    return true;
-  }
-  host::Remove(fresh);
-  return false;
+  return ReplaceFileWith(path, bytes) == host::IoError::None;
 }
 
 }  // namespace
@@ -37,7 +24,9 @@ std::string CheckBatchLine(std::string_view log_path) {
 
 SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
   CloseEveryFile(program);
-  if (!WriteConfiguration(program.program_dir, typed)) return SetupFailure::Configuration;
+  if (!WriteWhole(host::JoinPath(program.program_dir, kConfigFileName), FormatSettings(typed))) {
+    return SetupFailure::Configuration;
+  }
 
   const std::string log_path(Trim(typed.log_path));
   program.settings.log_path = log_path;
