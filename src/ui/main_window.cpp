@@ -16,6 +16,8 @@
 #include "ui/controls.h"
 #include "ui/report_view.h"
 #include "ui/twips.h"
+#include "viewers/caller_details_triggers.h"
+#include "viewers/server_log.h"
 
 namespace nv {
 
@@ -125,6 +127,8 @@ void Command3D1_Click(Form1& f) {
 
 void Command3D2_Click(Form1& f) { FillDoorList(f); }
 
+void Command3D3_Click(Form1& f) { OpenServerLog(*f.program, *f.viewer); }
+
 // Quit NVTally: a tally file goes only when its day sum says it holds something.
 void Command3D4_Click(Form1& f) {
   Program& p = *f.program;
@@ -159,7 +163,10 @@ std::unique_ptr<Form1> BuildForm1(Program& program) {
   Build(f);
   QObject::connect(f.Command3D1, &QPushButton::clicked, [&f] { Command3D1_Click(f); });
   QObject::connect(f.Command3D2, &QPushButton::clicked, [&f] { Command3D2_Click(f); });
+  f.viewer = std::make_unique<ViewerWindow>(f.window.get());
+  QObject::connect(f.Command3D3, &QPushButton::clicked, [&f] { Command3D3_Click(f); });
   QObject::connect(f.Command3D4, &QPushButton::clicked, [&f] { Command3D4_Click(f); });
+  ConnectCallerDetails(*f.List1, program, *f.viewer);
   QObject::connect(f.Quit, &QAction::triggered, [&f] { Quit_Click(f); });
   QObject::connect(f.Setup, &QAction::triggered, [&f] { Setup_Click(f); });
   f.window->on_close = [&f] { Form1_Unload(f); };

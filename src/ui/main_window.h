@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "ui/setup_dialog.h"
+#include "viewers/viewer_window.h"
 
 class QAction;
 class QCloseEvent;
@@ -38,7 +39,7 @@ struct Form1 {
   QGroupBox* Frame1 = nullptr;
   QPushButton* Command3D1 = nullptr;  // "&Caller Stats"
   QPushButton* Command3D2 = nullptr;  // "&Game Stats"
-  QPushButton* Command3D3 = nullptr;  // "&View Server Log": the viewer comes with its window
+  QPushButton* Command3D3 = nullptr;  // "&View Server Log"
   QPushButton* Command3D4 = nullptr;  // "&Quit NVTally"
   QMenu* Options = nullptr;
   QAction* Setup = nullptr;
@@ -52,6 +53,7 @@ struct Form1 {
   // Ends the program with an exit status; set by whoever runs the event loop.
   std::function<void(int)> end_program;
   std::unique_ptr<Form3> setup_dialog;  // the last one opened from the Options menu
+  std::unique_ptr<ViewerWindow> viewer;  // after `window`, its owner
 };
 
 // Builds the window, not shown, with its handlers connected.

@@ -1,0 +1,96 @@
+#include "viewers/server_log.h"
+
+#include <string>
+
+#include "core/line_reader.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "viewers/viewer.h"
+
+namespace nv {
+
+int ServerLogTests(std::string_view line, std::string_view today_key) {
+  if (!Contains(line, today_key)) return 0;
+  const std::string upper = Upper(line);
+  int passed = 0;
+  if (Contains(upper, "PACK")) ++passed;
+  if (Contains(upper, "SERVER")) ++passed;
+  if (Contains(upper, "RUN")) ++passed;
+  if (Contains(upper, "STOP") && Contains(line, "server")) ++passed;
+  return passed;
+}
+
+namespace {
+
+enum class Step { Open, Lock, Read };
+
+const char* Reason(Step step, host::IoError err) {
+  if (step == Step::Read)
+    return "it could not be read to its end; the entries before the fault are shown";
+  if (step == Step::Lock) {
+    return err == host::IoError::PermissionDenied ? "another program keeps it locked"
+                                                  : "it cannot be locked";
+  }
+  switch (err) {
+    case host::IoError::FileNotFound:
+      return "there is no such file";
+    case host::IoError::PathNotFound:
+      return "the log directory does not exist";
+    case host::IoError::PermissionDenied:
+      return "access to it is denied";
+    case host::IoError::FileAlreadyOpen:
+      return "another program has it open";
+    case host::IoError::BadFileName:
+      return "the log directory's name is not valid";
+    default:
+      return "it cannot be opened";
+  }
+}
+
+// An empty viewer would say that the server logged nothing today; the SysOp is told the truth.
+void Report(Program& program, const std::string& path, Step step, host::IoError err) {
+  if (!program.messages) return;
+  program.messages->Show("The server log " + path + " cannot be shown: " + Reason(step, err) + ".",
+                         kMainTitle, Icon::Exclamation, Buttons::Ok);
+}
+
+// Adds today's entries; the lock stays held only for this read. False when the read failed,
+// with what came before the fault added.
+bool AddEntries(Program& program, Viewer& viewer, host::File& log) {
+  LineReader reader(log);
+  std::string_view line;
+  while (reader.SkipToLineContaining(program.today_key, line)) {
+    for (int n = ServerLogTests(line, program.today_key); n > 0; --n) viewer.AddLine(line);
+  }
+  return reader.error() == host::IoError::None;
+}
+
+}  // namespace
+
+void OpenServerLog(Program& program, Viewer& viewer, std::chrono::milliseconds lock_wait) {
+  viewer.SetCaption("Server Log Details Viewer");
+  viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + program.today_key);
+  viewer.SetButtonCaption("&Quit Server Log Viewer");
+  const std::string path = host::JoinPath(program.settings.log_path, kServerLogName);
+  {
+    // The file closes, and its lock goes, on every way out of this block.
+    host::File log;
+    if (const host::IoError err = host::Open(path, host::OpenMode::Read, log);
+        err != host::IoError::None) {
+      Report(program, path, Step::Open, err);
+    } else if (const host::IoError locked = host::LockWholeWaiting(log, lock_wait);
+               locked != host::IoError::None) {
+      host::Close(log);
+      Report(program, path, Step::Lock, locked);
+    } else {
+      const bool whole = AddEntries(program, viewer, log);
+      host::UnlockWhole(log);
+      host::Close(log);
+      if (!whole) Report(program, path, Step::Read, host::IoError::Other);
+    }
+  }
+  viewer.Show();
+}
+
+}  // namespace nv

@@ -1,0 +1,27 @@
+// The server-log viewer: today's entries of WILDCAT.LOG that name packing, the server, a run or a
+// stop.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace nv {
+
+struct Program;
+struct Viewer;
+
+inline constexpr char kServerLogName[] = "WILDCAT.LOG";
+
+// How many of the four tests a server-log line passes; the viewer lists it that many times.
+int ServerLogTests(std::string_view line, std::string_view today_key);
+
+// The View Server Log request. The server log is locked while it is read, and the lock the server
+// holds for a moment while it writes is waited for up to `lock_wait`. A log that cannot be opened,
+// locked or read to its end is named in one message, with the reason; the viewer is shown all the
+// same, with what could be read.
+void OpenServerLog(Program& program, Viewer& viewer,
+                   std::chrono::milliseconds lock_wait = host::kLockWait);
+
+}  // namespace nv

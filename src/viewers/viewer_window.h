@@ -1,0 +1,67 @@
+// Form4, the viewer: log lines in the order they were added, under a one-line header, with one
+// button that closes it. It is modeless and owned by the main window, so it stays above it while
+// the SysOp goes on using the main window.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "viewers/viewer.h"
+
+class QCloseEvent;
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace nv {
+
+class ViewerLines;
+
+// The window itself, a class only for its close event.
+class Form4Window : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> on_close;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+struct Form4 {
+  QPointer<Form4Window> window;  // a child of its owner, which may go first
+  QLabel* Panel3D1 = nullptr;    // the header of the request
+  QListView* List1 = nullptr;    // not sorted: the lines stand as they were added
+  ViewerLines* lines = nullptr;  // List1's model
+  QPushButton* Command3D1 = nullptr;
+};
+
+// The viewer as the requests use it: the window is created by the first operation that needs
+// it, and its Quit button and close control discard it, so that the next request starts afresh.
+class ViewerWindow : public Viewer {
+ public:
+  explicit ViewerWindow(QWidget* owner) : owner_(owner) {}
+  ~ViewerWindow() override;
+  ViewerWindow(const ViewerWindow&) = delete;
+  ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+  void SetCaption(std::string_view text) override;
+  void SetHeader(std::string_view text) override;
+  void SetButtonCaption(std::string_view text) override;
+  void AddLine(std::string_view line) override;
+  void EmptyList() override;
+  void Show() override;
+
+  // The viewer while it exists, otherwise nullptr.
+  Form4* form() const { return form_.get(); }
+
+ private:
+  Form4& Open();
+  void Form4_Unload();
+
+  QWidget* owner_;
+  std::unique_ptr<Form4> form_;
+};
+
+}  // namespace nv
