@@ -5,4 +5,5 @@ list(APPEND NVTALLY_UI_TESTS
   ui/main_window_test.cpp
   ui/screenshots_test.cpp
   ui/setup_dialog_test.cpp
-  ui/sorted_list_test.cpp)
+  ui/sorted_list_test.cpp
+  ui/viewer_window_test.cpp)
