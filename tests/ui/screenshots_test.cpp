@@ -8,6 +8,8 @@
 
 #include "ui/ansi_text.h"
 #include "ui/window_start_up.h"
+#include "viewers/caller_details.h"
+#include "viewers/server_log.h"
 #include "window_fixture.h"
 
 namespace nv {
@@ -54,6 +56,39 @@ TEST_F(Screenshots, DISABLED_MainWindowAndSetupDialog) {
   form->Setup->trigger();
   Save(*form->setup_dialog->window, out, "setup-dialog.png");
   form->setup_dialog->window->close();
+  form->window->hide();
+}
+
+TEST_F(Screenshots, DISABLED_Viewers) {
+  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+  const std::string sep(40, '-');
+  WriteFile(dir.File("WILDCAT.LOG"),
+            Crlf({"3/19/97 23:58:40 Server stopped by SysOp", "3/20/97 00:00:05 Server started",
+                  "3/20/97 00:00:07 Node 1: ready", "3/20/97 03:00:00 Message base pack started",
+                  "3/20/97 03:04:12 Message base pack finished, 212 messages removed",
+                  "3/20/97 08:12:31 Node 2: running door TRADEWARS",
+                  "3/20/97 19:30:02 server stopped for nightly backup",
+                  "3/20/97 19:41:55 Server started"}));
+  WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+  WriteFile(
+      dir.File("ACTIVITY.1"),
+      Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97", "08:15 Wrote message to ALL",
+            "08:20 Door - TRADEWARS                Running door", "08:41 Signed off", sep}));
+  WriteFile(dir.File("ACTIVITY.2"),
+            Crlf({sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
+                  "19:05 File DOOMSDAY.ZIP downloaded", "19:30 Signed off", sep}));
+  form->window->show();
+  form->Command3D3->click();
+  Save(*form->viewer->form()->window, out, "server-log-viewer.png");
+  form->viewer->form()->window->close();
+  QApplication::processEvents();
+
+  OpenCallerDetails(program, *form->viewer,
+                    "08:12 JOHN DOE                 DALLAS, TEXAS             50  2  1  1  1  0",
+                    DetailsTrigger::DoubleClick);
+  Save(*form->viewer->form()->window, out, "caller-details-viewer.png");
+  form->viewer->form()->window->close();
   form->window->hide();
 }
 
