@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -35,12 +34,6 @@ namespace {
 // The window's inner area under the menu bar, in twips.
 constexpr int kWidth = 9495;
 constexpr int kHeight = 3870;
-
-QFont ReportFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(9);
-  return font;
-}
 
 QLabel* MakePanel(QWidget* parent, const char* caption, int top) {
   auto* panel = new QLabel(FromAnsi(caption), parent);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -25,12 +24,6 @@ namespace {
 constexpr int kWidth = 9495;
 constexpr int kHeight = 4155;
 
-QFont LineFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(9);
-  return font;
-}
-
 std::unique_ptr<Form4> Build(QWidget* owner) {
   auto f = std::make_unique<Form4>();
   // Owned, so that it stays above the main window; a window of its own, without minimize and
@@ -45,14 +38,14 @@ std::unique_ptr<Form4> Build(QWidget* owner) {
   f->Panel3D1 = new QLabel(FromAnsi("Panel3D1"), &w);
   f->Panel3D1->setTextFormat(Qt::PlainText);
   f->Panel3D1->setGeometry(TwipsRect(120, 120, 9255, 255));
-  f->Panel3D1->setFont(LineFont());
+  f->Panel3D1->setFont(ReportFont());
   f->Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   f->Panel3D1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetBackground(*f->Panel3D1, kLightGrey);
 
   f->List1 = new QListView(&w);
   f->List1->setGeometry(TwipsRect(120, 480, 9255, 2985));
-  f->List1->setFont(LineFont());
+  f->List1->setFont(ReportFont());
   // Rows of one height are what lets the view place a quarter of a million lines at once.
   f->List1->setUniformItemSizes(true);
   f->List1->setTextElideMode(Qt::ElideNone);
