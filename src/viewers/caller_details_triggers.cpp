@@ -20,9 +20,11 @@ class Triggers : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == list_.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Only the event's type is looked at before it is known to be one of these: the filter also
+    // sees the events of a list that is being destroyed.
+    if (event->type() == QEvent::MouseButtonDblClick && watched != &list_) {  // on the viewport
       Open(DetailsTrigger::DoubleClick);
-    } else if (watched == &list_ && event->type() == QEvent::KeyPress) {
+    } else if (event->type() == QEvent::KeyPress && watched == &list_) {
       const auto* key = static_cast<const QKeyEvent*>(event);
       // With Alt held a key is a menu's or a button's access key, not a character typed.
       if (!key->text().isEmpty() && !(key->modifiers() & Qt::AltModifier)) {
