@@ -26,8 +26,7 @@ namespace {
 enum class Step { Open, Lock, Read };
 
 const char* Reason(Step step, host::IoError err) {
-  if (step == Step::Read)
-    return "it could not be read to its end; the entries before the fault are shown";
+  if (step == Step::Read) return "a read failed partway, so only the entries before it are shown";
   if (step == Step::Lock) {
     return err == host::IoError::PermissionDenied ? "another program keeps it locked"
                                                   : "it cannot be locked";
@@ -51,7 +50,7 @@ const char* Reason(Step step, host::IoError err) {
 // An empty viewer would say that the server logged nothing today; the SysOp is told the truth.
 void Report(Program& program, const std::string& path, Step step, host::IoError err) {
   if (!program.messages) return;
-  program.messages->Show("The server log " + path + " cannot be shown: " + Reason(step, err) + ".",
+  program.messages->Show("The server log " + path + " cannot be read: " + Reason(step, err) + ".",
                          kMainTitle, Icon::Exclamation, Buttons::Ok);
 }
 

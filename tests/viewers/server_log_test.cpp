@@ -118,7 +118,7 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
     ASSERT_EQ(messages.shown.size(), 1u);
     const auto& m = messages.shown[0];
     EXPECT_EQ(m.text,
-              "The server log " + c.log_dir + "\\WILDCAT.LOG cannot be shown: " + c.reason + ".");
+              "The server log " + c.log_dir + "\\WILDCAT.LOG cannot be read: " + c.reason + ".");
     EXPECT_EQ(m.title, kMainTitle);
     EXPECT_EQ(m.icon, Icon::Exclamation);
     EXPECT_EQ(m.buttons, Buttons::Ok);
