@@ -51,8 +51,8 @@ struct Viewer : nvtest::WindowTest {
     form->List1->setCurrentRow(0);
     form->List1->setFocus();
   }
-  void Key(Qt::Key key, const char* text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, FromAnsi(text));
+  void Key(Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, FromAnsi(text));
     QApplication::sendEvent(form->List1, &press);
   }
   void DoubleClick() {
@@ -164,6 +164,7 @@ TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
   SelectCaller(kJohn);
   Key(Qt::Key_Down, "");
   Key(Qt::Key_Up, "");
+  Key(Qt::Key_J, "j", Qt::AltModifier);  // an access key, not a character typed
   EXPECT_EQ(viewer(), nullptr);
   for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_Space, " "},
                                   std::pair{Qt::Key_J, "j"}}) {
