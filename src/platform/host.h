@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -86,12 +87,20 @@ IoError Replace(std::string_view from, std::string_view to);
 // The directory that holds the program's executable, in the program's own path form.
 std::string ProgramDirectory();
 
+// The file name of the program `base` on this host ("nvtally-help", "nvtally-help.exe").
+std::string ExecutableName(std::string_view base);
+
 // The whole text after the program's name on the command line.
 std::string ArgumentText(int argc, char** argv);
 
 // Starts a one-line batch file through the command interpreter as a separate process, minimized
 // and not activated, and does not wait for it.
 IoError StartBatchFile(std::string_view path);
+
+// Starts the program at `path` as a process of its own with `arguments`, each handed to it as one
+// argument exactly as it stands (no command interpreter sees them), and does not wait for it.
+// FileNotFound when there is no such program; the error of the start otherwise.
+IoError StartProgram(std::string_view path, const std::vector<std::string>& arguments);
 
 struct Date {
   int year = 1970;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/command_interpreter.h"
 #include "platform/host.h"
@@ -252,6 +253,8 @@ std::string ProgramDirectory() {
   return slash == 0 ? std::string("/") : exe.substr(0, slash);
 }
 
+std::string ExecutableName(std::string_view base) { return std::string(base); }
+
 std::string ArgumentText(int argc, char** argv) {
   std::string text;
   for (int i = 1; i < argc; ++i) {
@@ -275,6 +278,48 @@ IoError StartBatchFile(std::string_view path) {
   }
   int status = 0;
   waitpid(child, &status, 0);
+  return IoError::None;
+}
+
+IoError StartProgram(std::string_view path, const std::vector<std::string>& arguments) {
+  const std::string native = NativePath(path);
+  if (native.empty() || native.find('\0') != std::string::npos) return IoError::BadFileName;
+  // Everything the child needs is made before the fork: after it, only exec and _exit.
+  std::vector<std::string> strings{native};
+  strings.insert(strings.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  // The grandchild reports a failed exec through the pipe; a successful exec closes it empty.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return IoError::Other;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(report[0]);
+    close(report[1]);
+    return IoError::Other;
+  }
+  if (child == 0) {
+    // Two forks, so the program is nobody's child to wait for and leaves no zombie behind.
+    if (fork() == 0) {
+      setsid();
+      execv(argv[0], argv.data());
+      const int err = errno;
+      (void)!write(report[1], &err, sizeof err);
+    }
+    _exit(0);
+  }
+  close(report[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  int err = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &err, sizeof err);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof err)) return OpenFailure(native, err);
   return IoError::None;
 }
 

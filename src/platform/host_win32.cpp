@@ -258,6 +258,8 @@ std::string ProgramDirectory() {
 
 // The command line as Windows keeps it, after the program's name and the blanks that follow it;
 // the rest is taken as typed, quotes and all.
+std::string ExecutableName(std::string_view base) { return std::string(base) + ".exe"; }
+
 std::string ArgumentText(int, char**) {
   const std::string_view line = GetCommandLineA();
   size_t i = 0;
@@ -294,6 +296,46 @@ IoError StartBatchFile(std::string_view path) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(interpreter.c_str(), command.data(), nullptr, nullptr, FALSE,
                       CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+    return LastError();
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return IoError::None;
+}
+
+namespace {
+
+// One argument as the C runtime of the started program splits it again: in quotes, with each run
+// of backslashes before a quote (or before the closing quote) doubled and the quote escaped.
+void AppendArgument(std::string& line, const std::string& argument) {
+  line += " \"";
+  size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(2 * backslashes, '\\');
+  line += '"';
+}
+
+}  // namespace
+
+IoError StartProgram(std::string_view path, const std::vector<std::string>& arguments) {
+  const std::string native = ApiPath(path);
+  if (native.empty() || native.find('"') != std::string::npos) return IoError::BadFileName;
+  std::string line = "\"" + native + "\"";
+  for (const std::string& argument : arguments) AppendArgument(line, argument);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // The program by its full path, never looked for along the search path.
+  if (!CreateProcessA(native.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     return LastError();
   }
   CloseHandle(process.hThread);

@@ -14,6 +14,7 @@
 #include "ui/ansi_text.h"
 #include "ui/controls.h"
 #include "ui/report_view.h"
+#include "ui/show_help_topic.h"
 #include "ui/twips.h"
 #include "viewers/caller_details_triggers.h"
 #include "viewers/server_log.h"
@@ -144,6 +145,23 @@ void Setup_Click(Form1& f) {
   f.setup_dialog->window->show();
 }
 
+void Contents_Click(Form1& f) { ShowHelpTopic(*f.program, "Introduction"); }
+
+// Modeless, but the main window stays disabled until the box is dismissed.
+void About_Click(Form1& f) {
+  f.window->setEnabled(false);
+  if (!f.about_box) {
+    f.about_box = BuildForm2(*f.window, [&f] {
+      f.window->setEnabled(true);
+      f.window->activateWindow();
+      f.List1->setFocus();
+    });
+  }
+  f.about_box->window->show();
+  f.about_box->window->activateWindow();
+  f.about_box->window->setFocus();
+}
+
 // Closing by the close control ends the program and leaves the tally files.
 void Form1_Unload(Form1& f) { End(f, kExitOk); }
 
@@ -162,6 +180,8 @@ std::unique_ptr<Form1> BuildForm1(Program& program) {
   ConnectCallerDetails(*f.List1, program, *f.viewer);
   QObject::connect(f.Quit, &QAction::triggered, [&f] { Quit_Click(f); });
   QObject::connect(f.Setup, &QAction::triggered, [&f] { Setup_Click(f); });
+  QObject::connect(f.Contents, &QAction::triggered, [&f] { Contents_Click(f); });
+  QObject::connect(f.About, &QAction::triggered, [&f] { About_Click(f); });
   f.window->on_close = [&f] { Form1_Unload(f); };
   return form;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/program.h"
+#include "ui/about_box.h"
 #include "ui/setup_dialog.h"
 #include "viewers/viewer_window.h"
 
@@ -46,14 +47,15 @@ struct Form1 {
   QAction* EditActivity = nullptr;  // the editor comes with its window
   QAction* Quit = nullptr;
   QMenu* Help = nullptr;
-  QAction* Contents = nullptr;  // the help topics come with the help
-  QAction* About = nullptr;     // the About box comes with its window
+  QAction* Contents = nullptr;
+  QAction* About = nullptr;
 
   Program* program = nullptr;
   // Ends the program with an exit status; set by whoever runs the event loop.
   std::function<void(int)> end_program;
-  std::unique_ptr<Form3> setup_dialog;  // the last one opened from the Options menu
+  std::unique_ptr<Form3> setup_dialog;   // the last one opened from the Options menu
   std::unique_ptr<ViewerWindow> viewer;  // after `window`, its owner
+  std::unique_ptr<Form2> about_box;      // made at its first showing, then only hidden
 };
 
 // Builds the window, not shown, with its handlers connected.

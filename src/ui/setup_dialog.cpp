@@ -14,6 +14,7 @@
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
 #include "ui/setup_files.h"
+#include "ui/show_help_topic.h"
 #include "ui/twips.h"
 
 namespace nv {
@@ -148,6 +149,7 @@ void SaveConfiguration(Form3& f) {
 
 void Command3D1_Click(Form3& f) { SaveConfiguration(f); }
 void Command3D2_Click(Form3& f) { f.window->reject(); }
+void SetupHelp_Click(Form3& f) { ShowHelpTopic(*f.program, "Setup"); }
 void Form3_Unload(Form3& f) {
   if (f.enable_main_window) f.enable_main_window();
 }
@@ -164,6 +166,7 @@ std::unique_ptr<Form3> BuildForm3(Program& program, bool first_start,
   Build(f);
   QObject::connect(f.Command3D1, &QPushButton::clicked, [&f] { Command3D1_Click(f); });
   QObject::connect(f.Command3D2, &QPushButton::clicked, [&f] { Command3D2_Click(f); });
+  QObject::connect(f.SetupHelp, &QAction::triggered, [&f] { SetupHelp_Click(f); });
   // Every way out of a dialog ends in finished: the buttons, the close control, Escape.
   QObject::connect(f.window.get(), &QDialog::finished, [&f] { Form3_Unload(f); });
   Form3_Load(f);

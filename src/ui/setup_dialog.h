@@ -20,7 +20,7 @@ namespace nv {
 struct Form3 {
   std::unique_ptr<QDialog> window;
   QMenuBar* menu_bar = nullptr;
-  QAction* SetupHelp = nullptr;  // "&Setup Help": the help topic "Setup" comes with the help
+  QAction* SetupHelp = nullptr;  // "&Setup Help"
   QFrame* Line1 = nullptr;
   std::array<QLabel*, 7> Label{};
   std::array<QLineEdit*, 7> Text{};   // the settings in the order of NVTALLY.INI

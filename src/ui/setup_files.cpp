@@ -3,6 +3,8 @@
 #include "core/replace_file.h"
 #include "core/scan.h"
 #include "core/text.h"
+#include "help/help_file.h"
+#include "help/read_help_file.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -12,6 +14,20 @@ namespace {
 // Each file is trusted as soon as it exists, so it appears whole or not at all.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
   return ReplaceFileWith(path, bytes) == host::IoError::None;
+}
+
+// The help file that came with the program, placed where help requests look first, so a SysOp who
+// extends it edits the copy among the logs. One that is already there is the SysOp's: it stays.
+// Help still works from the bundled copy when this fails, so a failure here is no failure of Save.
+void PlaceHelpFile(const Program& program, const std::string& log_path) {
+  const std::string placed = host::JoinPath(log_path, kHelpFileName);
+  if (host::Exists(placed)) return;
+  std::string bytes;
+  if (ReadHelpFile(host::JoinPath(program.program_dir, kHelpFileName), bytes) !=
+      host::IoError::None) {
+    return;
+  }
+  WriteWhole(placed, bytes);
 }
 
 }  // namespace
@@ -33,6 +49,7 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
   if (!WriteWhole(host::JoinPath(log_path, kLastTrimFileName), program.today_key + "\r\n")) {
     return SetupFailure::LastTrimDay;
   }
+  PlaceHelpFile(program, log_path);
   // A quote in the path would end the quoting early; no directory of the BBS's host has one.
   const std::string batch = host::JoinPath(log_path, kCheckBatchName);
   if (Contains(log_path, "\"") || !WriteWhole(batch, CheckBatchLine(log_path) + "\r\n")) {

@@ -28,7 +28,8 @@ enum class SetupFailure {
 };
 
 // Saves the seven values as typed, sets LogPath in memory to the typed log path without outer
-// blanks (no other setting changes), and then makes and starts the listing.
+// blanks (no other setting changes), places the bundled NVTALLY.HLP in the log directory when it
+// holds none, and then makes and starts the listing.
 SetupFailure WriteSetupFiles(Program& program, const Settings& typed);
 
 }  // namespace nv

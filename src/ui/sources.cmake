@@ -1,4 +1,5 @@
 list(APPEND NVTALLY_UI_SOURCES
+  src/ui/about_box.cpp
   src/ui/ansi_text.cpp
   src/ui/centre_on_screen.cpp
   src/ui/controls.cpp
@@ -8,5 +9,6 @@ list(APPEND NVTALLY_UI_SOURCES
   src/ui/report_view.cpp
   src/ui/setup_dialog.cpp
   src/ui/setup_files.cpp
+  src/ui/show_help_topic.cpp
   src/ui/sorted_list.cpp
   src/ui/window_start_up.cpp)

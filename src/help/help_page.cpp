@@ -1,0 +1,113 @@
+#include "help/help_page.h"
+
+#include <vector>
+
+#include "core/text.h"
+
+namespace nv {
+
+namespace {
+
+enum class Block { None, Paragraph, List, Example };
+
+std::string LinkedText(const HelpFile& file, std::string_view line) {
+  std::string html;
+  size_t done = 0;
+  for (const HelpLink& link : FindLinks(line)) {
+    html += EscapeHtml(line.substr(done, link.begin - done));
+    done = link.end;
+    const HelpTopic* target = FindTopic(file, link.target);
+    const std::string shown = !link.shown.empty() ? link.shown
+                              : target            ? target->title
+                                                  : link.target;
+    if (!target) {
+      // A SysOp's typing slip shows as text, not as a link that leads nowhere.
+      html += EscapeHtml(shown);
+      continue;
+    }
+    const auto place = target - file.topics.data();
+    html += "<a href=\"" + std::string(kTopicScheme) + ":" + std::to_string(place) + "\">" +
+            EscapeHtml(shown) + "</a>";
+  }
+  return html + EscapeHtml(line.substr(done));
+}
+
+struct PageWriter {
+  const HelpFile& file;
+  std::string html;
+  Block open = Block::None;
+
+  void Close() {
+    static constexpr const char* kEnds[] = {"", "</p>\n", "</li></ul>\n", "</pre>\n"};
+    html += kEnds[static_cast<int>(open)];
+    open = Block::None;
+  }
+  void Line(std::string_view line) {
+    if (Trim(line).empty()) {
+      if (open == Block::Example) {
+        html += "\n";  // a blank line inside an example belongs to it
+      } else {
+        Close();
+      }
+    } else if (line.starts_with("== ")) {
+      Close();
+      html += "<h3>" + LinkedText(file, Trim(line.substr(3))) + "</h3>\n";
+    } else if (line.starts_with("- ")) {
+      html += open == Block::List ? "</li><li>" : (Close(), "<ul><li>");
+      open = Block::List;
+      html += LinkedText(file, Trim(line.substr(2)));
+    } else if (line.starts_with("  ") && open == Block::List) {
+      html += " " + LinkedText(file, Trim(line));
+    } else if (line.starts_with("  ")) {
+      if (open != Block::Example) {
+        Close();
+        html += "<pre>";
+        open = Block::Example;
+      }
+      html += LinkedText(file, line.substr(2)) + "\n";
+    } else {
+      if (open != Block::Paragraph) {
+        Close();
+        html += "<p>";
+        open = Block::Paragraph;
+      } else {
+        html += " ";
+      }
+      html += LinkedText(file, Trim(line));
+    }
+  }
+};
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string html;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      default:
+        html += c;
+    }
+  }
+  return html;
+}
+
+std::string TopicHtml(const HelpFile& file, const HelpTopic& topic) {
+  PageWriter page{file, "<h2>" + EscapeHtml(topic.title) + "</h2>\n"};
+  for (const std::string& line : topic.text) page.Line(line);
+  page.Close();
+  return page.html;
+}
+
+}  // namespace nv

@@ -1,0 +1,163 @@
+#include "help/help_file.h"
+
+#include <gtest/gtest.h>
+
+#include "help/help_page.h"
+#include "help/read_help_file.h"
+#include "support/temp_dir.h"
+
+namespace nv {
+namespace {
+
+// Two topics with everything the format has, in both line ends a SysOp's editor may leave.
+constexpr char kFixture[] =
+    "; a comment before the first topic\r\n"
+    "\r\n"
+    "@topic intro\r\n"
+    "@title Introduction\r\n"
+    "@keywords Introduction; Contents\r\n"
+    "; a comment inside a topic\r\n"
+    "Start at [[setup]] or [[the settings|setup]].\r\n"
+    "@topic setup\n"
+    "@keywords Setup\n"
+    "@title Setup & <settings>\n"
+    "@keywords NVTALLY.INI\n"
+    "The log path is C:\\BBS\\LOGS.\n";
+
+TEST(HelpFile, ReadsTopicsKeywordsAndText) {
+  const HelpFile file = ParseHelpFile(kFixture);
+  EXPECT_TRUE(file.problems.empty());
+  ASSERT_EQ(file.topics.size(), 2u);
+  const HelpTopic& intro = file.topics[0];
+  EXPECT_EQ(intro.name, "intro");
+  EXPECT_EQ(intro.title, "Introduction");
+  EXPECT_EQ(intro.keywords, (std::vector<std::string>{"Introduction", "Contents"}));
+  EXPECT_EQ(intro.text,
+            (std::vector<std::string>{"Start at [[setup]] or [[the settings|setup]]."}));
+  EXPECT_EQ(intro.line, 3);
+  const HelpTopic& setup = file.topics[1];
+  EXPECT_EQ(setup.title, "Setup & <settings>");
+  EXPECT_EQ(setup.keywords, (std::vector<std::string>{"Setup", "NVTALLY.INI"}));
+  EXPECT_EQ(setup.text, (std::vector<std::string>{"The log path is C:\\BBS\\LOGS."}));
+
+  EXPECT_EQ(FindKeyword(file, "setup"), &setup);
+  EXPECT_EQ(FindKeyword(file, "nvtally.ini"), &setup);
+  EXPECT_EQ(FindKeyword(file, "Set"), nullptr);
+  EXPECT_EQ(FindTopic(file, "setup"), &setup);
+  EXPECT_EQ(FindTopic(file, "Setup"), nullptr);  // names are exact, as links spell them
+}
+
+TEST(HelpFile, ProblemsNameTheirLineAndTheRestIsStillRead) {
+  const struct {
+    const char* text;
+    int line;
+    const char* problem;
+  } cases[] = {
+      {"stray\n@topic a\n@title A\n", 1, "text before the first \"@topic\""},
+      {"@title A\n@topic a\n@title A\n", 1, "\"@title\" before the first \"@topic\""},
+      {"@topic a\n@title A\n@see b\n", 3, "\"@see\" is not understood"},
+      {"@topic a\n@title A\n@topic a\n@title B\n", 3, "a second topic named \"a\""},
+      {"@topic\n@title A\n", 1, "\"@topic\" without a name"},
+      {"@topic a\n@title A\n@title B\n", 3, "a second \"@title\""},
+      {"@topic a\ntext\n", 1, "the topic \"a\" has no \"@title\""},
+      {"@topic a\n@title A\n@keywords K\n@topic b\n@title B\n@keywords k\n", 6,
+       "the keyword \"k\" already leads to another topic"},
+  };
+  for (const auto& c : cases) {
+    const HelpFile file = ParseHelpFile(c.text);
+    ASSERT_EQ(file.problems.size(), 1u) << c.text;
+    EXPECT_EQ(file.problems[0].line, c.line) << c.text;
+    EXPECT_EQ(file.problems[0].text, c.problem) << c.text;
+    ASSERT_FALSE(file.topics.empty()) << c.text;
+    EXPECT_FALSE(file.topics[0].title.empty()) << c.text;  // an untitled topic shows its name
+  }
+}
+
+TEST(HelpFile, LinksAndTheBrokenOnes) {
+  const std::vector<HelpLink> links = FindLinks("a [[x]] b [[ shown | y ]] c [[open");
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].begin, 2u);
+  EXPECT_EQ(links[0].end, 7u);
+  EXPECT_EQ(links[0].shown, "");
+  EXPECT_EQ(links[0].target, "x");
+  EXPECT_EQ(links[1].shown, "shown");
+  EXPECT_EQ(links[1].target, "y");
+
+  const HelpFile file = ParseHelpFile(
+      "@topic a\n@title A\nsee [[b]] and [[gone]]\n@topic b\n"
+      "@title B\nback to [[a]]\n");
+  EXPECT_EQ(BrokenLinks(file), (std::vector<std::string>{"a -> gone"}));
+}
+
+TEST(HelpFile, NearestKeywordsPutBeginningsFirstThenFewestChanges) {
+  const HelpFile file = ParseHelpFile(
+      "@topic a\n@title A\n@keywords Setup; Settings; Trimming; Server log; Caller Stats\n");
+  EXPECT_EQ(NearestKeywords(file, "set", 2), (std::vector<std::string>{"Setup", "Settings"}));
+  EXPECT_EQ(NearestKeywords(file, "Trimmming", 1), (std::vector<std::string>{"Trimming"}));
+  EXPECT_EQ(NearestKeywords(file, "stats", 1), (std::vector<std::string>{"Caller Stats"}));
+  EXPECT_EQ(NearestKeywords(file, "x", 10).size(), 5u);
+}
+
+TEST(HelpFile, SearchWantsEveryWordAnywhereInATopic) {
+  const HelpFile file = ParseHelpFile(
+      "@topic a\n@title Trimming\nThe logs are cut.\n"
+      "@topic b\n@title Bulletins\n@keywords ANSI\nLogs become pages.\n");
+  const auto titles = [&](const char* words) {
+    std::vector<std::string> found;
+    for (const HelpTopic* topic : SearchTopics(file, words)) found.push_back(topic->title);
+    return found;
+  };
+  EXPECT_EQ(titles("LOGS"), (std::vector<std::string>{"Trimming", "Bulletins"}));
+  EXPECT_EQ(titles("logs ansi"), (std::vector<std::string>{"Bulletins"}));
+  EXPECT_EQ(titles("  trimming   cut "), (std::vector<std::string>{"Trimming"}));
+  EXPECT_TRUE(titles("logs missing").empty());
+  EXPECT_TRUE(titles("   ").empty());
+}
+
+TEST(HelpPage, MarkupEscapesAndLinksByPlace) {
+  const HelpFile file = ParseHelpFile(
+      "@topic a\n@title A <1>\n"
+      "One line\nand the next & more.\n\n"
+      "== Head\n"
+      "- item [[b]]\n  goes on\n- [[other|b]] [[gone]]\n\n"
+      "  C:\\> DIR <x>\n\n  second\n"
+      "@topic b\n@title B\n");
+  EXPECT_EQ(TopicHtml(file, file.topics[0]),
+            "<h2>A &lt;1&gt;</h2>\n"
+            "<p>One line and the next &amp; more.</p>\n"
+            "<h3>Head</h3>\n"
+            "<ul><li>item <a href=\"topic:1\">B</a> goes on</li><li><a href=\"topic:1\">other</a> "
+            "gone</li></ul>\n"
+            "<pre>C:\\&gt; DIR &lt;x&gt;\n\nsecond\n</pre>\n");
+}
+
+// The file the build makes from help/ and ships: whole, every link leads somewhere, and the two
+// keywords the program asks for are there.
+TEST(HelpFile, TheShippedFileIsSound) {
+  std::string bytes;
+  ASSERT_EQ(ReadHelpFile(NVTALLY_HELP_FILE, bytes), host::IoError::None) << NVTALLY_HELP_FILE;
+  for (size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', lf + 1))
+    ASSERT_TRUE(lf > 0 && bytes[lf - 1] == '\r') << "a line without CR LF at byte " << lf;
+
+  const HelpFile file = ParseHelpFile(bytes);
+  for (const HelpProblem& problem : file.problems)
+    ADD_FAILURE() << "line " << problem.line << ": " << problem.text;
+  EXPECT_EQ(BrokenLinks(file), std::vector<std::string>{});
+  ASSERT_NE(FindKeyword(file, "Introduction"), nullptr);
+  ASSERT_NE(FindKeyword(file, "Setup"), nullptr);
+  EXPECT_EQ(FindKeyword(file, "Introduction")->name, "introduction");
+  EXPECT_EQ(FindKeyword(file, "Setup")->name, "setup");
+  for (const HelpTopic& topic : file.topics)
+    EXPECT_FALSE(topic.keywords.empty()) << topic.name << " cannot be found in the index";
+}
+
+TEST(HelpFile, ReadingFailuresKeepTheirKind) {
+  nvtest::TempDir dir;
+  std::string bytes = "old";
+  EXPECT_EQ(ReadHelpFile(dir.File("NVTALLY.HLP"), bytes), host::IoError::FileNotFound);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(ReadHelpFile(dir.path, bytes), host::IoError::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace nv
