@@ -3,6 +3,4 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/help/help_file.cpp
   src/help/help_page.cpp
   src/help/read_help_file.cpp)
-set(NVTALLY_HELP_VIEWER_SOURCES
-  src/help/help_viewer.cpp
-  src/help/help_viewer_main.cpp)
+set(NVTALLY_HELP_VIEWER_SOURCES src/help/help_viewer.cpp)

@@ -13,7 +13,9 @@
 
 #include "core/startup.h"
 #include "ui/ansi_text.h"
+#include "ui/show_help_topic.h"
 #include "ui/window_start_up.h"
+#include "fake_help_viewer.h"
 #include "window_fixture.h"
 
 namespace nv {
@@ -248,6 +250,43 @@ TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
   EXPECT_EQ(messages.shown[1].icon, Icon::Question);
   EXPECT_EQ(messages.shown[1].buttons, Buttons::YesNo);
   EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
+}
+
+// Save leaves the bundled help file in the log directory, where help requests then find it; one
+// already there is the SysOp's and stays as it is.
+TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
+  WriteFile(program_dir + "/NVTALLY.HLP", "bundled");
+  const std::string own = dir.File("own logs");
+  std::filesystem::create_directories(own);
+  WriteFile(own + "/NVTALLY.HLP", "the SysOp's own");
+  for (const auto& [log_dir, expected] : {std::pair{logs, "bundled"}, {own, "the SysOp's own"}}) {
+    const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+    Type(*f->window, {"", "", "", log_dir, "", "", ""});
+    f->Command3D1->click();
+    EXPECT_EQ(ReadFile(log_dir + "/NVTALLY.HLP"), expected);
+    EXPECT_EQ(HelpFilePath(program), log_dir + "\\NVTALLY.HLP");  // the new path, at once
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// At the first start the dialog is modal and the main window not yet shown: help works all the
+// same, from the bundled copy, since the log directory has none before the first Save.
+TEST_F(SetupDialog, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
+  program.settings = Settings{};
+  const std::string arguments = nvtest::InstallFakeHelpViewer(program_dir);
+  std::optional<std::vector<std::string>> started;
+  ModalDriver driver({[&](QDialog& d) {
+    QAction* help = d.findChild<QMenuBar*>()->actions().value(0);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(ToAnsi(help->text()), "&Setup Help");
+    help->trigger();
+    started = nvtest::ViewerArguments(arguments);
+    EXPECT_TRUE(d.isVisible());
+    Type(d, {"", "", "", logs, "", "", ""});
+    Press(d, "&Save Configuration And Exit");
+  }});
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(started, (std::vector<std::string>{program_dir + "/NVTALLY.HLP", "Setup"}));
 }
 
 }  // namespace

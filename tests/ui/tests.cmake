@@ -1,9 +1,12 @@
 list(APPEND NVTALLY_UI_TESTS
   ui/ui_test_main.cpp
+  ui/about_box_test.cpp
   ui/ansi_text_test.cpp
   ui/interactive_test.cpp
   ui/main_window_test.cpp
   ui/screenshots_test.cpp
   ui/setup_dialog_test.cpp
+  ui/show_help_topic_test.cpp
   ui/sorted_list_test.cpp
-  ui/viewer_window_test.cpp)
+  ui/viewer_window_test.cpp
+  help/help_viewer_test.cpp)
