@@ -3,6 +3,8 @@
 //                           of it, writes "y" (done) or "n" to standard output, and holds the
 //                           lock until its standard input ends.
 //   host_probe open <file>  the same without the lock: the file is only held open.
+//   host_probe args <file> ...  writes each argument after <file>, as the C runtime split the
+//                           command line, followed by a LF, into <file>.new, then renames it.
 //   host_probe ...          any other command line: writes the program directory and the
 //                           argument text, each followed by a LF, as the host layer sees them.
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/host.h"
 
@@ -33,11 +36,21 @@ int Hold(const char* path, bool lock) {
   return held ? 0 : 1;
 }
 
+int WriteArguments(int argc, char** argv) {
+  const std::string path = argv[2];
+  std::FILE* out = std::fopen((path + ".new").c_str(), "wb");
+  if (!out) return 1;
+  for (int i = 3; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);
+  std::fclose(out);
+  return MoveFileA((path + ".new").c_str(), path.c_str()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "lock") == 0) return Hold(argv[2], true);
   if (argc == 3 && std::strcmp(argv[1], "open") == 0) return Hold(argv[2], false);
+  if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArguments(argc, argv);
   _setmode(_fileno(stdout), _O_BINARY);
   std::printf("%s\n%s\n", host::ProgramDirectory().c_str(), host::ArgumentText(argc, argv).c_str());
   return 0;

@@ -1,5 +1,6 @@
 // The Win32 host: error kinds, positional access, the replacing move, locks held by this and by
-// another process, the command line as Windows hands it over, and CHECK.BAT through cmd.exe.
+// another process, the command line as Windows hands it over, CHECK.BAT through cmd.exe, and a
+// program started with arguments.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -226,6 +227,30 @@ TEST(HostWin32, StartBatchFileRunsItThroughTheCommandInterpreter) {
   ASSERT_TRUE(Exists(list));
   EXPECT_EQ(ReadFile(list), "ACTIVITY.1\r\nACTIVITY.2\r\n");
   EXPECT_EQ(StartBatchFile("C:\\A\"B.BAT"), IoError::BadFileName);
+}
+
+// Each argument reaches the program as it stands, however the C runtime splits a command line:
+// blanks, quotes, backslashes before a quote or at the end, an empty one.
+TEST(HostWin32, StartProgramHandsOverEachArgumentAsItStands) {
+  nvtest::TempDir dir;
+  const std::string out = JoinPath(dir.path, "arguments");
+  const std::vector<std::string> arguments = {"C:\\BBS Logs\\NVTALLY.HLP",
+                                              "Setup",
+                                              "a \"b\" c",
+                                              "tail\\",
+                                              "\\\\srv\\x\\\"",
+                                              "",
+                                              "x\\\\\"y"};
+  std::vector<std::string> command = {"args", out};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ASSERT_EQ(StartProgram(Probe(), command), IoError::None);
+  for (int i = 0; i < 300 && !Exists(out); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string expected;
+  for (const std::string& argument : arguments) expected += argument + "\n";
+  EXPECT_EQ(ReadFile(out), expected);
+  EXPECT_EQ(StartProgram(JoinPath(dir.path, "missing.exe"), {}), IoError::FileNotFound);
 }
 
 }  // namespace

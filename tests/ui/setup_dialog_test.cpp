@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "core/startup.h"
+#include "fake_help_viewer.h"
 #include "ui/ansi_text.h"
 #include "ui/show_help_topic.h"
 #include "ui/window_start_up.h"
-#include "fake_help_viewer.h"
 #include "window_fixture.h"
 
 namespace nv {
