@@ -1,4 +1,4 @@
-// Not a test: the pictures of the windows for the SysOp's guide, taken from the real start-up on
+// Not tests: the pictures of the windows for the SysOp's guide, taken from the real start-up on
 // a sample day. Run it on a display of its own (one line):
 //   NVTALLY_SCREENSHOT_DIR=docs QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/nvtally_ui_tests
 //   --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "help/help_viewer.h"
 #include "ui/ansi_text.h"
 #include "ui/window_start_up.h"
 #include "viewers/caller_details.h"
@@ -90,6 +91,22 @@ TEST_F(Screenshots, DISABLED_Viewers) {
   Save(*form->viewer->form()->window, out, "caller-details-viewer.png");
   form->viewer->form()->window->close();
   form->window->hide();
+}
+
+TEST_F(Screenshots, DISABLED_AboutBoxAndHelpViewer) {
+  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+  form->window->show();
+  form->About->trigger();
+  Save(*form->about_box->window, out, "about-box.png");
+  form->about_box->window->close();
+  form->window->hide();
+
+  const std::unique_ptr<HelpViewer> viewer = BuildHelpViewer();
+  OpenHelp(*viewer, NVTALLY_HELP_FILE, "Setup");
+  viewer->window->show();
+  Save(*viewer->window, out, "help-setup.png");
+  viewer->window->hide();
 }
 
 }  // namespace
