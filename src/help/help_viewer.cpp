@@ -269,13 +269,17 @@ void OpenHelp(HelpViewer& v, std::string_view path, std::string_view keyword) {
     UpdateHistoryActions(v);
     return;
   }
+  // The keyboard starts where the reading does: the topic, or the index of an unknown keyword.
   if (Trim(keyword).empty()) {
     ShowTopic(v, 0);
   } else if (const HelpTopic* topic = FindKeyword(v.file, Trim(keyword))) {
     ShowTopic(v, PlaceOf(v, topic));
   } else {
     ShowUnknownKeyword(v, keyword);
+    v.index->setFocus();
+    return;
   }
+  v.page->setFocus();
 }
 
 void ShowTopic(HelpViewer& v, int place) {
