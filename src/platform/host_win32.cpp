@@ -256,10 +256,10 @@ std::string ProgramDirectory() {
   }
 }
 
-// The command line as Windows keeps it, after the program's name and the blanks that follow it;
-// the rest is taken as typed, quotes and all.
 std::string ExecutableName(std::string_view base) { return std::string(base) + ".exe"; }
 
+// The command line as Windows keeps it, after the program's name and the blanks that follow it;
+// the rest is taken as typed, quotes and all.
 std::string ArgumentText(int, char**) {
   const std::string_view line = GetCommandLineA();
   size_t i = 0;
