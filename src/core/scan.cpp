@@ -45,147 +45,131 @@ const char* FatalFailureText(host::IoError kind) {
 
 namespace {
 
-// A failure of one of the six reported kinds ends the run; it travels up to the scan, which
-// reports it. Any other failure abandons only the step that raised it.
-struct ParseFailure {
-  host::IoError kind;
-};
-
 void Check(host::IoError err) {
   if (FatalFailureText(err) != nullptr) throw ParseFailure{err};
 }
 
-// One run of ParseSessions over one log.
-struct Parse {
-  Program& program;
-  LineReader& reader;
-  int sign_on_minute = 0;  // SignOnMinute
-
-  ParserState& state() { return program.parser; }
-  CallerRecord& caller() { return program.tally.caller; }
-
-  void FindOrAddCallerStep() {
-    Check(FindOrAddCaller(program.tally, program.settings.log_path, state().parsed_name,
-                          state().parsed_from, state().parsed_time));
-  }
-
-  void CloseSession() {
-    state().session_open = false;
-    AddCount(caller().calls, 1);
-    Check(WriteCallerBack(program.tally));
-  }
-
-  // Takes the next line, or the next line that holds `part`, into CurrentLine; false at the end
-  // of the log.
-  bool ReadNext() {
-    std::string_view line;
-    const bool got = reader.ReadLine(line);
-    return Took(got, line);
-  }
-  bool SkipTo(std::string_view part) {
-    std::string_view line;
-    const bool got = reader.SkipToLineContaining(part, line);
-    return Took(got, line);
-  }
-  bool Took(bool got, std::string_view line) {
-    Check(reader.error());
-    if (got) state().current_line.assign(line);
-    return got;
-  }
-
-  void HeaderStep(std::string_view line) {
-    if (!IsHeader(line, program.today_key)) return;
-    ParserState& s = state();
-    sign_on_minute = MinuteOfLine(line);
-    const size_t b = Column(line, "[");
-    if (b > 8) {
-      s.session_open = true;
-      s.parsed_name.assign(Cut(line, 7, b - 8));
-      // Names behind "}" start in column 17; with "[" before column 18 there is no such name.
-      if (Contains(line, "}") && b >= 18) s.parsed_name.assign(Cut(line, 17, b - 18));
-      if (s.parsed_name.size() > 24) s.parsed_name.resize(24);
-      s.parsed_time.assign(Cut(line, 1, 5));
-    } else {
-      s.parsed_name = " ";
-    }
-    const long c = static_cast<long>(Column(line, "] -"));
-    const long d = static_cast<long>(Column(line, " on "));
-    const long e = static_cast<long>(Column(line, " on locally"));
-    s.parsed_from = "   ";
-    if (d - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(d - c - 4)));
-    if (e > 0 && e - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(e - c - 4)));
-    if (s.parsed_from.size() > 24) s.parsed_from.resize(24);
-    if (s.parsed_from == "   ") s.parsed_from = Upper(program.settings.default_from);
-    FindOrAddCallerStep();
-  }
-
-  void DetailSteps(std::string_view line) {
-    CallerRecord& rec = caller();
-    if (IsClient(line)) rec.client_flag = 1;
-    if (IsMessage(line)) AddCount(rec.messages, 1);
-    if (IsDownload(line)) AddCount(rec.downloads, 1);
-    if (IsUpload(line)) AddCount(rec.uploads, 1);
-    if (IsDoor(line) && state().session_open) {
-      state().parsed_door.assign(Cut(line, 14, 24));
-      Check(FindOrAddDoor(program.tally, program.settings.log_path, state().parsed_door));
-      AddCount(program.tally.door.times_played, 1);
-      AddCount(rec.doors, 1);
-      Check(WriteDoorBack(program.tally));
-    }
-    if (IsSeparator(line) && state().session_open) CloseSession();
-  }
-
-  void RecordFailedLogin() {
-    ParserState& s = state();
-    if (!s.session_open || !IsFailedLogin(s.current_line)) return;
-    CloseSession();
-    const std::string line = s.current_line;
-    const size_t f = Column(line, "f");
-    if (f < 8) return;  // no name before an "f" in column 7 or earlier
-    s.parsed_name.assign(Cut(line, 7, f - 8));
-    s.parsed_from = "User Verification Error";
-    s.parsed_time.assign(Cut(line, 1, 5));
-    FindOrAddCallerStep();
-    // The attempt's own lines up to the next separator are examined by no test.
-    if (!IsSeparator(s.current_line)) SkipTo(kSeparator);
-  }
-
-  void SignOffStep(std::string_view line) {
-    if (!IsSignOff(line) || !state().session_open) return;
-    const int m = MinuteOfLine(line);
-    if (m == sign_on_minute) {
-      AddCount(caller().minutes, 1);
-    } else if (m > sign_on_minute) {
-      AddCount(caller().minutes, m - sign_on_minute);
-    } else if (Cut(line, 1, 2) == "00") {
-      AddCount(caller().minutes, m + 1440 - sign_on_minute);  // past midnight
-    }
-  }
-
-  // ParseSessions: from the separator line in CurrentLine to the end of the log. Each line read
-  // meets the failed-login and sign-off tests first and, in the next cycle, the header, detail,
-  // door and separator tests; the last line meets only the first two.
-  void Run() {
-    ParserState& s = state();
-    while (!reader.AtEnd()) {
-      HeaderStep(s.current_line);
-      DetailSteps(s.current_line);
-      if (!s.session_open) {
-        // With no session open, no line before the next header changes anything that is ever
-        // stored: the session tests need an open session, and counts go into a record that the
-        // next header replaces unwritten. So go straight to the next line with today's date.
-        if (!SkipTo(program.today_key)) break;
-        continue;
-      }
-      if (!ReadNext()) break;
-      RecordFailedLogin();
-      SignOffStep(s.current_line);
-    }
-    if (s.session_open) CloseSession();
-  }
-};
-
 }  // namespace
+
+CallerRecord& SessionParser::caller() { return program.tally.caller; }
+
+void SessionParser::FindOrAddCallerStep() {
+  ParserState& s = program.parser;
+  Check(FindOrAddCaller(program.tally, program.settings.log_path, s.parsed_name, s.parsed_from,
+                        s.parsed_time));
+}
+
+void SessionParser::CloseSession() {
+  program.parser.session_open = false;
+  AddCount(caller().calls, 1);
+  Check(WriteCallerBack(program.tally));
+  if (program.parser.events) program.parser.events->CallCounted(program.tally, sign_on_minute);
+}
+
+void SessionParser::HeaderStep(std::string_view line) {
+  if (!IsHeader(line, program.today_key)) return;
+  ParserState& s = program.parser;
+  sign_on_minute = MinuteOfLine(line);
+  const size_t b = Column(line, "[");
+  if (b > 8) {
+    s.session_open = true;
+    s.parsed_name.assign(Cut(line, 7, b - 8));
+    // Names behind "}" start in column 17; with "[" before column 18 there is no such name.
+    if (Contains(line, "}") && b >= 18) s.parsed_name.assign(Cut(line, 17, b - 18));
+    if (s.parsed_name.size() > 24) s.parsed_name.resize(24);
+    s.parsed_time.assign(Cut(line, 1, 5));
+  } else {
+    s.parsed_name = " ";
+  }
+  const long c = static_cast<long>(Column(line, "] -"));
+  const long d = static_cast<long>(Column(line, " on "));
+  const long e = static_cast<long>(Column(line, " on locally"));
+  s.parsed_from = "   ";
+  if (d - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(d - c - 4)));
+  if (e > 0 && e - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(e - c - 4)));
+  if (s.parsed_from.size() > 24) s.parsed_from.resize(24);
+  if (s.parsed_from == "   ") s.parsed_from = Upper(program.settings.default_from);
+  FindOrAddCallerStep();
+}
+
+void SessionParser::DetailSteps(std::string_view line) {
+  CallerRecord& rec = caller();
+  ParserState& s = program.parser;
+  if (IsClient(line)) rec.client_flag = 1;
+  if (IsMessage(line)) AddCount(rec.messages, 1);
+  if (IsDownload(line)) AddCount(rec.downloads, 1);
+  if (IsUpload(line)) AddCount(rec.uploads, 1);
+  if (IsDoor(line) && s.session_open) {
+    s.parsed_door.assign(Cut(line, 14, 24));
+    Check(FindOrAddDoor(program.tally, program.settings.log_path, s.parsed_door));
+    AddCount(program.tally.door.times_played, 1);
+    AddCount(rec.doors, 1);
+    Check(WriteDoorBack(program.tally));
+  }
+  if (IsSeparator(line) && s.session_open) CloseSession();
+}
+
+void SessionParser::RecordFailedLogin() {
+  ParserState& s = program.parser;
+  if (!s.session_open || !IsFailedLogin(s.current_line)) return;
+  CloseSession();
+  const std::string_view line = s.current_line;
+  const size_t f = Column(line, "f");
+  if (program.parser.events) {
+    program.parser.events->FailedLogin(f < 8 ? std::string_view() : Cut(line, 7, f - 8));
+  }
+  if (f < 8) return;  // no name before an "f" in column 7 or earlier
+  s.parsed_name.assign(Cut(line, 7, f - 8));
+  s.parsed_from = "User Verification Error";
+  s.parsed_time.assign(Cut(line, 1, 5));
+  FindOrAddCallerStep();
+  // The attempt's own lines up to the next separator are examined by no test.
+  skipping_attempt = !IsSeparator(s.current_line);
+}
+
+void SessionParser::SignOffStep(std::string_view line) {
+  if (!IsSignOff(line) || !program.parser.session_open) return;
+  const int m = MinuteOfLine(line);
+  if (m == sign_on_minute) {
+    AddCount(caller().minutes, 1);
+  } else if (m > sign_on_minute) {
+    AddCount(caller().minutes, m - sign_on_minute);
+  } else if (Cut(line, 1, 2) == "00") {
+    AddCount(caller().minutes, m + 1440 - sign_on_minute);  // past midnight
+  }
+}
+
+// Each line meets the failed-login and sign-off tests as it is read and then, as the line of the
+// next cycle, the header, detail, door and separator tests; the last line meets only the first
+// two. Lines that Awaits() rules out may be left unfed: they change nothing that is stored.
+void SessionParser::Feed(std::string_view line, bool last) {
+  ParserState& s = program.parser;
+  if (skipping_attempt) {
+    if (!IsSeparator(line)) return;
+    skipping_attempt = false;
+  }
+  s.current_line.assign(line);
+  RecordFailedLogin();
+  if (skipping_attempt) return;
+  SignOffStep(s.current_line);
+  if (last) return;
+  HeaderStep(s.current_line);
+  DetailSteps(s.current_line);
+}
+
+void SessionParser::End() {
+  skipping_attempt = false;
+  if (program.parser.session_open) CloseSession();
+}
+
+std::string_view SessionParser::Awaits() const {
+  if (skipping_attempt) return kSeparator;
+  // With no session open, no line before the next header changes anything that is ever
+  // stored: the session tests need an open session, and counts go into a record that the next
+  // header replaces unwritten.
+  if (!program.parser.session_open) return program.today_key;
+  return {};
+}
 
 bool ScanActivityLogs(Program& program) {
   const std::string& log_path = program.settings.log_path;
@@ -210,8 +194,17 @@ bool ScanActivityLogs(Program& program) {
       std::string_view line;
       // Lines before the first separator are never tallied.
       if (reader.SkipToLineContaining(kSeparator, line)) {
-        s.current_line.assign(line);
-        Parse{program, reader}.Run();
+        SessionParser parser{program};
+        parser.Feed(line, reader.AtEnd());
+        while (!reader.AtEnd()) {
+          const std::string_view part = parser.Awaits();
+          const bool got = part.empty() ? reader.ReadLine(line)
+                                        : reader.SkipToLineContaining(part, line);
+          Check(reader.error());
+          if (!got) break;
+          parser.Feed(line, reader.AtEnd());
+        }
+        parser.End();
       }
       host::Close(s.current_log);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/tally.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -15,6 +16,15 @@ struct Program;
 inline constexpr char kLogListName[] = "NVTALLY.ACT";
 inline constexpr std::string_view kSeparator = "----------------------------------------";
 
+// What a companion of the daily tally learns beside the tally files: each call as it is counted,
+// with the minute of its header line, and each failed password check acted on, with the name
+// tried (empty when the line names none).
+struct SessionEvents {
+  virtual ~SessionEvents() = default;
+  virtual void CallCounted(const TallyState& tally, int sign_on_minute) = 0;
+  virtual void FailedLogin(std::string_view name) = 0;
+};
+
 struct ParserState {
   std::string current_line;  // CurrentLine
   bool session_open = false;  // SessionOpen
@@ -23,6 +33,7 @@ struct ParserState {
   std::string parsed_time;   // ParsedTime
   std::string parsed_door;   // ParsedDoor
   host::File current_log;    // CurrentLog, open and locked while it is read
+  SessionEvents* events = nullptr;
 };
 
 // The kinds of activity-log line; a line may be of several.
@@ -38,6 +49,37 @@ bool IsSignOff(std::string_view line);
 
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
 int MinuteOfLine(std::string_view line);
+
+// A failure of one of the reported kinds, raised inside the parser; the scan reports it and ends
+// the run. Any other failure abandons only the step that raised it.
+struct ParseFailure {
+  host::IoError kind;
+};
+
+// ParseSessions over one log, for the day of program.today_key, fed one line at a time from the
+// log's first separator line on, so that one reading of a log can drive the parsers of several
+// days. Feed may throw ParseFailure from the tally files.
+struct SessionParser {
+  Program& program;
+  int sign_on_minute = 0;         // SignOnMinute
+  bool skipping_attempt = false;  // a failed login skips to the next separator line
+
+  // The next line of the log; `last`: no line follows it.
+  void Feed(std::string_view line, bool last);
+  // The log has ended: a session still open is counted.
+  void End();
+  // What a line must contain to change anything: empty when every line counts.
+  std::string_view Awaits() const;
+
+ private:
+  CallerRecord& caller();
+  void FindOrAddCallerStep();
+  void CloseSession();
+  void HeaderStep(std::string_view line);
+  void DetailSteps(std::string_view line);
+  void RecordFailedLogin();
+  void SignOffStep(std::string_view line);
+};
 
 // Reads every log of the list and tallies today's sessions, from empty tally files. False when a
 // failure of the parser was reported and the run is to end; the tally files then stay.

@@ -32,7 +32,7 @@ std::string DoorKey(std::string_view name) { return std::string(Trim(name)); }
 // Opens the file and mirrors its records, unless it is open already.
 host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const char* name,
                              size_t length, std::string (*key_of)(std::string_view)) {
-  if (rf.file.IsOpen()) return host::IoError::None;
+  if (rf.file.IsOpen() || rf.in_memory) return host::IoError::None;
   rf.records.clear();
   rf.first_with.clear();
   host::IoError err =
@@ -65,8 +65,10 @@ host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length,
     index = 0;  // full: counting on would overwrite another record
     return host::IoError::None;
   }
-  const host::IoError err = host::WriteAt(rf.file, static_cast<uint64_t>(n) * length,
-                                          bytes.data(), bytes.size());
+  const host::IoError err =
+      rf.in_memory ? host::IoError::None
+                   : host::WriteAt(rf.file, static_cast<uint64_t>(n) * length, bytes.data(),
+                                   bytes.size());
   if (err != host::IoError::None) {
     index = 0;
     return err;
@@ -78,9 +80,11 @@ host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length,
 }
 
 host::IoError WriteBack(RecordFile& rf, int index, const std::string& bytes, size_t length) {
-  if (index < 1 || !rf.file.IsOpen()) return host::IoError::None;
-  const host::IoError err = host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
-                                          bytes.data(), bytes.size());
+  if (index < 1 || !(rf.file.IsOpen() || rf.in_memory)) return host::IoError::None;
+  const host::IoError err =
+      rf.in_memory ? host::IoError::None
+                   : host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
+                                   bytes.data(), bytes.size());
   if (err == host::IoError::None) rf.records[static_cast<size_t>(index - 1)] = bytes;
   return err;
 }
@@ -198,6 +202,11 @@ host::IoError WriteDoorBack(TallyState& t) {
 void CloseTallyFiles(TallyState& t) {
   CloseRecordFile(t.caller_file);
   CloseRecordFile(t.door_file);
+}
+
+void KeepTallyInMemory(TallyState& t) {
+  t.caller_file.in_memory = true;
+  t.door_file.in_memory = true;
 }
 
 void ClearTallyFiles(const std::string& log_path) {

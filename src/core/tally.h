@@ -65,6 +65,7 @@ std::optional<int> RecordCount(uint64_t size, size_t record_length);
 // file is open only this program writes it.
 struct RecordFile {
   host::File file;
+  bool in_memory = false;  // the records are kept here only, and no file is touched
   std::vector<std::string> records;                 // the bytes of records 1..n
   std::unordered_map<std::string, int> first_with;  // match key -> first record number
 };
@@ -93,6 +94,9 @@ host::IoError WriteCallerBack(TallyState& tally);
 host::IoError WriteDoorBack(TallyState& tally);
 
 void CloseTallyFiles(TallyState& tally);
+
+// From now on the tally gathers its records in memory, as the files would hold them.
+void KeepTallyInMemory(TallyState& tally);
 
 // Removes both files, as the start of a scan does, so a run never counts a file left behind.
 void ClearTallyFiles(const std::string& log_path);

@@ -117,4 +117,7 @@ void SetClock(Clock clock);  // nullptr restores the system clock
 // Whether a window system is there to show windows on.
 bool HasDisplay();
 
+// Whether standard error goes to a terminal (a person watching) rather than a file or a pipe.
+bool StandardErrorIsTerminal();
+
 }  // namespace host

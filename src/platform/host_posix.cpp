@@ -330,6 +330,8 @@ Date SystemToday() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 bool HasDisplay() {
   const auto set = [](const char* name) -> std::string {
     const char* value = std::getenv(name);

@@ -351,4 +351,9 @@ Date SystemToday() {
 
 bool HasDisplay() { return true; }
 
+bool StandardErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 }  // namespace host
