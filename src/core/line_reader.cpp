@@ -79,6 +79,7 @@ bool LineReader::Fill() {
     return false;
   }
   end_ += got;
+  filled_ += got;
   return true;
 }
 

@@ -36,6 +36,9 @@ struct LineReader {
 
   host::IoError error() const { return error_; }
 
+  // Bytes of the file passed over so far.
+  uint64_t Position() const { return filled_ - (end_ - begin_); }
+
  private:
   bool Fill();  // false when nothing more can be read
   void DropRestOfLine();  // of a line cut at kMaxLine
@@ -45,6 +48,7 @@ struct LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  uint64_t filled_ = 0;  // bytes read from the file
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;

@@ -6,7 +6,9 @@
 
 namespace nv {
 
-bool IsSeparator(std::string_view line) { return FindBytes(line, kSeparator) != std::string_view::npos; }
+bool IsSeparator(std::string_view line) {
+  return FindBytes(line, kSeparator) != std::string_view::npos;
+}
 bool IsHeader(std::string_view line, std::string_view today_key) {
   return Contains(line, today_key) && Cut(line, 1, 5) != "     ";
 }
@@ -15,7 +17,9 @@ bool IsMessage(std::string_view line) { return Contains(line, "Wrote message"); 
 bool IsDownload(std::string_view line) {
   return Contains(line, "File") && Contains(line, "downloaded");
 }
-bool IsUpload(std::string_view line) { return Contains(line, "File") && Contains(line, "uploaded"); }
+bool IsUpload(std::string_view line) {
+  return Contains(line, "File") && Contains(line, "uploaded");
+}
 bool IsDoor(std::string_view line) { return Contains(line, "Running door"); }
 bool IsFailedLogin(std::string_view line) { return Contains(line, "failed password check"); }
 bool IsSignOff(std::string_view line) { return Contains(line, "Signed"); }
@@ -85,8 +89,10 @@ void SessionParser::HeaderStep(std::string_view line) {
   const long d = static_cast<long>(Column(line, " on "));
   const long e = static_cast<long>(Column(line, " on locally"));
   s.parsed_from = "   ";
-  if (d - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(d - c - 4)));
-  if (e > 0 && e - c > 5) s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(e - c - 4)));
+  if (d - c > 5)
+    s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(d - c - 4)));
+  if (e > 0 && e - c > 5)
+    s.parsed_from.assign(Cut(line, static_cast<size_t>(c + 4), static_cast<size_t>(e - c - 4)));
   if (s.parsed_from.size() > 24) s.parsed_from.resize(24);
   if (s.parsed_from == "   ") s.parsed_from = Upper(program.settings.default_from);
   FindOrAddCallerStep();
@@ -198,8 +204,8 @@ bool ScanActivityLogs(Program& program) {
         parser.Feed(line, reader.AtEnd());
         while (!reader.AtEnd()) {
           const std::string_view part = parser.Awaits();
-          const bool got = part.empty() ? reader.ReadLine(line)
-                                        : reader.SkipToLineContaining(part, line);
+          const bool got =
+              part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
           Check(reader.error());
           if (!got) break;
           parser.Feed(line, reader.AtEnd());

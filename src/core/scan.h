@@ -26,13 +26,13 @@ struct SessionEvents {
 };
 
 struct ParserState {
-  std::string current_line;  // CurrentLine
+  std::string current_line;   // CurrentLine
   bool session_open = false;  // SessionOpen
-  std::string parsed_name;   // ParsedName
-  std::string parsed_from;   // ParsedFrom
-  std::string parsed_time;   // ParsedTime
-  std::string parsed_door;   // ParsedDoor
-  host::File current_log;    // CurrentLog, open and locked while it is read
+  std::string parsed_name;    // ParsedName
+  std::string parsed_from;    // ParsedFrom
+  std::string parsed_time;    // ParsedTime
+  std::string parsed_door;    // ParsedDoor
+  host::File current_log;     // CurrentLog, open and locked while it is read
   SessionEvents* events = nullptr;
 };
 

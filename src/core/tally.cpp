@@ -58,17 +58,16 @@ host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const 
   return host::IoError::None;
 }
 
-host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length,
-                     std::string key, int& index) {
+host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length, std::string key,
+                     int& index) {
   const int n = static_cast<int>(rf.records.size());
   if (n >= kMaxRecords) {
     index = 0;  // full: counting on would overwrite another record
     return host::IoError::None;
   }
-  const host::IoError err =
-      rf.in_memory ? host::IoError::None
-                   : host::WriteAt(rf.file, static_cast<uint64_t>(n) * length, bytes.data(),
-                                   bytes.size());
+  const host::IoError err = rf.in_memory ? host::IoError::None
+                                         : host::WriteAt(rf.file, static_cast<uint64_t>(n) * length,
+                                                         bytes.data(), bytes.size());
   if (err != host::IoError::None) {
     index = 0;
     return err;
@@ -81,10 +80,10 @@ host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length,
 
 host::IoError WriteBack(RecordFile& rf, int index, const std::string& bytes, size_t length) {
   if (index < 1 || !(rf.file.IsOpen() || rf.in_memory)) return host::IoError::None;
-  const host::IoError err =
-      rf.in_memory ? host::IoError::None
-                   : host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
-                                   bytes.data(), bytes.size());
+  const host::IoError err = rf.in_memory
+                                ? host::IoError::None
+                                : host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
+                                                bytes.data(), bytes.size());
   if (err == host::IoError::None) rf.records[static_cast<size_t>(index - 1)] = bytes;
   return err;
 }
@@ -97,11 +96,13 @@ void CloseRecordFile(RecordFile& rf) {
 
 }  // namespace
 
-std::string FixedText(std::string_view text, size_t width) { return PadRight(text.substr(0, width), width); }
+std::string FixedText(std::string_view text, size_t width) {
+  return PadRight(text.substr(0, width), width);
+}
 
 std::string EncodeCaller(const CallerRecord& r) {
-  std::string out = FixedText(r.caller_name, 24) + FixedText(r.calling_from, 24) +
-                    FixedText(r.first_time, 5);
+  std::string out =
+      FixedText(r.caller_name, 24) + FixedText(r.calling_from, 24) + FixedText(r.first_time, 5);
   for (const int16_t v :
        {r.minutes, r.calls, r.doors, r.messages, r.downloads, r.uploads, r.client_flag}) {
     PutCount(out, v);
@@ -237,8 +238,8 @@ host::IoError ForEachRecord(const std::string& log_path, const char* file_name,
   std::string record(record_length, '\0');
   for (int i = 0; i < *count; ++i) {
     size_t got = 0;
-    err = host::ReadAt(file, static_cast<uint64_t>(i) * record_length, record.data(),
-                       record_length, got);
+    err = host::ReadAt(file, static_cast<uint64_t>(i) * record_length, record.data(), record_length,
+                       got);
     if (err != host::IoError::None) return err;
     std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
     each(record);

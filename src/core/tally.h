@@ -65,8 +65,8 @@ std::optional<int> RecordCount(uint64_t size, size_t record_length);
 // file is open only this program writes it.
 struct RecordFile {
   host::File file;
-  bool in_memory = false;  // the records are kept here only, and no file is touched
-  std::vector<std::string> records;                 // the bytes of records 1..n
+  bool in_memory = false;            // the records are kept here only, and no file is touched
+  std::vector<std::string> records;  // the bytes of records 1..n
   std::unordered_map<std::string, int> first_with;  // match key -> first record number
 };
 

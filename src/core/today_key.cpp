@@ -43,6 +43,10 @@ std::string MakeTodayKey(host::Date& today) {
   return MakeDateKey(today);
 }
 
+long long DayNumber(const host::Date& date) {
+  return DaysFromCivil(date.year, date.month, date.day);
+}
+
 std::optional<host::Date> AddDays(const host::Date& date, long long days) {
   constexpr long long kSpan = 4000LL * 366;  // more than the whole range of years allowed
   if (days > kSpan || days < -kSpan) return std::nullopt;

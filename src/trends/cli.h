@@ -1,0 +1,31 @@
+// The command line of nvtally-trends: options, the run, and the exit status a scheduler reads.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "trends/day_scan.h"
+
+namespace nv::trends {
+
+inline constexpr int kTrendsOk = 0;
+inline constexpr int kTrendsUnreadableLog = 1;  // a log named in the list could not be read
+inline constexpr int kTrendsUsage = 2;          // a bad option
+inline constexpr int kTrendsNoConfiguration = 3;
+inline constexpr int kTrendsNoLogList = 4;
+inline constexpr int kTrendsCannotWrite = 5;
+
+struct TrendsRun {
+  std::string program_dir;                      // where NVTALLY.INI lies
+  host::Date today;                             // places two-digit years
+  std::vector<std::string> args;                // after the program's name
+  std::function<void(const std::string&)> say;  // one line for standard error, without its end
+  Progress progress;                            // empty: no meter
+};
+
+int RunTrends(const TrendsRun& run);
+
+extern const char kTrendsUsageText[];
+
+}  // namespace nv::trends

@@ -1,0 +1,62 @@
+// Every day the logs hold, tallied in one reading of the logs. Each day has a parser of its own,
+// the daily program's, run as that day's daily run would run it (its key in place of TodayKey)
+// with the tally kept in memory; the reading routes each line to the parsers it can matter to.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/program.h"
+#include "core/scan.h"
+
+namespace nv::trends {
+
+// One day: its tally as the daily run of that day would leave NVUSERS.DAT and NVGAMES.DAT, and
+// what the parser told beside it.
+struct DayTally : SessionEvents {
+  host::Date date;
+  Program program;                // the daily run's state on this day, tally in memory
+  SessionParser parser{program};  // the current log's run of ParseSessions
+  std::array<int, 24> calls_by_hour{};
+  std::vector<int> calls_by_log;                      // by the log's place in the list
+  std::unordered_map<std::string, int> failed_names;  // name tried -> times
+  int failed_logins = 0;
+  std::vector<int> last_minute;  // by caller record, the latest header minute of a call
+  // The reading's bookkeeping.
+  const size_t* log_index = nullptr;
+  unsigned long long fed_line = 0;
+
+  void CallCounted(const TallyState& tally, int sign_on_minute) override;
+  void FailedLogin(std::string_view name) override;
+  bool Active() const { return program.parser.session_open || parser.skipping_attempt; }
+};
+
+struct ScanProblem {
+  std::string log;   // the name in the log list
+  std::string what;  // why it could not be read
+};
+
+struct DayScan {
+  std::vector<std::string> logs;                        // the names read, in list order
+  std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber
+  std::vector<std::string> skipped;   // names in the list whose file does not exist
+  std::vector<ScanProblem> problems;  // logs that could not be read: the figures are incomplete
+  bool list_found = false;
+};
+
+// Progress: the log being read (its place in the list and the list's length) and the part of it
+// read so far, from 0 to 1.
+using Progress =
+    std::function<void(const std::string& log, size_t index, size_t count, double part)>;
+
+// Reads the logs of settings.log_path's list once and tallies every day whose key stands in a
+// header line the daily parser would see. Two-digit years are placed around `around`.
+DayScan ScanAllDays(const Settings& settings, const host::Date& around,
+                    const Progress& progress = {});
+
+}  // namespace nv::trends

@@ -1,0 +1,25 @@
+// Caller text in the formats the trends program writes. The logs hold Windows-1252 bytes from
+// whoever called; every writer passes them through one of these, never as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nv::trends {
+
+// Windows-1252 to UTF-8. The five bytes the code page leaves undefined keep their code points
+// (U+0081 and so on), so no byte is lost.
+std::string Utf8FromAnsi(std::string_view bytes);
+
+// For HTML text and attribute values: UTF-8, the markup characters as entities, control bytes
+// as "?" (they have no place in a page).
+std::string HtmlText(std::string_view bytes);
+
+// One CSV field (RFC 4180 quoting) in UTF-8. A text that begins with "=", "+", "-" or "@" gets
+// an apostrophe before it, so that a spreadsheet shows it instead of running it as a formula.
+std::string CsvText(std::string_view bytes);
+
+// A JSON string literal, quotes included, in UTF-8 with control characters escaped.
+std::string JsonText(std::string_view bytes);
+
+}  // namespace nv::trends
