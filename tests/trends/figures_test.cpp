@@ -1,0 +1,150 @@
+// The numbers behind each chart and table, on a small board of two days and two nodes, and
+// hostile caller text in every format.
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "trends/escape.h"
+#include "trends/exports.h"
+#include "trends/html_page.h"
+#include "trends/period.h"
+
+namespace nv::trends {
+namespace {
+
+const std::string kSep(40, '-');
+
+struct Board {
+  nvtest::TempDir dir;
+  DayScan scan;
+  explicit Board(const std::vector<std::pair<std::string, std::vector<std::string>>>& logs) {
+    std::string list;
+    for (const auto& [name, lines] : logs) {
+      list += name + "\r\n";
+      nvtest::WriteFile(dir.File(name), nvtest::Crlf(lines));
+    }
+    nvtest::WriteFile(dir.File("NVTALLY.ACT"), list);
+    Settings settings;
+    settings.log_path = dir.path;
+    settings.default_from = "local";
+    scan = ScanAllDays(settings, {1997, 3, 20});
+  }
+};
+
+TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
+  Board board({{"ACTIVITY.1",
+                {kSep, "09:10 ANN LEE [1] - DALLAS on 3/19/97",
+                 "09:12 Door - LORD                     Running door", "09:40 Signed off", kSep,
+                 "21:00 ANN LEE [1] - DALLAS on 3/21/97",
+                 "21:01 Door - BRE                      Running door",
+                 "21:02 Door - LORD                     Running door", "21:05 Signed off", kSep}},
+               {"ACTIVITY.2",
+                {kSep, "09:30 BOB JONES [2] - BOSTON on 3/19/97", "09:31 BOT failed password check",
+                 kSep, "23:50 BOB JONES [2] - BOSTON on 3/21/97", "00:10 Signed off", kSep,
+                 "10:00 X [3] - Y on 3/21/97", "10:01 BOT failed password check", kSep}}});
+  const Period p = MakePeriod(board.scan, {});
+  ASSERT_EQ(p.days.size(), 3u);  // 3/19 to 3/21, 3/20 without calls
+  const int calls[] = {2, 0, 3}, callers[] = {2, 0, 3}, minutes[] = {30, 0, 25};
+  const int failed[] = {1, 0, 1};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.days[i].calls, calls[i]) << i;
+    EXPECT_EQ(p.days[i].callers, callers[i]) << i;
+    EXPECT_EQ(p.days[i].minutes, minutes[i]) << i;
+    EXPECT_EQ(p.days[i].failed_logins, failed[i]) << i;
+  }
+  EXPECT_EQ(p.days[0].calls_by_hour[9], 2);
+  EXPECT_EQ(p.days[2].calls_by_hour[21], 1);
+  EXPECT_EQ(p.days[2].calls_by_hour[23], 1);
+  EXPECT_EQ(p.days[2].calls_by_hour[10], 1);
+
+  ASSERT_GE(p.top_callers.size(), 2u);
+  const CallerRow& ann = p.top_callers[0];  // 2 calls, 35 minutes: ahead of BOB's 2 calls, 20
+  EXPECT_EQ(ann.name, "ANN LEE");
+  EXPECT_EQ(ann.calls, 2);
+  EXPECT_EQ(ann.minutes, 35);
+  EXPECT_EQ(ann.days, 2);
+  EXPECT_EQ(IsoDate(ann.first_day) + " " + ann.first_time, "1997-03-19 09:10");
+  EXPECT_EQ(IsoDate(ann.last_day) + " " + ClockText(ann.last_minute), "1997-03-21 21:00");
+
+  ASSERT_EQ(p.doors.size(), 2u);
+  EXPECT_EQ(p.doors[0].name, "LORD");
+  EXPECT_EQ(p.doors[0].count, 2);
+  EXPECT_EQ(p.door_runs, 3);
+  ASSERT_EQ(p.logs.size(), 2u);
+  EXPECT_EQ(p.logs[0].count, 2);
+  EXPECT_EQ(p.logs[1].count, 3);
+  ASSERT_EQ(p.failed_names.size(), 1u);
+  EXPECT_EQ(p.failed_names[0].name, "BOT");
+  EXPECT_EQ(p.failed_names[0].count, 2);
+  EXPECT_EQ(p.failed_names[0].days, 2);
+
+  PeriodChoice last_two;
+  last_two.last_days = 2;
+  EXPECT_EQ(MakePeriod(board.scan, last_two).days.front().key, "3/20/97");
+  PeriodChoice first_only;
+  first_only.to = host::Date{1997, 3, 19};
+  EXPECT_EQ(MakePeriod(board.scan, first_only).calls, 2);
+}
+
+TEST(FiguresTest, AnEmptyLogSetGivesAPageWithoutDays) {
+  Board board({{"ACTIVITY.1", std::vector<std::string>{"09:00 Node 1 up"}}});
+  const Period p = MakePeriod(board.scan, {});
+  EXPECT_TRUE(p.days.empty());
+  EXPECT_EQ(JsonLines(p), "");
+  EXPECT_NE(HtmlPage(p, "My BBS").find("no days with calls"), std::string::npos);
+  EXPECT_EQ(CsvFiles(p)[0].bytes,
+            "date,key,calls,callers,minutes,doors,messages,downloads,uploads,failed_logins\r\n");
+}
+
+TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
+  struct Case {
+    std::string in, html, csv, json;
+  };
+  const Case cases[] = {
+      {"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;", "<script>x</script>",
+       "\"<script>x</script>\""},
+      {"=HYPERLINK(\"u\")", "=HYPERLINK(&quot;u&quot;)", "\"'=HYPERLINK(\"\"u\"\")\"",
+       "\"=HYPERLINK(\\\"u\\\")\""},
+      {"+1", "+1", "\"'+1\"", "\"+1\""},
+      {"-2", "-2", "\"'-2\"", "\"-2\""},
+      {"@SUM", "@SUM", "\"'@SUM\"", "\"@SUM\""},
+      {"a,b", "a,b", "\"a,b\"", "\"a,b\""},
+      {"caf\xe9 \x80 \x81", "caf\xc3\xa9 \xe2\x82\xac \xc2\x81",
+       "caf\xc3\xa9 \xe2\x82\xac \xc2\x81", "\"caf\xc3\xa9 \xe2\x82\xac \xc2\x81\""},
+      {"tab\there\x1b", "tab?here?", "tab\there\x1b", "\"tab\\there\\u001b\""},
+      {"O'Neil & \\", "O&#39;Neil &amp; \\", "O'Neil & \\", "\"O'Neil & \\\\\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HtmlText(c.in), c.html) << c.in;
+    EXPECT_EQ(CsvText(c.in), c.csv) << c.in;
+    EXPECT_EQ(JsonText(c.in), c.json) << c.in;
+  }
+}
+
+// Hostile names go through the escaping in each writer, not around it.
+TEST(EscapeTest, EveryWriterEscapesCallerNames) {
+  Board board({{"ACTIVITY.1",
+                {kSep, "09:10 <B>=CMD|X [1] - <I>\"TOWN\" on 3/19/97",
+                 "09:12 Door - <DOOR>,\"x\"               Running door", kSep}}});
+  const Period p = MakePeriod(board.scan, {});
+  const std::string page = HtmlPage(p, "A&B <BBS>");
+  EXPECT_EQ(page.find("<B>="), std::string::npos);
+  EXPECT_EQ(page.find("<DOOR>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;B&gt;=CMD|X"), std::string::npos);
+  EXPECT_NE(page.find("A&amp;B &lt;BBS&gt; trends"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);  // nothing fetched
+  EXPECT_EQ(page.find("href="), std::string::npos);
+  const std::string json = JsonLines(p);
+  EXPECT_NE(json.find("\"name\":\"<B>=CMD|X\",\"from\":\"<I>\\\"TOWN\\\"\""), std::string::npos);
+  for (const CsvFile& f : CsvFiles(p)) {
+    if (f.name == "callers.csv") {
+      EXPECT_NE(f.bytes.find("\r\n<B>=CMD|X,1,"), std::string::npos);
+    }
+    if (f.name == "doors.csv") {
+      EXPECT_NE(f.bytes.find("\r\n\"<DOOR>,\"\"x\"\"\",1,"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nv::trends
