@@ -3,3 +3,9 @@ add_executable(nvtally_trends_tests trends/day_scan_test.cpp trends/figures_test
 target_link_libraries(nvtally_trends_tests PRIVATE nvtally_trends nvtally_test_support
   GTest::gtest_main)
 gtest_discover_tests(nvtally_trends_tests DISCOVERY_MODE PRE_TEST)
+if(NOT WIN32)
+  add_test(NAME TrendsPageRendersInChromium
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/trends/render_page.sh $<TARGET_FILE:nvtally-trends>
+            $<TARGET_FILE:nvtally_make_logs>)
+  set_tests_properties(TrendsPageRendersInChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+endif()
