@@ -36,6 +36,9 @@ std::string PadRight(std::string_view text, size_t width);
 // Blanks before `text` up to `width` characters; unchanged when it is as long or longer.
 std::string PadLeft(std::string_view text, size_t width);
 
+// Appends the UTF-8 form of a character of the Basic Multilingual Plane.
+void PutUtf8(std::string& out, char16_t cp);
+
 // Adds `delta` to a 16-bit count; a result outside the 16-bit range leaves the count as it was.
 void AddCount(int16_t& count, int delta);
 

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "core/text.h"
+#include "reports/caller_list.h"
+#include "reports/html_bulletin.h"
+
 namespace nv::trends {
 
 namespace {
@@ -13,27 +17,9 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void PutUtf8(std::string& out, char16_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 char16_t CodePoint(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-}
-
-bool IsControl(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 0x20 || b == 0x7F;
 }
 
 }  // namespace
@@ -45,35 +31,7 @@ std::string Utf8FromAnsi(std::string_view bytes) {
   return out;
 }
 
-std::string HtmlText(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (IsControl(c)) {
-          out += '?';
-        } else {
-          PutUtf8(out, CodePoint(c));
-        }
-    }
-  }
-  return out;
-}
+std::string HtmlText(std::string_view bytes) { return Utf8FromAnsi(HtmlSafe(bytes)); }
 
 std::string CsvText(std::string_view bytes) {
   std::string text = Utf8FromAnsi(bytes);
@@ -109,7 +67,7 @@ std::string JsonText(std::string_view bytes) {
         out += "\\t";
         break;
       default:
-        if (IsControl(c)) {
+        if (IsControlByte(c)) {
           char hex[8];
           std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(c));
           out += hex;

@@ -11,8 +11,7 @@ namespace nv::trends {
 // (U+0081 and so on), so no byte is lost.
 std::string Utf8FromAnsi(std::string_view bytes);
 
-// For HTML text and attribute values: UTF-8, the markup characters as entities, control bytes
-// as "?" (they have no place in a page).
+// For HTML text (not attribute values): the daily page's escaping, then UTF-8.
 std::string HtmlText(std::string_view bytes);
 
 // One CSV field (RFC 4180 quoting) in UTF-8. A text that begins with "=", "+", "-" or "@" gets

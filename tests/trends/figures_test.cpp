@@ -102,7 +102,7 @@ TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
   const Case cases[] = {
       {"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;", "<script>x</script>",
        "\"<script>x</script>\""},
-      {"=HYPERLINK(\"u\")", "=HYPERLINK(&quot;u&quot;)", "\"'=HYPERLINK(\"\"u\"\")\"",
+      {"=HYPERLINK(\"u\")", "=HYPERLINK(\"u\")", "\"'=HYPERLINK(\"\"u\"\")\"",
        "\"=HYPERLINK(\\\"u\\\")\""},
       {"+1", "+1", "\"'+1\"", "\"+1\""},
       {"-2", "-2", "\"'-2\"", "\"-2\""},
@@ -111,7 +111,7 @@ TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
       {"caf\xe9 \x80 \x81", "caf\xc3\xa9 \xe2\x82\xac \xc2\x81",
        "caf\xc3\xa9 \xe2\x82\xac \xc2\x81", "\"caf\xc3\xa9 \xe2\x82\xac \xc2\x81\""},
       {"tab\there\x1b", "tab?here?", "tab\there\x1b", "\"tab\\there\\u001b\""},
-      {"O'Neil & \\", "O&#39;Neil &amp; \\", "O'Neil & \\", "\"O'Neil & \\\\\""},
+      {"O'Neil & \\", "O'Neil &amp; \\", "O'Neil & \\", "\"O'Neil & \\\\\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HtmlText(c.in), c.html) << c.in;
