@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # nvtally-trends against the daily batch run "nvtally OUTPUT" on the same logs, as whole
-# processes: (a) 60 days of 2,000 sessions (8 nodes of 250); (b) about BYTES of logs (default
-# 1 GB), as many earlier days as fill it. Prints the best of three wall times of each, their
+# processes, the logs ending today: (a) 60 days of 2,000 sessions (8 nodes of 250); (b) about
+# BYTES of logs (default 1 GB), as many earlier days as fill it; (c) one day of 320,000 sessions,
+# where the daily run parses every line as the trends program does for every day. Prints the best of three wall times of each, their
 # ratio (target: at most 2) and the peak memory of nvtally-trends (target: under 64 MB plus 200
 # bytes per distinct caller per day).
 # Usage: bench/trends_bench.sh [BYTES]
@@ -34,7 +35,8 @@ run_case() {  # name, then the generator's options
   local name=$1
   shift
   rm -rf "$data/logs"
-  "$build/nvtally_make_logs" "$data/logs" --date 3/20/97 --seed 1 "$@"
+  # Today's date, so that the daily run has today's sessions to parse.
+  "$build/nvtally_make_logs" "$data/logs" --date "$(date +%-m/%-d/%y)" --seed 1 "$@"
   printf 'Bench BBS\r\nSysop\r\nLOCAL\r\n%s\r\n   \r\n   \r\nNONE\r\n' "$data/logs" >"$data/bin/NVTALLY.INI"
   cat "$data/logs"/ACTIVITY.* >/dev/null
   local size daily trends
@@ -49,3 +51,4 @@ run_case() {  # name, then the generator's options
 
 run_case "(a) 60 days x 2,000 sessions" --nodes 8 --days 60 --sessions 250
 run_case "(b) $bytes bytes" --nodes 8 --days 60 --sessions 250 --bytes "$bytes"
+run_case "(c) one day of 320,000 sessions" --nodes 8 --days 1 --sessions 40000

@@ -122,18 +122,19 @@ int RunTrends(const TrendsRun& run) {
     return kTrendsUnreadableLog;
   }
   const Period period = MakePeriod(scan, options->choice);
-  std::vector<std::pair<std::string, std::string>> outputs;
-  if (!options->html.empty())
-    outputs.emplace_back(options->html, HtmlPage(period, settings.bbs_name));
-  if (!options->json.empty()) outputs.emplace_back(options->json, JsonLines(period));
-  if (!options->csv.empty()) {
-    for (const CsvFile& f : CsvFiles(period))
-      outputs.emplace_back(options->csv + "/" + f.name, f.bytes);
+  // Each output is made and written in turn, so that only one of them is in memory at a time.
+  const auto write = [&](const std::string& path, const std::string& bytes) {
+    if (ReplaceFileWith(path, bytes) == host::IoError::None) return true;
+    run.say("nvtally-trends: cannot write " + path);
+    return false;
+  };
+  if (!options->html.empty() && !write(options->html, HtmlPage(period, settings.bbs_name))) {
+    return kTrendsCannotWrite;
   }
-  for (const auto& [path, bytes] : outputs) {
-    if (const host::IoError err = ReplaceFileWith(path, bytes); err != host::IoError::None) {
-      run.say("nvtally-trends: cannot write " + path);
-      return kTrendsCannotWrite;
+  if (!options->json.empty() && !write(options->json, JsonLines(period))) return kTrendsCannotWrite;
+  if (!options->csv.empty()) {
+    for (const CsvFile& f : CsvFiles(period)) {
+      if (!write(options->csv + "/" + f.name, f.bytes)) return kTrendsCannotWrite;
     }
   }
   return kTrendsOk;

@@ -48,14 +48,15 @@ std::string JsonLines(const Period& period) {
            ",\"calls_by_hour\":[";
     for (size_t h = 0; h < 24; ++h) out += (h ? "," : "") + std::to_string(d.calls_by_hour[h]);
     out += "],\"caller_records\":[";
-    for (size_t i = 0; i < d.caller_records.size(); ++i) {
-      out += (i ? "," : "") + CallerJson(d.caller_records[i]);
+    const std::vector<CallerRecord> callers = CallerRecords(d);
+    for (size_t i = 0; i < callers.size(); ++i) {
+      out += (i ? "," : "") + CallerJson(callers[i]);
     }
     out += "],\"door_records\":[";
-    for (size_t i = 0; i < d.door_records.size(); ++i) {
-      out += std::string(i ? "," : "") +
-             "{\"name\":" + JsonText(RightTrimmed(d.door_records[i].door_name)) + "," +
-             Number("played", d.door_records[i].times_played) + "}";
+    const std::vector<DoorRecord> doors = DoorRecords(d);
+    for (size_t i = 0; i < doors.size(); ++i) {
+      out += std::string(i ? "," : "") + "{\"name\":" + JsonText(RightTrimmed(doors[i].door_name)) +
+             "," + Number("played", doors[i].times_played) + "}";
     }
     out += "]}\n";
   }

@@ -19,6 +19,7 @@ DayRow RowOf(const host::Date& date, const DayTally* tally) {
   row.date = date;
   row.key = MakeDateKey(date);
   if (!tally) return row;
+  row.tally = tally;
   for (const std::string& bytes : tally->program.tally.caller_file.records) {
     const CallerRecord r = DecodeCaller(bytes);
     row.calls += r.calls;
@@ -28,10 +29,6 @@ DayRow RowOf(const host::Date& date, const DayTally* tally) {
     row.messages += r.messages;
     row.downloads += r.downloads;
     row.uploads += r.uploads;
-    row.caller_records.push_back(r);
-  }
-  for (const std::string& bytes : tally->program.tally.door_file.records) {
-    row.door_records.push_back(DecodeDoor(bytes));
   }
   row.failed_logins = tally->failed_logins;
   row.calls_by_hour = tally->calls_by_hour;
@@ -48,12 +45,13 @@ bool MoreCount(const CountRow& a, const CountRow& b) {
   return a.count != b.count ? a.count > b.count : a.name < b.name;
 }
 
-void AddCallers(Period& p, const std::vector<const DayTally*>& tallies) {
+void AddCallers(Period& p) {
   std::unordered_map<std::string, CallerRow> callers;
   for (size_t i = 0; i < p.days.size(); ++i) {
     const DayRow& day = p.days[i];
-    for (size_t r = 0; r < day.caller_records.size(); ++r) {
-      const CallerRecord& rec = day.caller_records[r];
+    const std::vector<CallerRecord> records = CallerRecords(day);
+    for (size_t r = 0; r < records.size(); ++r) {
+      const CallerRecord& rec = records[r];
       if (rec.calls <= 0) continue;
       const std::string name(Trim(rec.caller_name));
       CallerRow& row = callers[name];
@@ -66,7 +64,7 @@ void AddCallers(Period& p, const std::vector<const DayTally*>& tallies) {
       row.minutes += rec.minutes;
       ++row.days;
       row.last_day = day.date;
-      const std::vector<int>& last = tallies[i]->last_minute;
+      const std::vector<int>& last = p.days[i].tally->last_minute;
       row.last_minute = r < last.size() ? last[r] : -1;
     }
   }
@@ -79,23 +77,23 @@ void AddCallers(Period& p, const std::vector<const DayTally*>& tallies) {
   if (p.top_callers.size() > kTopCallers) p.top_callers.resize(kTopCallers);
 }
 
-void AddCounts(Period& p, const DayScan& scan, const std::vector<const DayTally*>& tallies) {
+void AddCounts(Period& p, const DayScan& scan) {
   std::map<std::string, int> doors;
   std::map<std::string, CountRow> names;
   std::vector<int> by_log(scan.logs.size(), 0);
   for (size_t i = 0; i < p.days.size(); ++i) {
-    for (const DoorRecord& door : p.days[i].door_records) {
+    for (const DoorRecord& door : DoorRecords(p.days[i])) {
       doors[std::string(Trim(door.door_name))] += door.times_played;
       p.door_runs += door.times_played;
     }
-    if (!tallies[i]) continue;
-    for (const auto& [name, times] : tallies[i]->failed_names) {
+    if (!p.days[i].tally) continue;
+    for (const auto& [name, times] : p.days[i].tally->failed_names) {
       CountRow& row = names[name];
       row.name = name;
       row.count += times;
       ++row.days;
     }
-    const std::vector<int>& calls = tallies[i]->calls_by_log;
+    const std::vector<int>& calls = p.days[i].tally->calls_by_log;
     for (size_t l = 0; l < calls.size() && l < by_log.size(); ++l) by_log[l] += calls[l];
   }
   for (const auto& [name, count] : doors) p.doors.push_back({name, count, 0});
@@ -117,6 +115,24 @@ void AddCounts(Period& p, const DayScan& scan, const std::vector<const DayTally*
 
 }  // namespace
 
+std::vector<CallerRecord> CallerRecords(const DayRow& day) {
+  std::vector<CallerRecord> records;
+  if (!day.tally) return records;
+  for (const std::string& bytes : day.tally->program.tally.caller_file.records) {
+    records.push_back(DecodeCaller(bytes));
+  }
+  return records;
+}
+
+std::vector<DoorRecord> DoorRecords(const DayRow& day) {
+  std::vector<DoorRecord> records;
+  if (!day.tally) return records;
+  for (const std::string& bytes : day.tally->program.tally.door_file.records) {
+    records.push_back(DecodeDoor(bytes));
+  }
+  return records;
+}
+
 Period MakePeriod(const DayScan& scan, const PeriodChoice& choice) {
   Period p;
   if (scan.days.empty()) return p;
@@ -128,18 +144,16 @@ Period MakePeriod(const DayScan& scan, const PeriodChoice& choice) {
   if (first > last) return p;
   const auto& [number, tally] = *scan.days.begin();
   const host::Date oldest = *AddDays(tally->date, first - number);
-  std::vector<const DayTally*> tallies;
   for (long long n = first; n <= last; ++n) {
     const auto it = scan.days.find(n);
     const DayTally* tally = it == scan.days.end() ? nullptr : it->second.get();
     p.days.push_back(RowOf(*AddDays(oldest, n - first), tally));
-    tallies.push_back(tally);
     p.calls += p.days.back().calls;
     p.minutes += p.days.back().minutes;
     p.failed_logins += p.days.back().failed_logins;
   }
-  AddCallers(p, tallies);
-  AddCounts(p, scan, tallies);
+  AddCallers(p);
+  AddCounts(p, scan);
   return p;
 }
 

@@ -18,9 +18,13 @@ struct DayRow {
   int calls = 0, callers = 0, minutes = 0, doors = 0, messages = 0, downloads = 0, uploads = 0;
   int failed_logins = 0;
   std::array<int, 24> calls_by_hour{};
-  std::vector<CallerRecord> caller_records;  // as NVUSERS.DAT holds them, in record order
-  std::vector<DoorRecord> door_records;      // as NVGAMES.DAT holds them
+  const DayTally* tally = nullptr;  // none: no header line named the day
 };
+
+// The day's records as NVUSERS.DAT and NVGAMES.DAT would hold them, in record order; read from
+// the tally when asked, so a long period does not hold them twice.
+std::vector<CallerRecord> CallerRecords(const DayRow& day);
+std::vector<DoorRecord> DoorRecords(const DayRow& day);
 
 struct CallerRow {
   std::string name;  // as stored: upper case, without outer blanks
