@@ -11,8 +11,8 @@ namespace nv::trends {
 
 void DayTally::CallCounted(const TallyState& tally, int sign_on_minute) {
   if (sign_on_minute >= 0 && sign_on_minute < 1440) ++calls_by_hour[sign_on_minute / 60];
-  if (calls_by_log.size() <= *log_index) calls_by_log.resize(*log_index + 1);
-  ++calls_by_log[*log_index];
+  if (calls_by_log.size() <= log_index) calls_by_log.resize(log_index + 1);
+  ++calls_by_log[log_index];
   if (tally.caller_index < 1) return;  // the caller file was full
   const auto at = static_cast<size_t>(tally.caller_index - 1);
   if (last_minute.size() <= at) last_minute.resize(at + 1, -1);
@@ -53,13 +53,13 @@ struct LogReading {
       slot->program.today_key = MakeDateKey(date);
       slot->program.parser.events = slot.get();
       KeepTallyInMemory(slot->program.tally);
-      slot->log_index = &log_index;
     }
     return *slot;
   }
 
   void Feed(DayTally& day, std::string_view line, bool last) {
     day.fed_line = line_no;
+    day.log_index = log_index;
     day.parser.Feed(line, last);
   }
 

@@ -28,7 +28,7 @@ struct DayTally : SessionEvents {
   int failed_logins = 0;
   std::vector<int> last_minute;  // by caller record, the latest header minute of a call
   // The reading's bookkeeping.
-  const size_t* log_index = nullptr;
+  size_t log_index = 0;  // the log being fed, by its place in the list
   unsigned long long fed_line = 0;
 
   void CallCounted(const TallyState& tally, int sign_on_minute) override;
