@@ -22,6 +22,8 @@ struct Program {
   ParserState parser;
   TallyState tally;
   DayTotals totals;
+  ScanReport scan;      // what the last scan could not read
+  host::File run_lock;  // held to the end of the run; closing every file leaves it alone
   Messages* messages = nullptr;
 };
 

@@ -13,7 +13,8 @@ namespace nv {
 std::string ReplacementPath(std::string_view path);
 
 // Writes `bytes` to ReplacementPath(path), flushes it to the disk and puts it in the place of
-// `path`. On failure `path` is as it was and the temporary file is gone.
+// `path`, with the old file's permissions and group (a new file gets the usual ones). On failure
+// `path` is as it was and the temporary file is gone.
 host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes);
 
 }  // namespace nv

@@ -1,8 +1,11 @@
 #include "core/scan.h"
 
+#include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/program.h"
+#include "core/run_lock.h"
 #include "core/text.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -49,24 +52,38 @@ const char* FatalFailureText(host::IoError kind) {
 
 namespace {
 
-void Check(host::IoError err) {
-  if (FatalFailureText(err) != nullptr) throw ParseFailure{err};
+// A failure of one of the six reported kinds ends the run; it travels up to the scan, which
+// reports it. Any other failure of a read abandons only the step that raised it. A tally file
+// that cannot be written is different: every count after it would be lost without a word, so any
+// failure there ends the run.
+void Check(host::IoError err, const std::string& path) {
+  if (FatalFailureText(err) != nullptr) throw ParseFailure{err, path};
+}
+
+void CheckTally(host::IoError err, const std::string& path) {
+  if (err != host::IoError::None) throw ParseFailure{err, path};
 }
 
 }  // namespace
+
+SessionParser::SessionParser(Program& program_in)
+    : program(program_in),
+      caller_file(host::JoinPath(TallyDirectory(program_in), kCallerFileName)),
+      door_file(host::JoinPath(TallyDirectory(program_in), kDoorFileName)) {}
 
 CallerRecord& SessionParser::caller() { return program.tally.caller; }
 
 void SessionParser::FindOrAddCallerStep() {
   ParserState& s = program.parser;
-  Check(FindOrAddCaller(program.tally, program.settings.log_path, s.parsed_name, s.parsed_from,
-                        s.parsed_time));
+  CheckTally(FindOrAddCaller(program.tally, TallyDirectory(program), s.parsed_name, s.parsed_from,
+                             s.parsed_time),
+             caller_file);
 }
 
 void SessionParser::CloseSession() {
   program.parser.session_open = false;
   AddCount(caller().calls, 1);
-  Check(WriteCallerBack(program.tally));
+  CheckTally(WriteCallerBack(program.tally), caller_file);
   if (program.parser.events) program.parser.events->CallCounted(program.tally, sign_on_minute);
 }
 
@@ -107,10 +124,10 @@ void SessionParser::DetailSteps(std::string_view line) {
   if (IsUpload(line)) AddCount(rec.uploads, 1);
   if (IsDoor(line) && s.session_open) {
     s.parsed_door.assign(Cut(line, 14, 24));
-    Check(FindOrAddDoor(program.tally, program.settings.log_path, s.parsed_door));
+    CheckTally(FindOrAddDoor(program.tally, TallyDirectory(program), s.parsed_door), door_file);
     AddCount(program.tally.door.times_played, 1);
     AddCount(rec.doors, 1);
-    Check(WriteDoorBack(program.tally));
+    CheckTally(WriteDoorBack(program.tally), door_file);
   }
   if (IsSeparator(line) && s.session_open) CloseSession();
 }
@@ -177,25 +194,44 @@ std::string_view SessionParser::Awaits() const {
   return {};
 }
 
+std::vector<std::string> UnreadDescriptions(const ScanReport& report) {
+  std::vector<std::string> lines;
+  for (const UnreadFile& file : report.unread) {
+    lines.push_back((file.list ? "the log list " : "the log ") + QuotedPath(file.path) + ": " +
+                    ReasonText(file.error));
+  }
+  return lines;
+}
+
 bool ScanActivityLogs(Program& program) {
   const std::string& log_path = program.settings.log_path;
   ParserState& s = program.parser;
+  ScanReport& report = program.scan;
+  report = ScanReport{};
   s.session_open = false;
-  ClearTallyFiles(log_path);
+  ClearTallyFiles(TallyDirectory(program));
   host::File list_file;
-  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) !=
-      host::IoError::None) {
+  const std::string list_path = host::JoinPath(log_path, kLogListName);
+  if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
+      err != host::IoError::None) {
+    report.list_read = false;
+    report.unread.push_back({list_path, err, true});
     return true;
   }
   LineReader list(list_file);
   std::string name;
   try {
     while (list.ReadField(name)) {
-      if (host::Open(host::JoinPath(log_path, name), host::OpenMode::Read, s.current_log) !=
-          host::IoError::None) {
+      // The trimmer's and the editor's own files may match the list's pattern; they are copies.
+      if (IsWorkFileName(name)) continue;
+      const std::string path = host::JoinPath(log_path, name);
+      if (const host::IoError err = host::Open(path, host::OpenMode::Read, s.current_log);
+          err != host::IoError::None) {
+        report.unread.push_back({path, err});
         continue;
       }
-      host::LockWhole(s.current_log);  // a log locked elsewhere is read all the same
+      // A node holds its lock for an append; a lock held longer is read past all the same.
+      host::LockWholeWaiting(s.current_log);
       LineReader reader(s.current_log);
       std::string_view line;
       // Lines before the first separator are never tallied.
@@ -206,17 +242,22 @@ bool ScanActivityLogs(Program& program) {
           const std::string_view part = parser.Awaits();
           const bool got =
               part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
-          Check(reader.error());
+          Check(reader.error(), path);
           if (!got) break;
           parser.Feed(line, reader.AtEnd());
         }
         parser.End();
       }
+      if (reader.error() != host::IoError::None) report.unread.push_back({path, reader.error()});
       host::Close(s.current_log);
     }
+    if (list.error() != host::IoError::None)
+      report.unread.push_back({list_path, list.error(), true});
   } catch (const ParseFailure& failure) {
-    std::string text = FatalFailureText(failure.kind);
+    std::string text = FatalFailureText(failure.kind) ? FatalFailureText(failure.kind)
+                                                      : "Tally File Not Written...";
     if (failure.kind == host::IoError::PastEnd) text += program.today_key;
+    text += " " + QuotedPath(failure.path) + ": " + ReasonText(failure.kind);
     if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
     CloseEveryFile(program);
     return false;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/tally.h"
 #include "platform/host.h"
@@ -36,6 +37,25 @@ struct ParserState {
   SessionEvents* events = nullptr;
 };
 
+// A file the scan could not read: the log list, or a log it names.
+struct UnreadFile {
+  std::string path;  // the program's own path form
+  host::IoError error = host::IoError::Other;
+  bool list = false;  // the log list itself
+};
+
+// What the last scan could not read. Without the log list no log was read at all.
+struct ScanReport {
+  bool list_read = true;
+  std::vector<UnreadFile> unread;
+
+  bool Complete() const { return unread.empty(); }
+};
+
+// One description per unread file ("the log list \"...\": file not found"), for a line on
+// standard error or a message box.
+std::vector<std::string> UnreadDescriptions(const ScanReport& report);
+
 // The kinds of activity-log line; a line may be of several.
 bool IsSeparator(std::string_view line);
 bool IsHeader(std::string_view line, std::string_view today_key);
@@ -51,16 +71,22 @@ bool IsSignOff(std::string_view line);
 int MinuteOfLine(std::string_view line);
 
 // A failure of one of the reported kinds, raised inside the parser; the scan reports it and ends
-// the run. Any other failure abandons only the step that raised it.
+// the run, as does any failure to write a tally file. Any other failure abandons only the step
+// that raised it.
 struct ParseFailure {
   host::IoError kind;
+  std::string path;  // the file it concerns, for the message
 };
 
 // ParseSessions over one log, for the day of program.today_key, fed one line at a time from the
 // log's first separator line on, so that one reading of a log can drive the parsers of several
 // days. Feed may throw ParseFailure from the tally files.
 struct SessionParser {
+  explicit SessionParser(Program& program);
+
   Program& program;
+  const std::string caller_file;  // the tally files, named in a failure's message
+  const std::string door_file;
   int sign_on_minute = 0;         // SignOnMinute
   bool skipping_attempt = false;  // a failed login skips to the next separator line
 
@@ -81,8 +107,9 @@ struct SessionParser {
   void SignOffStep(std::string_view line);
 };
 
-// Reads every log of the list and tallies today's sessions, from empty tally files. False when a
-// failure of the parser was reported and the run is to end; the tally files then stay.
+// Reads every log of the list and tallies today's sessions, from empty tally files; what it could
+// not read is in program.scan. False when a failure of the parser, or of a write to a tally file,
+// was reported and the run is to end; the tally files then stay.
 bool ScanActivityLogs(Program& program);
 
 // The message for a parser failure that ends the run, or nothing for a failure that only skips

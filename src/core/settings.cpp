@@ -10,19 +10,22 @@ std::array<std::string*, 7> SettingFields(Settings& s) {
           &s.ansi_bulletin_path, &s.html_bulletin_path, &s.trim_days};
 }
 
-Settings LoadSettings(const std::string& program_dir) {
+Settings LoadSettings(const std::string& program_dir, host::IoError* error) {
   Settings settings;
   host::File file;
-  if (host::Open(host::JoinPath(program_dir, kConfigFileName), host::OpenMode::Read, file) !=
-      host::IoError::None) {
-    return settings;
+  host::IoError err =
+      host::Open(host::JoinPath(program_dir, kConfigFileName), host::OpenMode::Read, file);
+  if (err == host::IoError::None) {
+    LineReader reader(file);
+    std::string_view line;
+    for (std::string* field : SettingFields(settings)) {
+      if (!reader.ReadLine(line)) break;
+      field->assign(line);
+    }
+    err = reader.error();
+    if (err != host::IoError::None) settings = Settings{};
   }
-  LineReader reader(file);
-  std::string_view line;
-  for (std::string* field : SettingFields(settings)) {
-    if (!reader.ReadLine(line)) break;
-    field->assign(line);
-  }
+  if (error) *error = err;
   return settings;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/host.h"
+
 namespace nv {
 
 struct Settings {
@@ -23,8 +25,8 @@ inline constexpr char kConfigFileName[] = "NVTALLY.INI";
 std::array<std::string*, 7> SettingFields(Settings& settings);
 
 // Reads the seven lines, as stored; missing lines leave their settings empty, lines after the
-// seventh are ignored. An unreadable file leaves every setting empty.
-Settings LoadSettings(const std::string& program_dir);
+// seventh are ignored. An unreadable file leaves every setting empty, and says why in `error`.
+Settings LoadSettings(const std::string& program_dir, host::IoError* error = nullptr);
 
 // The file's content for the seven values, in order.
 std::string FormatSettings(const Settings& settings);

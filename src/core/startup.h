@@ -5,15 +5,19 @@
 #include <optional>
 
 #include "core/program.h"
+#include "core/run_lock.h"
 
 namespace nv {
 
 // Exit statuses, so that a scheduler can tell what happened.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitParserFailure = 1;   // a parser message ended the run
+inline constexpr int kExitParserFailure = 1;    // a parser message ended the run
 inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
 inline constexpr int kExitNoConfiguration = 3;  // no NVTALLY.INI, and none could be made
 inline constexpr int kExitNoDisplay = 4;        // the windows have no window system to show on
+inline constexpr int kExitRunLockHeld = 5;      // another run holds the tally files
+inline constexpr int kExitNoLogList = 6;        // the log list could not be read: nothing was
+inline constexpr int kExitSomeLogsUnread = 7;   // bulletins from the logs that could be read
 
 // The steps of start-up that other parts of the program provide. A step left empty is passed
 // over, as start-up passes over a step that fails.
@@ -21,6 +25,9 @@ struct StartUpSteps {
   // Shows the setup dialog modally while NVTALLY.INI is missing; false when the SysOp gave up
   // (the file cannot be written), which ends the run.
   std::function<bool(Program&)> show_setup_dialog;
+  // NVTALLY.INI is there but unusable: it cannot be read (`error`), or its LogPath is empty, which
+  // would put the program's files in the root of the disk. True: look at the file again.
+  std::function<bool(Program&, host::IoError error)> bad_configuration;
   std::function<void(Program&)> trim_logs;
   std::function<void()> centre_main_window;
   // The batch run's bulletins and end; its result is the exit status.
@@ -31,6 +38,8 @@ struct StartUpSteps {
 
 // Runs start-up. Nothing: start-up is done and the main window is to be shown; a value: the run
 // has ended with that exit status.
-std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps);
+// The run lock is waited for up to `lock_wait`.
+std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
+                              std::chrono::milliseconds lock_wait = kRunLockWait);
 
 }  // namespace nv

@@ -73,6 +73,7 @@ struct RecordFile {
 // The tally core's state: the loaded records with their record numbers (0: none loaded) and the
 // open files.
 struct TallyState {
+  std::string dir;  // where the files are when not in LogPath (run_lock.h); empty: LogPath
   CallerRecord caller;
   int caller_index = 0;  // CallerIndex
   RecordFile caller_file;

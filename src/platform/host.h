@@ -22,6 +22,8 @@ enum class IoError {
   BadFileName,
   PermissionDenied,
   PathNotFound,
+  DiskFull,        // no room left on the disk (or in the user's quota)
+  NotRegularFile,  // a pipe, a device, a socket: never opened, as reading one may never end
   Other,
 };
 
@@ -66,6 +68,9 @@ IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size);
 IoError Size(File& file, uint64_t& size);
 IoError Flush(File& file);  // to the disk, so a rename that follows cannot expose a short file
 
+// Opening refuses anything but a regular file (a link to one is fine) and never waits on the
+// thing opened: a pipe or a device named where a file belongs is NotRegularFile.
+
 // Exclusive lock over the whole file against other processes. Never waits: a lock held by
 // another process is PermissionDenied.
 IoError LockWhole(File& file);
@@ -77,6 +82,27 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // LockWhole, retried every few milliseconds until `bound` has passed; the last answer counts.
 IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound = kLockWait);
+
+// Run locks: byte `slot` of an open file (opened for writing), locked against every other open of
+// the same file, never waiting. The system lets go of it with the file's close, also when the
+// process is killed, so a lock can never be left behind.
+IoError LockSlot(File& file, uint64_t slot);
+// Whether another open of the file holds byte `slot` locked.
+bool SlotHeldElsewhere(File& file, uint64_t slot);
+
+// The file that a replacement of `path` takes the place of: where a symbolic link leads, so the
+// SysOp's link stays a link. A pipe or a device is never replaced (NotRegularFile), nor a
+// directory (PermissionDenied); a missing file is made at `path`.
+IoError ReplacementTarget(std::string_view path, std::string& target);
+
+// Gives `fresh`, written to replace the file at `old_path`, that file's permissions and group, so
+// whoever could read the old file can read the new one. Nothing to do when there is no old file.
+void KeepModeAndGroup(File& fresh, std::string_view old_path);
+
+// A new directory of the program's own among the system's temporary files, for files that must
+// not be where others look; and its removal once it is empty.
+IoError MakePrivateDirectory(std::string& path);
+void RemovePrivateDirectory(std::string_view path);
 
 bool Exists(std::string_view path);
 IoError Remove(std::string_view path);

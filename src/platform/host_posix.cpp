@@ -40,6 +40,11 @@ IoError FromErrno(int err) {
     case ENAMETOOLONG:
     case EINVAL:
       return IoError::BadFileName;
+    case ENOSPC:
+    case EDQUOT:
+      return IoError::DiskFull;
+    case ENXIO:  // a pipe with nobody at its other end, a device that is not there
+      return IoError::NotRegularFile;
     default:
       return IoError::Other;
   }
@@ -96,17 +101,22 @@ IoError Open(std::string_view path, OpenMode mode, File& file) {
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
-  int fd = ::open(native.c_str(), flags, 0666);
+  // Without O_NONBLOCK the open of a pipe waits for its other end, for ever if none comes.
+  int fd = ::open(native.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0 && mode == OpenMode::Read &&
       (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
-    fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   }
   if (fd < 0) return OpenFailure(native, errno);
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    const bool stated = fstat(fd, &st) == 0;
     ::close(fd);
-    return IoError::PermissionDenied;
+    if (!stated) return FromErrno(err);
+    return S_ISDIR(st.st_mode) ? IoError::PermissionDenied : IoError::NotRegularFile;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.handle = fd;
   return IoError::None;
 }
@@ -215,6 +225,65 @@ void UnlockWhole(File& file) {
   fcntl(Fd(file), F_OFD_SETLK, &lock);
   file.locked = false;
 }
+
+// The run locks are open file description locks too, one byte each.
+IoError LockSlot(File& file, uint64_t slot) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(slot);
+  lock.l_len = 1;
+  if (fcntl(Fd(file), F_OFD_SETLK, &lock) != 0) return IoError::PermissionDenied;
+  file.locked = true;
+  return IoError::None;
+}
+
+bool SlotHeldElsewhere(File& file, uint64_t slot) {
+  if (!file.IsOpen()) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(slot);
+  lock.l_len = 1;
+  return fcntl(Fd(file), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+IoError ReplacementTarget(std::string_view path, std::string& target) {
+  const std::string native = NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) {
+    if (errno != ENOENT) return OpenFailure(native, errno);
+    target = std::string(path);
+    return IoError::None;
+  }
+  if (S_ISDIR(st.st_mode)) return IoError::PermissionDenied;
+  if (!S_ISREG(st.st_mode)) return IoError::NotRegularFile;
+  char* resolved = ::realpath(native.c_str(), nullptr);
+  if (resolved == nullptr) return FromErrno(errno);
+  target = resolved;
+  std::free(resolved);
+  return IoError::None;
+}
+
+void KeepModeAndGroup(File& fresh, std::string_view old_path) {
+  struct stat st {};
+  if (!fresh.IsOpen() || ::stat(NativePath(old_path).c_str(), &st) != 0) return;
+  // The group first: changing it may clear the set-group bit, which the mode then restores.
+  // A group this user is not in cannot be given; the file then keeps the user's own.
+  [[maybe_unused]] const int grouped = fchown(Fd(fresh), static_cast<uid_t>(-1), st.st_gid);
+  fchmod(Fd(fresh), st.st_mode & 07777);
+}
+
+IoError MakePrivateDirectory(std::string& path) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nvtally-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return FromErrno(errno);
+  path = pattern;
+  return IoError::None;
+}
+
+void RemovePrivateDirectory(std::string_view path) { ::rmdir(NativePath(path).c_str()); }
 
 bool Exists(std::string_view path) {
   struct stat st {};

@@ -41,6 +41,9 @@ IoError FromWin32(DWORD err) {
     case ERROR_INVALID_NAME:
     case ERROR_FILENAME_EXCED_RANGE:
       return IoError::BadFileName;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return IoError::DiskFull;
     default:
       return IoError::Other;
   }
@@ -110,6 +113,11 @@ IoError Open(std::string_view path, OpenMode mode, File& file) {
   const HANDLE h = CreateFileA(native.c_str(), access, kShareAll, nullptr, disposition,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
+  // A pipe or a device (CON, NUL, COM1) named where a file belongs is never read or written.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return IoError::NotRegularFile;
+  }
   file.handle = reinterpret_cast<intptr_t>(h);
   return IoError::None;
 }
@@ -222,6 +230,59 @@ void UnlockWhole(File& file) {
   UnlockFileEx(Handle(file), 0, MAXDWORD, MAXDWORD, &ov);
   file.locked = false;
 }
+
+// A run lock is a one-byte range; the system drops it with the handle.
+IoError LockSlot(File& file, uint64_t slot) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  OVERLAPPED ov = At(slot);
+  if (!LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                  &ov)) {
+    return IoError::PermissionDenied;
+  }
+  return IoError::None;
+}
+
+bool SlotHeldElsewhere(File& file, uint64_t slot) {
+  if (!file.IsOpen()) return false;
+  OVERLAPPED ov = At(slot);
+  if (!LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                  &ov)) {
+    return true;
+  }
+  OVERLAPPED again = At(slot);
+  UnlockFileEx(Handle(file), 0, 1, 0, &again);
+  return false;
+}
+
+IoError ReplacementTarget(std::string_view path, std::string& target) {
+  const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return IoError::PermissionDenied;
+  }
+  target = std::string(path);
+  return IoError::None;
+}
+
+// A file made in a directory takes that directory's permissions, as the old one did.
+void KeepModeAndGroup(File&, std::string_view) {}
+
+IoError MakePrivateDirectory(std::string& path) {
+  char base[MAX_PATH + 1];
+  const DWORD n = GetTempPathA(sizeof base, base);
+  if (n == 0 || n > MAX_PATH) return IoError::PathNotFound;
+  for (unsigned i = 0; i < 1000; ++i) {
+    const std::string candidate = std::string(base) + "nvtally-" +
+                                  std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+      path = candidate;
+      return IoError::None;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
+  }
+  return IoError::Other;
+}
+
+void RemovePrivateDirectory(std::string_view path) { RemoveDirectoryA(ApiPath(path).c_str()); }
 
 bool Exists(std::string_view path) {
   const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());

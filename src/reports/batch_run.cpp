@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/failure_text.h"
+#include "core/replace_file.h"
 #include "core/startup.h"
 #include "core/text.h"
 #include "reports/ansi_bulletin.h"
@@ -19,63 +21,26 @@ using Failure = std::optional<BulletinFailure>;
 bool Wanted(const std::string& path) { return Trim(path).size() > 3; }
 
 std::string TallyPath(const Program& program) {
-  return host::JoinPath(program.settings.log_path, kCallerFileName);
+  return host::JoinPath(TallyDirectory(program), kCallerFileName);
 }
 
-const char* ErrorText(host::IoError error) {
-  switch (error) {
-    case host::IoError::FileNotFound:
-      return "file not found";
-    case host::IoError::FileAlreadyOpen:
-      return "file already open";
-    case host::IoError::PastEnd:
-      return "read past the end of the file";
-    case host::IoError::BadFileName:
-      return "bad file name";
-    case host::IoError::PermissionDenied:
-      return "permission denied";
-    case host::IoError::PathNotFound:
-      return "path not found";
-    default:
-      return "input/output error";
-  }
-}
-
-// Writes one bulletin: the head, a row per caller record read while the bulletin stays open,
-// the tail. The text is written in blocks rather than a system call per row; whatever was made
-// before a failure still goes to the file, as the run promises.
+// Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
+// the old one in one step: a caller's terminal or the web server reading it meanwhile sees the old
+// bulletin or the new one, never a part, and a failure leaves yesterday's as it was.
 Failure WriteBulletin(Program& program, const std::string& path, const std::string& head,
                       const std::function<std::string(const CallerRecord&)>& row,
                       const std::string& tail) {
-  constexpr size_t kBlock = 64 * 1024;
   CloseEveryFile(program);
-  host::File out;
-  host::IoError err = host::Open(path, host::OpenMode::Write, out);
-  if (err != host::IoError::None) return BulletinFailure{path, err, true};
-
-  std::string pending = head;
-  const auto write_pending = [&] {
-    if (err == host::IoError::None) err = host::Write(out, pending.data(), pending.size());
-    pending.clear();
-  };
-  const auto add_row = [&](std::string_view bytes) {
-    if (err != host::IoError::None) return;  // the bulletin is lost already
-    pending += row(DecodeCaller(bytes));
-    if (pending.size() >= kBlock) write_pending();
-  };
+  std::string bulletin = head;
   const host::IoError read_error =
-      ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength, add_row);
-  if (read_error != host::IoError::None) {
-    write_pending();
-    if (err != host::IoError::None) return BulletinFailure{path, err, true};
+      ForEachRecord(TallyDirectory(program), kCallerFileName, kCallerRecordLength,
+                    [&](std::string_view bytes) { bulletin += row(DecodeCaller(bytes)); });
+  if (read_error != host::IoError::None)
     return BulletinFailure{TallyPath(program), read_error, false};
+  bulletin += tail;
+  if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
+    return BulletinFailure{path, err, true};
   }
-
-  pending += tail;
-  write_pending();
-  // A write the system only took on trust fails here, so the exit status tells the truth.
-  if (err == host::IoError::None) err = host::Flush(out);
-  if (err != host::IoError::None) return BulletinFailure{path, err, true};
   return std::nullopt;
 }
 
@@ -113,18 +78,22 @@ std::optional<BulletinFailure> RunBulletins(Program& program) {
   Failure failure = Bulletins(program);
   CloseEveryFile(program);
   if (!failure) {
-    DeleteTallyFiles(program.settings.log_path, true, program.totals.calls, program.totals.doors);
+    DeleteTallyFiles(TallyDirectory(program), true, program.totals.calls, program.totals.doors);
   }
   return failure;
 }
 
 std::string FailureLine(const BulletinFailure& failure) {
   return std::string("nvtally: bulletin run stopped: cannot ") +
-         (failure.writing ? "write " : "read ") + host::NativePath(failure.path) + ": " +
-         ErrorText(failure.error);
+         (failure.writing ? "write " : "read ") + QuotedPath(failure.path) + ": " +
+         ReasonText(failure.error);
 }
 
 int WriteBulletins(Program& program) {
+  // The SysOp hears of every log left out, whether the bulletins come or not.
+  for (const std::string& unread : UnreadDescriptions(program.scan)) {
+    std::fprintf(stderr, "nvtally: cannot read %s\n", unread.c_str());
+  }
   const Failure failure = RunBulletins(program);
   if (!failure) return kExitOk;
   std::fprintf(stderr, "%s\n", FailureLine(*failure).c_str());
@@ -138,11 +107,25 @@ int RunBatch(Program& program) {
   steps.show_setup_dialog = [](Program& p) {
     std::fprintf(stderr,
                  "nvtally: no %s in %s; start nvtally once without arguments to set it up\n",
-                 kConfigFileName, p.program_dir.c_str());
+                 kConfigFileName, QuotedPath(p.program_dir).c_str());
+    return false;
+  };
+  steps.bad_configuration = [](Program& p, host::IoError error) {
+    const std::string config = QuotedPath(host::JoinPath(p.program_dir, kConfigFileName));
+    if (error != host::IoError::None) {
+      std::fprintf(stderr, "nvtally: cannot read %s: %s\n", config.c_str(), ReasonText(error));
+    } else {
+      std::fprintf(stderr,
+                   "nvtally: %s has an empty log path (line 4, LogPath); start nvtally without "
+                   "arguments to set it up\n",
+                   config.c_str());
+    }
     return false;
   };
   steps.write_bulletins = WriteBulletins;
-  return RunStartUp(program, steps).value_or(kExitOk);
+  const std::optional<int> status = RunStartUp(program, steps);
+  EndRun(program);
+  return status.value_or(kExitOk);
 }
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/run_lock.h"
 #include "core/text.h"
 
 namespace nv {
@@ -31,7 +32,7 @@ std::string TotalTimeText(int minutes) {
 }
 
 std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
-  std::string lead(Trim(record.first_time));
+  std::string lead = shown(Trim(record.first_time));
   lead += mark;
   lead += PadRight(shown(Trim(record.caller_name)), 25);
   lead += PadRight(shown(Trim(record.calling_from)), 25);
@@ -69,7 +70,7 @@ host::IoError ComputeDayTotals(Program& program) {
   DayTotals& t = program.totals;
   t = DayTotals{};
   CloseEveryFile(program);
-  return ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength,
+  return ForEachRecord(TallyDirectory(program), kCallerFileName, kCallerRecordLength,
                        [&t](std::string_view bytes) {
                          const CallerRecord r = DecodeCaller(bytes);
                          AddSaturated(t.minutes, r.minutes);

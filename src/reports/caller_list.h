@@ -24,8 +24,9 @@ std::string TotalTimeText(int minutes);
 // The line of one caller record; with the mark, "*" in column 6 for a client user.
 std::string CallerLine(const CallerRecord& record, bool with_mark);
 // Columns 1-56 of a caller line: the first time, `mark`, then the name and the calling-from text,
-// each trimmed, passed through `shown` and filled with blanks to 25 characters. The bulletins
-// make those two outside texts safe for their readers this way.
+// each trimmed and passed through `shown`, the last two filled with blanks to 25 characters. All
+// three come from the log as it stands, forged or damaged, and the bulletins make them safe for
+// their readers this way.
 using ShownText = std::string (*)(std::string_view text);
 std::string CallerLead(const CallerRecord& record, char mark, ShownText shown);
 

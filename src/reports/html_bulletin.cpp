@@ -75,7 +75,7 @@ std::string HtmlHead(std::string_view bbs_name, std::string_view today_key) {
 }
 
 std::string HtmlRow(const CallerRecord& record) {
-  std::string row = "&nbsp;" + std::string(Trim(record.first_time)) + "&nbsp;";
+  std::string row = "&nbsp;" + HtmlSafe(Trim(record.first_time)) + "&nbsp;";
   row += Field(record.caller_name);
   row += Field(record.calling_from);
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,

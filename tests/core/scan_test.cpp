@@ -1,9 +1,10 @@
+#include "core/scan.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/program.h"
-#include "core/scan.h"
 #include "core/tally.h"
 #include "core/text.h"
 #include "support/other_process_lock.h"
@@ -100,7 +101,8 @@ TEST_F(ScanTest, MinutesFromSignOnToSignOff) {
       {{}, "10:00", 0},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> lines = {kSep, std::string(c.header_time) + " JOHN DOE [1] - X on 3/20/97"};
+    std::vector<std::string> lines = {kSep,
+                                      std::string(c.header_time) + " JOHN DOE [1] - X on 3/20/97"};
     lines.insert(lines.end(), c.sign_offs.begin(), c.sign_offs.end());
     lines.push_back(kSep);
     lines.push_back("");
@@ -127,7 +129,8 @@ TEST_F(ScanTest, NamesAndCallingFromTexts) {
       // A calling-from text of one character is too short to count.
       {"10:00 ZED [3] - X on 3/20/97", "ZED", "SOMEWHERE, USA"},
       {"10:00 {Node} AL [3] - BOSTON on 3/20/97", "{NODE} AL", "BOSTON"},
-      {"10:00 a very long name that goes and goes [1] - a very long place name that goes far on 3/20/97",
+      {"10:00 a very long name that goes and goes [1] - a very long place name that goes far on "
+       "3/20/97",
        "A VERY LONG NAME THAT GO", "A VERY LONG PLACE NAME T"},
       // A " on " in the name stands before "] -": no calling-from text.
       {"10:00 sam on top [1] - PLACE on 3/20/97", "SAM ON TOP", "SOMEWHERE, USA"},
@@ -144,8 +147,8 @@ TEST_F(ScanTest, NamesAndCallingFromTexts) {
 }
 
 TEST_F(ScanTest, TheLastLineMeetsOnlyTheFailedLoginAndSignOffTests) {
-  Logs({Crlf({kSep, "10:00 JOHN DOE [1] - X on 3/20/97", "10:01 Wrote message",
-              "10:20 Signed off", "10:21 Door - LORD                     Running door"})});
+  Logs({Crlf({kSep, "10:00 JOHN DOE [1] - X on 3/20/97", "10:01 Wrote message", "10:20 Signed off",
+              "10:21 Door - LORD                     Running door"})});
   ASSERT_TRUE(Scan());
   const auto callers = Callers();
   ASSERT_EQ(callers.size(), 1u);
@@ -157,9 +160,8 @@ TEST_F(ScanTest, TheLastLineMeetsOnlyTheFailedLoginAndSignOffTests) {
 }
 
 TEST_F(ScanTest, FailedLoginEndsTheSessionAndSkipsToTheSeparator) {
-  Logs({Crlf({kSep, "10:00 JOHN DOE [1] - X on 3/20/97",
-              "10:01 Jeff Smith failed password check", "10:02 Wrote message",
-              "10:03 Door - LORD                     Running door", kSep,
+  Logs({Crlf({kSep, "10:00 JOHN DOE [1] - X on 3/20/97", "10:01 Jeff Smith failed password check",
+              "10:02 Wrote message", "10:03 Door - LORD                     Running door", kSep,
               "10:04 Nobody failed password check", "10:05 Door - LORD    Running door", kSep,
               "11:00 ANN [1] - Y on 3/20/97", "11:10 Signed off", kSep, ""})});
   ASSERT_TRUE(Scan());
@@ -213,11 +215,12 @@ TEST_F(ScanTest, HeadersWithoutANameAndSecondHeaders) {
 TEST_F(ScanTest, CallersAddUpAcrossLogsAndNamesMatchWithoutCase) {
   Logs({Crlf({kSep, "10:00 John Doe [1] - FIRST on 3/20/97", "10:10 Signed off", kSep,
               "09:00 Door - LORD                     Running door", ""}),
-        "", Crlf({kSep, "12:00 JOHN DOE [1] - SECOND on 3/20/97",
-                  "12:01 Door - LORD                     Running door",
-                  "12:02 Door - lord                     Running door",
-                  "12:03 Door -   LORD                   Running door", "12:30 Signed off", kSep,
-                  "13:00 OTHER [1] - X on 3/19/97", ""})});
+        "",
+        Crlf({kSep, "12:00 JOHN DOE [1] - SECOND on 3/20/97",
+              "12:01 Door - LORD                     Running door",
+              "12:02 Door - lord                     Running door",
+              "12:03 Door -   LORD                   Running door", "12:30 Signed off", kSep,
+              "13:00 OTHER [1] - X on 3/19/97", ""})});
   ASSERT_TRUE(Scan());
   const auto callers = Callers();
   ASSERT_EQ(callers.size(), 1u);
@@ -258,7 +261,8 @@ TEST_F(ScanTest, AReportedFailureEndsTheRunAndKeepsTheTallies) {
   Logs({Crlf({kSep, "10:00 ANN [1] - X on 3/20/97", kSep, ""})});
   EXPECT_FALSE(Scan());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "Permission Denied...");
+  EXPECT_EQ(messages.shown[0].text,
+            "Permission Denied... \"" + dir.File(kCallerFileName) + "\": permission denied");
   EXPECT_EQ(messages.shown[0].title, "Nodevisitortally For Wildcat Net Server");
   EXPECT_EQ(messages.shown[0].icon, Icon::Information);
   EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);

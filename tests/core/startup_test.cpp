@@ -1,8 +1,9 @@
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/startup.h"
 #include "core/today_key.h"
 #include "support/program_test.h"
 #include "support/temp_dir.h"
@@ -37,9 +38,9 @@ TEST(RunModes, TheTwoTestsOnTheArgumentText) {
     const char* text;
     bool trims, batch;
   } cases[] = {
-      {"OUTPUT", false, true},  {"output", false, true}, {"OutPut", false, true},
+      {"OUTPUT", false, true},   {"output", false, true},   {"OutPut", false, true},
       {"OUTPUT ", false, false}, {" output", false, false}, {"", true, false},
-      {"OUTPUTS", true, false}, {"OUT PUT", true, false},
+      {"OUTPUTS", true, false},  {"OUT PUT", true, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TrimmerTest(c.text), c.trims) << '"' << c.text << '"';
@@ -67,7 +68,9 @@ struct StartUpTest : nvtest::ProgramTest {
       steps_taken.push_back("bulletins " + p.today_key);
       return 42;
     };
-    steps.fill_main_window = [&](Program& p) { steps_taken.push_back("fill " + p.settings.trim_days); };
+    steps.fill_main_window = [&](Program& p) {
+      steps_taken.push_back("fill " + p.settings.trim_days);
+    };
   }
 };
 
@@ -79,6 +82,7 @@ TEST_F(StartUpTest, FirstStartShowsTheSetupDialogUntilSaved) {
 
 TEST_F(StartUpTest, BatchRunsNeverTrimAndEndWithTheBulletins) {
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
+  WriteFile(dir.File(kLogListName), "");
   program.argument_text = "output";
   EXPECT_EQ(RunStartUp(program, steps), 42);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"centre", "bulletins 12/20/26"}));

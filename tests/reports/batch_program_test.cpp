@@ -47,7 +47,7 @@ TEST(BatchProgram, WritesBothBulletinsOrSaysWhichFileFailed) {
   std::filesystem::remove(dir.File("NVTALLY.HTM"));
   ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitBulletinFailure);
   EXPECT_EQ(ReadFile(dir.File("err.txt")),
-            "nvtally: bulletin run stopped: cannot write " + missing + ": path not found\n");
+            "nvtally: bulletin run stopped: cannot write \"" + missing + "\": path not found\n");
   EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
 }
 
@@ -63,6 +63,7 @@ TEST(BatchProgram, ConfigurationBesideTheProgram) {
   EXPECT_NE(nvtest::ReadFile(dir.File("err.txt")).find("NVTALLY.INI"), std::string::npos);
 
   nvtest::WriteFile(dir.File(kConfigFileName), nvtest::Crlf({"BBS", "", "", dir.path, "", "", ""}));
+  nvtest::WriteFile(dir.File("NVTALLY.ACT"), "");
   EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
 }
 

@@ -226,7 +226,7 @@ TEST_F(BulletinTest, FailuresEndTheRunAndKeepTheTallyFiles) {
   EXPECT_EQ(failure->path, missing);
   EXPECT_EQ(failure->error, host::IoError::PathNotFound);
   EXPECT_EQ(FailureLine(*failure),
-            "nvtally: bulletin run stopped: cannot write " + missing + ": path not found");
+            "nvtally: bulletin run stopped: cannot write \"" + missing + "\": path not found");
   EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
   EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
   EXPECT_TRUE(FileExists(dir.File(kDoorFileName)));
@@ -235,13 +235,14 @@ TEST_F(BulletinTest, FailuresEndTheRunAndKeepTheTallyFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), FailureLine(*failure) + "\n");
   EXPECT_TRUE(messages.shown.empty());
 
-  // A full disk fails the writes themselves.
+  // A device where the bulletin belongs is never written to, nor replaced by a file.
   if (FileExists("/dev/full")) {
     program.settings.ansi_bulletin_path = "/dev/full";
-    const std::optional<BulletinFailure> full = RunBulletins(program);
-    ASSERT_TRUE(full.has_value());
-    EXPECT_EQ(full->path, "/dev/full");
-    EXPECT_TRUE(full->writing);
+    const std::optional<BulletinFailure> device = RunBulletins(program);
+    ASSERT_TRUE(device.has_value());
+    EXPECT_EQ(device->path, "/dev/full");
+    EXPECT_EQ(device->error, host::IoError::NotRegularFile);
+    EXPECT_FALSE(std::filesystem::is_regular_file("/dev/full"));
     EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
     EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
   }

@@ -232,7 +232,11 @@ TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
   EXPECT_EQ(driver.next, 2u);
   EXPECT_EQ(Ini(), Crlf({"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"}));
   EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
-  EXPECT_TRUE(messages.shown.empty());  // saved today: no trim
+  // Saved today: no trim. The listing runs on its own, so the scan may have come before it and
+  // then says so.
+  ASSERT_LE(messages.shown.size(), 1u);
+  for (const auto& shown : messages.shown)
+    EXPECT_NE(shown.text.find("the log list"), std::string::npos);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
 }
 

@@ -1,0 +1,56 @@
+#include "core/run_lock.h"
+
+#include <thread>
+
+#include "core/program.h"
+
+namespace nv {
+
+namespace {
+
+constexpr uint64_t kTallySlot = 0;
+constexpr uint64_t kWindowsSlot = 1;
+
+}  // namespace
+
+RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds bound) {
+  host::File& lock = program.run_lock;
+  if (host::Open(host::JoinPath(program.settings.log_path, kRunLockName), host::OpenMode::ReadWrite,
+                 lock) != host::IoError::None) {
+    return RunLock::Own;
+  }
+  // A second window of the program is let through: it waits for the tally files like a batch run.
+  if (!batch) host::LockSlot(lock, kWindowsSlot);
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (host::LockSlot(lock, kTallySlot) == host::IoError::None) return RunLock::Own;
+    if (batch && host::SlotHeldElsewhere(lock, kWindowsSlot)) {
+      std::string dir;
+      if (host::MakePrivateDirectory(dir) == host::IoError::None) {
+        program.tally.dir = dir;
+        return RunLock::WindowsHold;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      host::Close(lock);
+      return RunLock::Busy;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+const std::string& TallyDirectory(const Program& program) {
+  return program.tally.dir.empty() ? program.settings.log_path : program.tally.dir;
+}
+
+void EndRun(Program& program) {
+  CloseEveryFile(program);
+  if (!program.tally.dir.empty()) {
+    DeleteTallyFiles(program.tally.dir, false, 0, 0);
+    host::RemovePrivateDirectory(program.tally.dir);
+    program.tally.dir.clear();
+  }
+  host::Close(program.run_lock);
+}
+
+}  // namespace nv

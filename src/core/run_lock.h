@@ -1,0 +1,39 @@
+// The run lock on the tally files in LogPath. A scan empties and refills NVUSERS.DAT and
+// NVGAMES.DAT, so two runs on them at once would delete each other's counts. The lock is a
+// system lock on NVTALLY.LCK, never a marker file: a killed run's lock goes with it.
+//   byte 0: held by whichever run is using the tally files in LogPath
+//   byte 1: held by the windows for as long as they are open
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/host.h"
+
+namespace nv {
+
+struct Program;
+
+inline constexpr char kRunLockName[] = "NVTALLY.LCK";
+
+// How long a run waits for another batch run to finish with the tally files.
+inline constexpr std::chrono::milliseconds kRunLockWait{60000};
+
+enum class RunLock {
+  Own,          // the tally files in LogPath are this run's
+  WindowsHold,  // the windows are using them: a batch run tallies in a private directory
+  Busy,         // another run still held them when the wait was over
+};
+
+// Takes the lock for the run before its scan. The windows wait for a batch run to end; a batch run
+// waits for another batch run, and works aside from the windows. A LogPath where the lock file
+// cannot be made cannot hold tally files either, and the scan says so: the run goes on.
+RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds bound);
+
+// Where the tally files of this run are: LogPath, or the private directory.
+const std::string& TallyDirectory(const Program& program);
+
+// After a batch run: removes the private directory and its tally files, and lets go of the lock.
+void EndRun(Program& program);
+
+}  // namespace nv
