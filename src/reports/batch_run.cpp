@@ -90,10 +90,6 @@ std::string FailureLine(const BulletinFailure& failure) {
 }
 
 int WriteBulletins(Program& program) {
-  // The SysOp hears of every log left out, whether the bulletins come or not.
-  for (const std::string& unread : UnreadDescriptions(program.scan)) {
-    std::fprintf(stderr, "nvtally: cannot read %s\n", unread.c_str());
-  }
   const Failure failure = RunBulletins(program);
   if (!failure) return kExitOk;
   std::fprintf(stderr, "%s\n", FailureLine(*failure).c_str());
@@ -125,6 +121,10 @@ int RunBatch(Program& program) {
   steps.write_bulletins = WriteBulletins;
   const std::optional<int> status = RunStartUp(program, steps);
   EndRun(program);
+  // The SysOp hears of every file the scan left out, whether the bulletins came or not.
+  for (const std::string& unread : UnreadDescriptions(program.scan)) {
+    std::fprintf(stderr, "nvtally: cannot read %s\n", unread.c_str());
+  }
   return status.value_or(kExitOk);
 }
 

@@ -1,5 +1,6 @@
 list(APPEND NVTALLY_CORE_TESTS
   reports/ansi_preview_test.cpp
+  reports/batch_faults_test.cpp
   reports/batch_program_test.cpp
   reports/bulletin_test.cpp
   reports/caller_list_test.cpp)
