@@ -107,5 +107,35 @@ TEST_F(StartUpTest, GivingUpTheSetupOrAParserFailureEndsTheRun) {
   ASSERT_EQ(messages.shown.size(), 1u);
 }
 
+// Blanks around the log path name no directory: the files are found in the path without them.
+// A configuration that cannot be read, or has no log path, goes back to the SysOp.
+TEST_F(StartUpTest, TheLogPathWithoutBlanksAndAConfigurationWithoutOne) {
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", "  " + dir.path + " ", "", "", "7"}));
+  WriteFile(dir.File(kLogListName), "ACTIVITY.1\r\n");
+  WriteFile(dir.File("ACTIVITY.1"),
+            Crlf({std::string(40, '-'), "10:00 ANN [1] - PLACE on 12/20/26", ""}));
+  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(program.settings.log_path, dir.path);
+  EXPECT_TRUE(program.scan.Complete());
+  EXPECT_TRUE(nvtest::FileExists(dir.File(kCallerFileName)));
+  CloseEveryFile(program);
+  host::Close(program.run_lock);
+
+  std::vector<host::IoError> told;
+  steps.bad_configuration = [&](Program&, host::IoError error) {
+    told.push_back(error);
+    if (told.size() == 2) {  // set up again on the second showing
+      WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
+    }
+    return true;
+  };
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", " ", "", "", "7"}));
+  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(told, (std::vector<host::IoError>{host::IoError::None, host::IoError::None}));
+  steps.bad_configuration = nullptr;
+  WriteFile(dir.File(kConfigFileName), "");
+  EXPECT_EQ(RunStartUp(program, steps), kExitNoConfiguration);
+}
+
 }  // namespace
 }  // namespace nv

@@ -154,6 +154,18 @@ TEST_F(BulletinTest, CallerRows) {
        "@0F@   10:00 ?CLS??[2J?" + B(15) + "?PAUSE??" + B(17) + B(2) + "@07@5  1  0  0  0  0",
        "&nbsp;10:00&nbsp;@CLS@?[2J?" + N(15) + "@PAUSE@?" + N(17) + N(2) + "5" + N(2) + "1" + N(2) +
            "0" + N(2) + "0" + N(2) + "0" + N(2) + "0<BR CLEAR=BOTH>"},
+      {"the time column of a forged or damaged header line is made safe the same way",
+       {Caller("ANN", "TOWN", "@4F@x", {5, 1})},
+       "@0F@   ?4F?x ANN" + B(22) + "TOWN" + B(21) + B(2) + "@07@5  1  0  0  0  0",
+       "&nbsp;@4F@x&nbsp;ANN" + N(22) + "TOWN" + N(21) + N(2) + "5" + N(2) + "1" + N(2) + "0" +
+           N(2) + "0" + N(2) + "0" + N(2) + "0<BR CLEAR=BOTH>"},
+      {"... control bytes and markup in it too, keeping its width",
+       {Caller("ANN", "TOWN", std::string("\x1B\0\r<!", 5), {5, 1})},
+       "@0F@   ??"
+       "?<! ANN" +
+           B(22) + "TOWN" + B(21) + B(2) + "@07@5  1  0  0  0  0",
+       "&nbsp;???&lt;!&nbsp;ANN" + N(22) + "TOWN" + N(21) + N(2) + "5" + N(2) + "1" + N(2) + "0" +
+           N(2) + "0" + N(2) + "0" + N(2) + "0<BR CLEAR=BOTH>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
