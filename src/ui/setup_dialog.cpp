@@ -49,6 +49,21 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
   return button;
 }
 
+// Each setting is one line of NVTALLY.INI: a line break pasted into a box would end it there and
+// shift every setting after it, so the box drops CR and LF as they come in.
+void KeepOnOneLine(QLineEdit& box) {
+  QObject::connect(&box, &QLineEdit::textChanged, &box, [&box](const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n')) return;
+    const QString before = text.left(box.cursorPosition());
+    const auto breaks = [](const QString& t) { return t.count(u'\r') + t.count(u'\n'); };
+    const qsizetype cursor = before.size() - breaks(before);
+    QString one_line = text;
+    one_line.remove(u'\r').remove(u'\n');
+    box.setText(one_line);
+    box.setCursorPosition(static_cast<int>(cursor));
+  });
+}
+
 void Build(Form3& f) {
   f.window = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -79,6 +94,7 @@ void Build(Form3& f) {
     SetBackground(*label, kLightGrey);
     f.Text[row] = new QLineEdit(body);
     f.Text[row]->setGeometry(TwipsRect(3360, top, 3015, 285));
+    KeepOnOneLine(*f.Text[row]);
   }
   f.Command3D1 = MakeButton(body, "&Save Configuration And Exit", 240);
   f.Command3D2 = MakeButton(body, "&Quit Without Saving", 3360);

@@ -1,6 +1,8 @@
 #include "ui/setup_dialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -181,6 +183,22 @@ TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
   EXPECT_EQ(program.settings.bbs_name, "Old BBS");  // the rest waits for the next start
   EXPECT_FALSE(FileExists(program_dir + "/NVTALLY.INI.NEW"));
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// A line break pasted into a box would split NVTALLY.INI's lines: the box never takes it.
+TEST_F(SetupDialog, APastedLineBreakNeverReachesTheConfiguration) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  f->window->show();
+  Type(*f->window, {"", "", "", logs, "", "", ""});
+  QLineEdit& name = *f->Text[0];
+  name.setFocus();
+  QGuiApplication::clipboard()->setText(FromAnsi("My BBS\r\nEvil"));
+  name.paste();
+  name.insert(FromAnsi("\n!"));
+  EXPECT_EQ(ToAnsi(name.text()), "My BBSEvil!");
+  EXPECT_EQ(name.cursorPosition(), 11);
+  f->Command3D1->click();
+  EXPECT_EQ(Ini(), Crlf({"My BBSEvil!", "", "", logs, "", "", ""}));
 }
 
 TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
