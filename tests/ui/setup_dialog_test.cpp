@@ -258,6 +258,40 @@ TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
 }
 
+// A configuration without a log path would put the program's files in the root of the disk:
+// the dialog comes instead, with the settings that are there.
+TEST_F(SetupDialog, AConfigurationWithoutALogPathOpensTheDialog) {
+  WriteFile(program_dir + "/" + kConfigFileName, Crlf({"My BBS", "Sy Sop", "Here", "  "}));
+  ModalDriver driver({[&](QDialog& d) {
+    EXPECT_EQ(Boxes(d), (std::vector<std::string>{"My BBS", "Sy Sop", "Here", "", "", "", ""}));
+    Type(d, {"My BBS", "Sy Sop", "Here", logs, "", "", ""});
+    Press(d, "&Save Configuration And Exit");
+  }});
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(driver.next, 1u);
+  EXPECT_EQ(program.settings.log_path, logs);
+}
+
+// The list shows what was read and one message names what was not. The windows keep the tally
+// files to themselves until the program ends.
+TEST_F(SetupDialog, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) {
+  WriteFile(program_dir + "/" + kConfigFileName, Crlf({"BBS", "", "", logs, "", "", "NONE"}));
+  WriteFile(logs + "/NVTALLY.ACT", Crlf({"ACTIVITY.1", "ACTIVITY.9"}));
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "These files could not be read, so the list shows only what was:\nthe log \"" + logs +
+                "/ACTIVITY.9\": file not found");
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
+
+  host::File other;
+  ASSERT_EQ(host::Open(logs + "/" + kRunLockName, host::OpenMode::ReadWrite, other),
+            host::IoError::None);
+  EXPECT_TRUE(host::SlotHeldElsewhere(other, 0));
+  EXPECT_TRUE(host::SlotHeldElsewhere(other, 1));
+}
+
 TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
   program.program_dir = dir.File("read-only");
   messages.answers = {Answer::No, Answer::Yes};
