@@ -10,6 +10,9 @@
 
 namespace host {
 
+// The program that runs it, beside nvtally (command_interpreter_main.cpp).
+inline constexpr char kCommandInterpreterName[] = "nvtally-cmd";
+
 // Runs the batch file at the native path; 0 when its command ran.
 int RunBatchFile(const std::string& native_path);
 

@@ -2,6 +2,7 @@
 // name loses trailing blanks and dots as the Windows file system drops them, so a log list
 // written on either host names the same files.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -334,17 +335,19 @@ std::string ArgumentText(int argc, char** argv) {
 }
 
 IoError StartBatchFile(std::string_view path) {
-  // Two forks, so the interpreter is nobody's child to wait for and leaves no zombie behind.
-  const std::string native = NativePath(path);
-  const pid_t child = fork();
-  if (child < 0) return IoError::Other;
-  if (child == 0) {
-    if (fork() == 0) {
-      setsid();
-      _exit(RunBatchFile(native));
-    }
-    _exit(0);
-  }
+  // A forked copy of this many-threaded process could hang on a lock another thread held; a
+  // program of its own, spawned, starts clean. In a session of its own it outlives the windows.
+  std::string native = NativePath(path);
+  std::string interpreter = NativePath(JoinPath(ProgramDirectory(), kCommandInterpreterName));
+  char* argv[] = {interpreter.data(), native.data(), nullptr};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t child = -1;
+  const int err = posix_spawn(&child, interpreter.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (err != 0) return FromErrno(err);
+  // It leaves as soon as it has handed the listing on: this waits for that moment, not the list.
   int status = 0;
   waitpid(child, &status, 0);
   return IoError::None;
