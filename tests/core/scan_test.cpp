@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/failure_text.h"
 #include "core/program.h"
 #include "core/tally.h"
 #include "core/text.h"
@@ -262,7 +263,8 @@ TEST_F(ScanTest, AReportedFailureEndsTheRunAndKeepsTheTallies) {
   EXPECT_FALSE(Scan());
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
-            "Permission Denied... \"" + dir.File(kCallerFileName) + "\": permission denied");
+            "Permission Denied... " + QuotedPath(host::JoinPath(dir.path, kCallerFileName)) +
+                ": permission denied");
   EXPECT_EQ(messages.shown[0].title, "Nodevisitortally For Wildcat Net Server");
   EXPECT_EQ(messages.shown[0].icon, Icon::Information);
   EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);
