@@ -35,8 +35,9 @@ Failure WriteBulletin(Program& program, const std::string& path, const std::stri
   const host::IoError read_error =
       ForEachRecord(TallyDirectory(program), kCallerFileName, kCallerRecordLength,
                     [&](std::string_view bytes) { bulletin += row(DecodeCaller(bytes)); });
-  if (read_error != host::IoError::None)
+  if (read_error != host::IoError::None) {
     return BulletinFailure{TallyPath(program), read_error, false};
+  }
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
     return BulletinFailure{path, err, true};
