@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
   program.program_dir = host::ProgramDirectory();
   program.argument_text = host::ArgumentText(argc, argv);
 
-  if (nv::BatchTest(program.argument_text)) return nv::RunBatch(program);
+  if (nv::BatchTest(program.argument_text)) {
+    // Started by a BBS event's batch file or a scheduler: its messages go where they can be read.
+    host::UseParentConsole();
+    return nv::RunBatch(program);
+  }
 
 #if defined(NVTALLY_HAS_UI)
   return nv::RunInteractive(argc, argv, program);

@@ -128,6 +128,17 @@ IoError StartBatchFile(std::string_view path);
 // FileNotFound when there is no such program; the error of the start otherwise.
 IoError StartProgram(std::string_view path, const std::vector<std::string>& arguments);
 
+// A line of a batch file as the host's command interpreter must read it, from the program's
+// text in the ANSI code page. Windows' cmd reads a batch file in the console's OEM code page and
+// takes "%" as the start of a variable, so the line is converted and each "%" doubled; elsewhere
+// it stays as it is. False when a character has no equivalent the interpreter could read.
+bool BatchFileText(std::string_view line, std::string& text);
+
+// Sends a batch run's messages to the console of the process that started it (a BBS event's
+// batch file, a prompt), for a program that has no console of its own; standard handles that the
+// parent redirected stay as they are.
+void UseParentConsole();
+
 struct Date {
   int year = 1970;
   int month = 1;

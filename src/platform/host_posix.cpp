@@ -395,6 +395,15 @@ IoError StartProgram(std::string_view path, const std::vector<std::string>& argu
   return IoError::None;
 }
 
+// The interpreter here reads the program's bytes as they are.
+bool BatchFileText(std::string_view line, std::string& text) {
+  text = std::string(line);
+  return true;
+}
+
+// A POSIX program always has the standard handles its parent gave it.
+void UseParentConsole() {}
+
 Date SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

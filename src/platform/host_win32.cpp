@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,46 @@ IoError StartProgram(std::string_view path, const std::vector<std::string>& argu
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return IoError::None;
+}
+
+bool BatchFileText(std::string_view line, std::string& text) {
+  text.clear();
+  std::string escaped;
+  for (const char c : line) {
+    escaped += c;
+    if (c == '%') escaped += '%';  // "%%" is a plain "%" to cmd, inside quotes too
+  }
+  if (escaped.empty()) return true;
+  const int size = static_cast<int>(escaped.size());
+  const int wide_size =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, escaped.data(), size, nullptr, 0);
+  if (wide_size <= 0) return false;
+  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, escaped.data(), size, wide.data(), wide_size);
+  // No best fit: a plain letter in place of an accented one that the OEM code page lacks would
+  // name another directory, so such a letter fails instead.
+  BOOL defaulted = FALSE;
+  const int oem_size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), wide_size,
+                                           nullptr, 0, nullptr, &defaulted);
+  if (oem_size <= 0 || defaulted) return false;
+  text.resize(static_cast<size_t>(oem_size));
+  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), wide_size, text.data(), oem_size,
+                      nullptr, &defaulted);
+  return !defaulted;
+}
+
+void UseParentConsole() {
+  // A handle the parent passed on (a redirection to a file or a pipe) is a real file; without
+  // one a program of the GUI subsystem has none.
+  const auto passed_on = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+  };
+  const bool out = passed_on(STD_OUTPUT_HANDLE);
+  const bool err = passed_on(STD_ERROR_HANDLE);
+  if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!err) std::freopen("CONOUT$", "w", stderr);
 }
 
 Date SystemToday() {

@@ -150,11 +150,30 @@ void ConfigurationNotWritten(Form3& f) {
   }
 }
 
+// A log path that the command interpreter cannot take: nothing is saved and the dialog stays
+// open, so the SysOp can mend the path.
+void LogPathRefused(Form3& f, const std::string& typed_path) {
+  Messages* messages = f.program->messages;
+  if (!messages) return;
+  const std::string path(Trim(typed_path));
+  const std::string why =
+      ListingPathProblem(path) == LogPathProblem::Quote
+          ? "holds a double quote, which the command interpreter cannot take in a path"
+          : "holds a letter that the command interpreter's code page does not have";
+  messages->Show("The log path \"" + path + "\" " + why +
+                     ", so the list of activity logs could not be made. Nothing was saved.",
+                 kCaption, Icon::Exclamation, Buttons::Ok);
+}
+
 void SaveConfiguration(Form3& f) {
   Settings typed;
   const std::array<std::string*, 7> fields = SettingFields(typed);
   for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.Text[row]->text());
   const SetupFailure failure = WriteSetupFiles(*f.program, typed);
+  if (failure == SetupFailure::LogPath) {
+    LogPathRefused(f, typed.log_path);
+    return;
+  }
   if (failure == SetupFailure::Configuration) {
     ConfigurationNotWritten(f);
     return;

@@ -38,8 +38,20 @@ std::string CheckBatchLine(std::string_view log_path) {
          host::JoinPath(dir, kLogListName) + "\"";
 }
 
+LogPathProblem ListingPathProblem(std::string_view log_path) {
+  if (Contains(log_path, "\"")) return LogPathProblem::Quote;
+  std::string text;
+  if (!host::BatchFileText(CheckBatchLine(log_path), text)) return LogPathProblem::CodePage;
+  return LogPathProblem::None;
+}
+
 SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
   CloseEveryFile(program);
+  // A configuration whose log list could never be made is not saved at all, so the SysOp mends
+  // the path while it is still in the box.
+  if (ListingPathProblem(Trim(typed.log_path)) != LogPathProblem::None) {
+    return SetupFailure::LogPath;
+  }
   if (!WriteWhole(host::JoinPath(program.program_dir, kConfigFileName), FormatSettings(typed))) {
     return SetupFailure::Configuration;
   }
@@ -50,9 +62,9 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
     return SetupFailure::LastTrimDay;
   }
   PlaceHelpFile(program, log_path);
-  // A quote in the path would end the quoting early; no directory of the BBS's host has one.
   const std::string batch = host::JoinPath(log_path, kCheckBatchName);
-  if (Contains(log_path, "\"") || !WriteWhole(batch, CheckBatchLine(log_path) + "\r\n")) {
+  std::string line;
+  if (!host::BatchFileText(CheckBatchLine(log_path) + "\r\n", line) || !WriteWhole(batch, line)) {
     return SetupFailure::ListingFile;
   }
   if (host::StartBatchFile(batch) != host::IoError::None) return SetupFailure::ListingStart;

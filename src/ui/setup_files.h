@@ -18,9 +18,18 @@ inline constexpr char kCheckBatchName[] = "CHECK.BAT";
 // and "&" or ">" in it cannot start another command.
 std::string CheckBatchLine(std::string_view log_path);
 
+// Why the command interpreter could not run the listing for a log path.
+enum class LogPathProblem {
+  None,
+  Quote,     // a double quote would end the quoting of the path early
+  CodePage,  // a letter that the interpreter's code page does not have
+};
+LogPathProblem ListingPathProblem(std::string_view log_path);
+
 // The first step that failed; the steps after it were not taken.
 enum class SetupFailure {
   None,
+  LogPath,        // ListingPathProblem: nothing was written
   Configuration,  // NVTALLY.INI: nothing was written
   LastTrimDay,    // NVTALLY.DAT
   ListingFile,    // CHECK.BAT could not be written

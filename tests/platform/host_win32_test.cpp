@@ -253,5 +253,50 @@ TEST(HostWin32, StartProgramHandsOverEachArgumentAsItStands) {
   EXPECT_EQ(StartProgram(JoinPath(dir.path, "missing.exe"), {}), IoError::FileNotFound);
 }
 
+// The Windows ANSI and OEM code pages of Western Europe and the Americas, as Wine has them too.
+bool WesternCodePages() { return GetACP() == 1252 && (GetOEMCP() == 437 || GetOEMCP() == 850); }
+
+TEST(HostWin32, BatchFileTextIsWhatCmdReads) {
+  if (!WesternCodePages()) GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
+  const struct {
+    std::string line;
+    bool readable;
+    std::string text;
+  } cases[] = {
+      {"DIR /B \"C:\\BBS\\ACTIVITY.*\"\r\n", true, "DIR /B \"C:\\BBS\\ACTIVITY.*\"\r\n"},
+      {"C:\\100% %PATH%", true, "C:\\100%% %%PATH%%"},
+      {"C:\\Caf\xE9 \xC4", true, "C:\\Caf\x82 \x8E"},  // the same letters in the OEM code page
+      {"C:\\\x80 LOGS", false, ""},                    // the euro sign has no OEM equivalent
+      {"", true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = "left over";
+    EXPECT_EQ(BatchFileText(c.line, text), c.readable) << c.line;
+    if (c.readable) {
+      EXPECT_EQ(text, c.text) << c.line;
+    }
+  }
+}
+
+// The listing line of a log directory whose name has a "%" and a letter beyond ASCII, run by cmd.
+TEST(HostWin32, BatchFileTextListsADirectoryWithPercentAndAccents) {
+  if (!WesternCodePages()) GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
+  nvtest::TempDir dir;
+  const std::string logs = JoinPath(dir.path, "100% Caf\xE9 %OS%");
+  ASSERT_TRUE(CreateDirectoryA(logs.c_str(), nullptr));
+  WriteFile(JoinPath(logs, "ACTIVITY.1"), "");
+  const std::string list = JoinPath(logs, "NVTALLY.ACT");
+  std::string line;
+  ASSERT_TRUE(BatchFileText(
+      "DIR /B \"" + JoinPath(logs, "ACTIVITY.*") + "\" > \"" + list + "\"\r\n", line));
+  WriteFile(JoinPath(logs, "CHECK.BAT"), line);
+  ASSERT_EQ(StartBatchFile(JoinPath(logs, "CHECK.BAT")), IoError::None);
+  for (int i = 0; i < 300 && !Exists(list); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(Exists(list));
+  EXPECT_EQ(ReadFile(list), "ACTIVITY.1\r\n");
+}
+
 }  // namespace
 }  // namespace host

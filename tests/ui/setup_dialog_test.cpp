@@ -233,6 +233,30 @@ TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
   EXPECT_TRUE(enabled);
 }
 
+// A log path that the command interpreter cannot take is refused before anything is written,
+// and the dialog keeps what was typed so the SysOp can mend it.
+TEST_F(SetupDialog, ALogPathTheInterpreterCannotTakeIsRefused) {
+  bool enabled = false;
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->window->show();
+  const std::string quoted = logs + "\\A\"B";
+  Type(*f->window, {"BBS", "", "", " " + quoted, "", "", ""});
+  f->Command3D1->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(messages.shown[0].text,
+            "The log path \"" + quoted +
+                "\" holds a double quote, which the command interpreter cannot take in a path, so "
+                "the list of activity logs could not be made. Nothing was saved.");
+  EXPECT_TRUE(f->window->isVisible());
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(Boxes(*f->window)[3], " " + quoted);
+  EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+  EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
+  EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
+  f->window->close();
+}
+
 // A first start: the dialog until a configuration is saved, then the main window filled.
 TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
   program.settings = Settings{};
