@@ -5,18 +5,24 @@
 # out. platform/*_win32_test.cpp has the Windows tests of the same things, and scripts/test-windows
 # runs the Windows program itself.
 set(NVTALLY_POSIX_HEADERS "#include <(unistd|fcntl|sys/wait)\\.h>")
-set(NVTALLY_POSIX_ONLY_TESTS)
-foreach(test IN LISTS NVTALLY_CORE_TESTS)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/${test} posix REGEX "${NVTALLY_POSIX_HEADERS}" LIMIT_COUNT 1)
-  if(posix)
-    list(APPEND NVTALLY_POSIX_ONLY_TESTS ${test})
+# Removes the POSIX-only files from the list of test files named `list`.
+function(nvtally_drop_posix_only_tests list)
+  set(posix_only_tests)
+  foreach(test IN LISTS ${list})
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/${test} posix REGEX "${NVTALLY_POSIX_HEADERS}" LIMIT_COUNT 1)
+    if(posix)
+      list(APPEND posix_only_tests ${test})
+    endif()
+  endforeach()
+  if(posix_only_tests)
+    set(kept ${${list}})
+    list(REMOVE_ITEM kept ${posix_only_tests})
+    set(${list} ${kept} PARENT_SCOPE)
+    list(JOIN posix_only_tests ", " posix_only)
+    message(STATUS "POSIX-only tests, not in the Windows runner: ${posix_only}")
   endif()
-endforeach()
-if(NVTALLY_POSIX_ONLY_TESTS)
-  list(REMOVE_ITEM NVTALLY_CORE_TESTS ${NVTALLY_POSIX_ONLY_TESTS})
-  list(JOIN NVTALLY_POSIX_ONLY_TESTS ", " posix_only)
-  message(STATUS "POSIX-only tests, not in the Windows runner: ${posix_only}")
-endif()
+endfunction()
+nvtally_drop_posix_only_tests(NVTALLY_CORE_TESTS)
 
 list(APPEND NVTALLY_CORE_TESTS
   platform/host_win32_test.cpp
