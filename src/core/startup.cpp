@@ -3,6 +3,7 @@
 #include "core/failure_text.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "maintenance/finish_rewrites.h"
 
 namespace nv {
 
@@ -28,6 +29,9 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
       return kExitNoConfiguration;
     }
   }
+
+  // A rewrite of a log that a killed run left half done is finished before anything reads it.
+  FinishRewrites(program.settings.log_path);
 
   if (TrimmerTest(program.argument_text) && steps.trim_logs) steps.trim_logs(program);
   if (steps.centre_main_window) steps.centre_main_window();

@@ -155,4 +155,25 @@ host::IoError KeptLines::Finish() {
   return PutHeld(true);
 }
 
+std::string KeptLines::SaveState() const {
+  std::string state(1, before_);
+  state += static_cast<char>(in_line_ | cr_ << 1 | held_ << 2 | held_ended_ << 3);
+  for (int shift = 0; shift < 64; shift += 8) state += static_cast<char>(spaces_ >> shift);
+  return state;
+}
+
+bool KeptLines::RestoreState(std::string_view state) {
+  if (state.size() != 10) return false;
+  before_ = state[0];
+  const auto flags = static_cast<unsigned char>(state[1]);
+  in_line_ = flags & 1;
+  cr_ = flags & 2;
+  held_ = flags & 4;
+  held_ended_ = flags & 8;
+  spaces_ = 0;
+  for (int i = 0; i < 8; ++i)
+    spaces_ |= size_t{static_cast<unsigned char>(state[2 + i])} << (8 * i);
+  return true;
+}
+
 }  // namespace nv

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -33,6 +34,12 @@ struct KeptLines {
   host::IoError Feed(std::string_view bytes);
   // The log has ended: what was held back goes out as the last line asks.
   host::IoError Finish();
+
+  // What the bytes fed so far leave in hand, so that a rewrite stopped between two Feeds can go
+  // on in another run as if it had never stopped.
+  std::string SaveState() const;
+  // False when `state` is not one SaveState gave.
+  bool RestoreState(std::string_view state);
 
  private:
   // Passes on bytes[from, to), which lie inside lines known not to be blank, giving each LF

@@ -1,106 +1,126 @@
 #include "maintenance/log_trim.h"
 
+#include <algorithm>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/line_reader.h"
-#include "maintenance/copy_writer.h"
 
 namespace nv {
 
 namespace {
 
-constexpr size_t kBlock = 1 << 20;  // of the search for the cutoff line
+constexpr size_t kBlock = 1 << 20;        // of the search for the cutoff line
+constexpr uint64_t kLeastPart = 4 << 20;  // a smaller log is searched by one thread
 
-// The offset of the first line that contains `key`, or false when no line does.
-host::IoError FindCutoffLine(host::File& log, std::string_view key, std::vector<char>& buffer,
-                             bool& found, uint64_t& line_start) {
-  found = false;
-  uint64_t offset = 0;
-  uint64_t start_of_line = 0;  // where the line that runs into the block began
-  for (;;) {
+// Where `key` first begins in [from, to) of the log, or nothing.
+host::IoError FindKey(host::File& log, std::string_view key, uint64_t from, uint64_t to,
+                      std::optional<uint64_t>& found) {
+  found.reset();
+  std::vector<char> buffer(kBlock);
+  for (uint64_t offset = from; offset < to;) {
     size_t got = 0;
-    if (auto err = host::ReadAt(log, offset, buffer.data(), buffer.size(), got);
+    const size_t want =
+        static_cast<size_t>(std::min<uint64_t>(kBlock, to - offset + key.size() - 1));
+    if (auto err = host::ReadAt(log, offset, buffer.data(), want, got);
         err != host::IoError::None) {
       return err;
     }
-    const std::string_view block(buffer.data(), got);
-    const size_t at = FindBytes(block, key);
+    const size_t at = FindBytes(std::string_view(buffer.data(), got), key);
     if (at != std::string_view::npos) {
-      const size_t lf = block.rfind('\n', at);
-      line_start = lf == std::string_view::npos ? start_of_line : offset + lf + 1;
-      found = true;
+      if (offset + at < to) found = offset + at;
       return host::IoError::None;
     }
-    if (got < buffer.size()) return host::IoError::None;
-    if (const size_t lf = block.rfind('\n'); lf != std::string_view::npos) {
-      start_of_line = offset + lf + 1;
-    }
+    if (got < want || got < key.size()) return host::IoError::None;
     // The blocks overlap by one byte less than the key, so a key across two of them is found.
     offset += got - (key.size() - 1);
   }
+  return host::IoError::None;
 }
 
-// Copies from `offset` to the log's present end; `offset` ends there.
-host::IoError CopyToEnd(host::File& log, uint64_t& offset, KeptLines& kept, CopyWriter& out) {
-  for (;;) {
-    char* block = out.TakeBlock();
+// The start of the line that holds the byte at `at`.
+host::IoError LineStart(host::File& log, uint64_t at, uint64_t& start) {
+  std::vector<char> buffer(4096);
+  while (at > 0) {
+    const uint64_t from = at - std::min<uint64_t>(at, buffer.size());
     size_t got = 0;
-    host::IoError err = host::ReadAt(log, offset, block, CopyWriter::kBlock, got);
-    out.Filled(got);
-    offset += got;
-    if (err == host::IoError::None) err = kept.Feed(std::string_view(block, got));
-    out.Submit();
-    if (err != host::IoError::None || got < CopyWriter::kBlock) return err;
+    if (auto err = host::ReadAt(log, from, buffer.data(), at - from, got);
+        err != host::IoError::None) {
+      return err;
+    }
+    const size_t lf = std::string_view(buffer.data(), got).rfind('\n');
+    if (lf != std::string_view::npos) {
+      start = from + lf + 1;
+      return host::IoError::None;
+    }
+    at = from;
   }
+  start = 0;
+  return host::IoError::None;
 }
 
-// The copy from the cutoff line at `offset` to the end of the log, and on the disk.
-host::IoError CopyKeptPart(host::File& log, host::File& copy, uint64_t offset, LastLine rule,
-                           const std::function<void()>& before_last_read) {
-  CopyWriter out(copy);
-  KeptLines kept(rule, out);
-  // The long flush to the disk comes before the last read, so that read sees what the BBS
-  // appended meanwhile and little can come in between it and the replace.
-  host::IoError err = CopyToEnd(log, offset, kept, out);
-  if (err == host::IoError::None) err = out.Flush();
-  if (err != host::IoError::None) return err;
-  if (before_last_read) before_last_read();
-  err = CopyToEnd(log, offset, kept, out);
-  if (err == host::IoError::None) err = kept.Finish();
-  if (err == host::IoError::None) err = out.Flush();
-  return err;
+// The offset of the first line that contains `key`, or false when no line does. The cutoff line
+// of a daily trim lies far into the log, so a large log is searched in parts at once, and the
+// first part that holds the key gives it. (The parts only read at offsets of their own, which
+// every host allows on one handle at once.)
+host::IoError FindCutoffLine(host::File& log, std::string_view key, bool& found,
+                             uint64_t& line_start) {
+  found = false;
+  uint64_t size = 0;
+  if (auto err = host::Size(log, size); err != host::IoError::None) return err;
+  if (key.empty()) {
+    found = true;
+    line_start = 0;
+    return host::IoError::None;
+  }
+  if (size < key.size()) return host::IoError::None;
+  const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
+  const uint64_t parts = std::clamp<uint64_t>(size / kLeastPart, 1, threads);
+  std::vector<std::optional<uint64_t>> hits(parts);
+  std::vector<host::IoError> errors(parts, host::IoError::None);
+  {
+    std::vector<std::jthread> searches;
+    for (uint64_t i = 0; i < parts; ++i) {
+      searches.emplace_back([&, i] {
+        errors[i] = FindKey(log, key, size * i / parts, size * (i + 1) / parts, hits[i]);
+      });
+    }
+  }
+  for (uint64_t i = 0; i < parts; ++i) {
+    if (errors[i] != host::IoError::None) return errors[i];
+    if (hits[i]) {
+      found = true;
+      return LineStart(log, *hits[i], line_start);
+    }
+  }
+  return host::IoError::None;
 }
 
 }  // namespace
 
-host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_last_read) {
+host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
+  // The journal's name is shared by every activity log: one that a killed run left behind is
+  // finished before another rewrite may take the name.
+  if (auto err = FinishRewrite(trim.journal); err != host::IoError::None) return err;
   host::File log;
-  if (auto err = host::Open(trim.log, host::OpenMode::Read, log); err != host::IoError::None) {
+  if (auto err = host::Open(trim.log, host::OpenMode::Update, log); err != host::IoError::None) {
     return err;
   }
-  if (auto err = host::LockWhole(log); err != host::IoError::None) return err;
-  host::File copy;
-  if (auto err = host::Open(trim.copy, host::OpenMode::Write, copy); err != host::IoError::None) {
-    return err;
-  }
+  if (auto err = host::LockWholeWaiting(log); err != host::IoError::None) return err;
 
-  std::vector<char> buffer(kBlock);
   bool found = false;
-  uint64_t offset = 0;
-  if (auto err = FindCutoffLine(log, trim.cutoff_key, buffer, found, offset);
+  RewritePlan plan;
+  if (auto err = FindCutoffLine(log, trim.cutoff_key, found, plan.input_start);
       err != host::IoError::None || !found) {
     return err;
   }
-
-  if (auto err = CopyKeptPart(log, copy, offset, trim.last_line, before_last_read);
-      err != host::IoError::None) {
-    return err;
-  }
-  // Windows will not replace a file that is open, so both are closed first; the lock goes with
-  // the log.
-  host::Close(log);
-  host::Close(copy);
-  return host::Replace(trim.copy, trim.log);
+  plan.kind = trim.last_line == LastLine::DropBlank ? RewriteKind::TrimActivityLog
+                                                    : RewriteKind::TrimServerLog;
+  plan.target = trim.log;
+  if (auto err = host::Identity(log, plan.identity); err != host::IoError::None) return err;
+  if (auto err = host::Size(log, plan.size); err != host::IoError::None) return err;
+  return Rewrite(log, trim.journal, plan, options).error;
 }
 
 }  // namespace nv

@@ -1,31 +1,28 @@
-// The trim of one log: the lines before its cutoff line dropped, the rest copied, and the copy
-// put in the log's place in one step, so that at every instant the log is whole, either as it
-// was or trimmed.
+// The trim of one log: the lines before its cutoff line dropped, the rest kept, rewritten in
+// place under the log's lock and journaled, so that the log stays the same file, a line the BBS
+// appends is never lost, and a kill at any point leaves it untouched or trimmed once the next
+// start has finished the journal.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "maintenance/kept_lines.h"
+#include "maintenance/rewrite_engine.h"
 #include "platform/host.h"
 
 namespace nv {
 
 struct LogTrim {
-  std::string log;   // the log's path
-  std::string copy;  // the temporary copy's path, created anew; left empty when nothing is cut
+  std::string log;      // the log's path
+  std::string journal;  // the journal's path; it must not exist yet
   std::string_view cutoff_key;
   LastLine last_line = LastLine::DropBlank;
 };
 
-// Trims one log, holding a lock over the whole log while it is read. A log without a line of
-// the cutoff day stays as it is. Any failure leaves the log as it was.
-//
-// The BBS may append while the copy is made: once the copy has reached the end, it is flushed to
-// the disk and the log read again to its end, and what came in is copied too, so only the true
-// last line is judged as the last line. `before_last_read` runs just before that read; tests
-// append there as the BBS would.
-host::IoError TrimLog(const LogTrim& trim, const std::function<void()>& before_last_read = {});
+// Trims one log, waiting a while for its lock. A log without a line of the cutoff day stays as
+// it is, and no journal is made. A failure leaves the log as it was, and no journal, unless the
+// rewrite had begun: then the journal stays for the next start.
+host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options = {});
 
 }  // namespace nv

@@ -1,8 +1,11 @@
 list(APPEND NVTALLY_CORE_SOURCES
-  src/maintenance/copy_writer.cpp
   src/maintenance/cutoff_key.cpp
-  src/maintenance/early_flush.cpp
+  src/maintenance/finish_rewrites.cpp
   src/maintenance/kept_lines.cpp
+  src/maintenance/live_rewrite.cpp
   src/maintenance/log_trim.cpp
+  src/maintenance/rewrite_engine.cpp
+  src/maintenance/rewrite_journal.cpp
+  src/maintenance/rewrite_sources.cpp
   src/maintenance/trim_logs.cpp
 )

@@ -1,6 +1,7 @@
 #include "maintenance/trim_logs.h"
 
 #include "core/line_reader.h"
+#include "core/replace_file.h"
 #include "core/text.h"
 #include "core/work_files.h"
 #include "maintenance/cutoff_key.h"
@@ -41,12 +42,11 @@ bool TrimActivityLogs(const std::string& log_path, const std::string& cutoff_key
   return list.error() == host::IoError::None;
 }
 
+// Replaced whole, so a kill leaves the old day or the new one, never an empty file that would
+// keep the trimmer from ever running again.
 bool WriteLastTrim(const std::string& log_path, const std::string& today_key) {
-  host::File file;
-  const std::string line = today_key + "\r\n";
-  return host::Open(host::JoinPath(log_path, kLastTrimFileName), host::OpenMode::Write, file) ==
-             host::IoError::None &&
-         host::Write(file, line.data(), line.size()) == host::IoError::None;
+  return ReplaceFileWith(host::JoinPath(log_path, kLastTrimFileName), today_key + "\r\n") ==
+         host::IoError::None;
 }
 
 // The trim from its test of the last trim's day to its message. A failure ends it at once,

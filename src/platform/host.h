@@ -38,6 +38,8 @@ enum class OpenMode {
   ReadWrite,  // random access; a missing file is created empty
   Write,      // created, or emptied when it exists
   Append,     // created when missing; writes go to the end
+  Update,     // existing file, read-write, nothing cut; others may go on reading and writing it
+  CreateNew,  // read-write, created; fails when the file is there already
 };
 
 // An open file. Closing is explicit or happens when it goes out of scope; a lock taken on it is
@@ -103,6 +105,27 @@ void KeepModeAndGroup(File& fresh, std::string_view old_path);
 // not be where others look; and its removal once it is empty.
 IoError MakePrivateDirectory(std::string& path);
 void RemovePrivateDirectory(std::string_view path);
+
+// --- In-place rewrites of a live file ---
+
+// Cuts the file to `size` bytes, or extends it with zero bytes to that size.
+IoError SetSize(File& file, uint64_t size);
+
+// What tells this file apart from any other on the host, whatever names it has now; the same
+// text for every handle on it.
+IoError Identity(File& file, std::string& id);
+
+// Puts the directory entry of `path` on the disk, so a power cut cannot take back its creation.
+void FlushDirectoryOf(std::string_view path);
+
+// A test puts a seam here that is asked before every call that changes a file: it may end the
+// process there, or give the failure the call then reports. nullptr removes it.
+enum class FileCall { Write, Flush, SetSize, Remove, Replace };
+using FaultSeam = IoError (*)(FileCall call);
+void SetFaultSeam(FaultSeam seam);
+IoError AskFaultSeam(FileCall call);
+
+// --- end of in-place rewrites ---
 
 bool Exists(std::string_view path);
 IoError Remove(std::string_view path);

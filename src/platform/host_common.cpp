@@ -40,7 +40,12 @@ IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound) {
 
 namespace {
 Clock g_clock = nullptr;
-}
+FaultSeam g_fault_seam = nullptr;
+}  // namespace
+
+void SetFaultSeam(FaultSeam seam) { g_fault_seam = seam; }
+
+IoError AskFaultSeam(FileCall call) { return g_fault_seam ? g_fault_seam(call) : IoError::None; }
 
 void SetClock(Clock clock) { g_clock = clock; }
 

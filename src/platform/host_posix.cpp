@@ -101,6 +101,12 @@ IoError Open(std::string_view path, OpenMode mode, File& file) {
     case OpenMode::Append:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
+    case OpenMode::Update:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::CreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
   }
   // Without O_NONBLOCK the open of a pipe waits for its other end, for ever if none comes.
   int fd = ::open(native.c_str(), flags | O_NONBLOCK, 0666);
@@ -144,6 +150,7 @@ IoError Read(File& file, void* buffer, size_t size, size_t& got) {
 
 IoError Write(File& file, const void* data, size_t size) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Write); err != IoError::None) return err;
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(Fd(file), p, size);
@@ -175,6 +182,7 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
 
 IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Write); err != IoError::None) return err;
   const char* p = static_cast<const char*>(data);
   size_t done = 0;
   while (done < size) {
@@ -199,6 +207,7 @@ IoError Size(File& file, uint64_t& size) {
 
 IoError Flush(File& file) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Flush); err != IoError::None) return err;
   if (::fsync(Fd(file)) != 0 && errno != EINVAL) return FromErrno(errno);
   return IoError::None;
 }
@@ -292,26 +301,56 @@ bool Exists(std::string_view path) {
 }
 
 IoError Remove(std::string_view path) {
+  if (auto err = AskFaultSeam(FileCall::Remove); err != IoError::None) return err;
   if (::unlink(NativePath(path).c_str()) != 0) return OpenFailure(NativePath(path), errno);
   return IoError::None;
 }
 
 IoError Replace(std::string_view from, std::string_view to) {
-  const std::string native_to = NativePath(to);
-  if (::rename(NativePath(from).c_str(), native_to.c_str()) != 0) {
+  if (auto err = AskFaultSeam(FileCall::Replace); err != IoError::None) return err;
+  if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) {
     return OpenFailure(NativePath(from), errno);
   }
   // The rename lives in the directory: until the directory is on the disk, a power cut could
   // bring the old file back after the program has gone on as if the new one were there.
-  const auto slash = native_to.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : native_to.substr(0, slash + 1);
+  FlushDirectoryOf(to);
+  return IoError::None;
+}
+
+// --- In-place rewrites of a live file ---
+
+IoError SetSize(File& file, uint64_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::SetSize); err != IoError::None) return err;
+  while (::ftruncate(Fd(file), static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR)
+      return errno == EFBIG || errno == ENOSPC ? IoError::Other : FromErrno(errno);
+  }
+  return IoError::None;
+}
+
+IoError Identity(File& file, std::string& id) {
+  id.clear();
+  if (!file.IsOpen()) return IoError::BadFileName;
+  struct stat st {};
+  if (fstat(Fd(file), &st) != 0) return FromErrno(errno);
+  id = std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+       std::to_string(static_cast<unsigned long long>(st.st_ino));
+  return IoError::None;
+}
+
+void FlushDirectoryOf(std::string_view path) {
+  const std::string native = NativePath(path);
+  const auto slash = native.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : native.substr(0, slash + 1);
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  return IoError::None;
 }
+
+// --- end of in-place rewrites ---
 
 std::string ProgramDirectory() {
   char buffer[PATH_MAX];

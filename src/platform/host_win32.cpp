@@ -109,6 +109,13 @@ IoError Open(std::string_view path, OpenMode mode, File& file) {
       access = FILE_READ_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
       disposition = OPEN_ALWAYS;
       break;
+    case OpenMode::Update:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
+    case OpenMode::CreateNew:
+      access = GENERIC_READ | GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
   }
   // A directory opened this way fails with ERROR_ACCESS_DENIED, as it should.
   const HANDLE h = CreateFileA(native.c_str(), access, kShareAll, nullptr, disposition,
@@ -145,6 +152,7 @@ IoError Read(File& file, void* buffer, size_t size, size_t& got) {
 
 IoError Write(File& file, const void* data, size_t size) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Write); err != IoError::None) return err;
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     DWORD n = 0;
@@ -180,6 +188,7 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
 
 IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Write); err != IoError::None) return err;
   KeepFilePointer keep(Handle(file));
   const char* p = static_cast<const char*>(data);
   size_t done = 0;
@@ -206,6 +215,7 @@ IoError Size(File& file, uint64_t& size) {
 
 IoError Flush(File& file) {
   if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::Flush); err != IoError::None) return err;
   // A file open for reading only has nothing to flush, and Windows refuses to try.
   if (!FlushFileBuffers(Handle(file)) && GetLastError() != ERROR_ACCESS_DENIED) return LastError();
   return IoError::None;
@@ -291,17 +301,48 @@ bool Exists(std::string_view path) {
 }
 
 IoError Remove(std::string_view path) {
+  if (auto err = AskFaultSeam(FileCall::Remove); err != IoError::None) return err;
   if (!DeleteFileA(ApiPath(path).c_str())) return LastError();
   return IoError::None;
 }
 
 IoError Replace(std::string_view from, std::string_view to) {
+  if (auto err = AskFaultSeam(FileCall::Replace); err != IoError::None) return err;
   if (!MoveFileExA(ApiPath(from).c_str(), ApiPath(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
   }
   return IoError::None;
 }
+
+// --- In-place rewrites of a live file ---
+
+IoError SetSize(File& file, uint64_t size) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  if (auto err = AskFaultSeam(FileCall::SetSize); err != IoError::None) return err;
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(Handle(file), FileEndOfFileInfo, &end, sizeof end)) {
+    return LastError();
+  }
+  return IoError::None;
+}
+
+IoError Identity(File& file, std::string& id) {
+  id.clear();
+  if (!file.IsOpen()) return IoError::BadFileName;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(Handle(file), &info)) return LastError();
+  id = std::to_string(info.dwVolumeSerialNumber) + ":" +
+       std::to_string((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+  return IoError::None;
+}
+
+// MOVEFILE_WRITE_THROUGH and the file system's own journal keep directory entries; there is no
+// handle on a directory to flush.
+void FlushDirectoryOf(std::string_view) {}
+
+// --- end of in-place rewrites ---
 
 std::string ProgramDirectory() {
   std::vector<char> buffer(MAX_PATH);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -19,11 +20,12 @@ struct LogTrimTest : ::testing::Test {
   }
 };
 
-// The BBS goes on writing while the copy is made; what it wrote before the last read is in the
-// trimmed log, and the last line rule applies to the log's true last line.
+// A writer that takes no lock goes on appending while the log is rewritten; what it wrote
+// before the last look is in the trimmed log, and the last line rule applies to the log's true
+// last line.
 TEST_F(LogTrimTest, LinesAppendedDuringTheCopyAreKept) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the lock on the log keeps every other writer out while the copy is made";
+  GTEST_SKIP() << "the lock on the log keeps every other writer out while it is rewritten";
 #endif
   const struct {
     LastLine rule;
@@ -34,12 +36,14 @@ TEST_F(LogTrimTest, LinesAppendedDuringTheCopyAreKept) {
   };
   for (const auto& c : cases) {
     WriteFile(dir.File("ACTIVITY.1"), "3/12/97 x\r\n3/13/97 a\r\n\r\n");
+    bool appended = false;
     const auto append = [&] {
+      if (std::exchange(appended, true)) return;
       std::FILE* log = std::fopen(dir.File("ACTIVITY.1").c_str(), "ab");
       std::fputs("10:00 b\r\n   \r\n", log);
       std::fclose(log);
     };
-    ASSERT_EQ(TrimLog(Job(c.rule), append), host::IoError::None);
+    ASSERT_EQ(TrimLog(Job(c.rule), {.before_last_look = append}), host::IoError::None);
     EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), c.trimmed);
   }
 }
@@ -68,6 +72,29 @@ TEST_F(LogTrimTest, FindsTheCutoffLineAcrossReadBlocks) {
     WriteFile(dir.File("ACTIVITY.1"), long_line + key_line);
     ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
     EXPECT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == long_line.substr(101) + key_line) << key_at;
+  }
+}
+
+// A large log is searched in parts at once: the first line with the key wins whichever part
+// finds it first, and a line may begin in the part before the key's.
+TEST_F(LogTrimTest, FindsTheFirstCutoffLineOfALargeLog) {
+  constexpr size_t kSize = 12 << 20;  // three parts or more
+  const std::string line = "10:00 X on 3/13/97 cut\r\n";
+  for (const size_t part_edge : {kSize / 3, kSize / 2, kSize / 4}) {
+    for (const size_t key_at : {part_edge - 3, part_edge, part_edge + 40}) {
+      std::string log(key_at - 11, 'x');
+      log[key_at - 5000] = '\n';  // the cutoff line begins here, "xxx...10:00 X on 3/13/97 cut"
+      log += line;
+      std::string later(kSize - log.size(), 'y');
+      later.replace(later.size() / 2, line.size(), line);  // a later cutoff line, in a later part
+      later.back() = '\n';
+      WriteFile(dir.File("ACTIVITY.1"), log + later);
+      ASSERT_EQ(TrimLog(Job(LastLine::DropBlank)), host::IoError::None);
+      const std::string got = ReadFile(dir.File("ACTIVITY.1"));
+      EXPECT_TRUE(got.size() > 5000 && got.compare(0, 4988, std::string(4988, 'x')) == 0 &&
+                  got.compare(4988, line.size(), line) == 0)
+          << key_at;
+    }
   }
 }
 

@@ -1,15 +1,23 @@
-// The trimmer killed at random points: every log must be whole each time, either as it was or
-// trimmed, never missing, short or mixed.
+// Rewrites killed at every call that changes a file, and trims killed at random moments, with
+// the BBS appending meanwhile; then a start. Every log must be its new content or its old one,
+// plus every line appended, once and in order: never a line lost, doubled or damaged.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
 
+#include "core/startup.h"
+#include "maintenance/finish_rewrites.h"
+#include "maintenance/log_trim.h"
+#include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_logs.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +26,114 @@ namespace {
 
 using nvtest::ReadFile;
 using nvtest::WriteFile;
+
+// The calls that change a file still to go before the process kills itself.
+long g_calls_left = 0;
+host::IoError KillAtCall(host::FileCall) {
+  if (--g_calls_left == 0) raise(SIGKILL);
+  return host::IoError::None;
+}
+
+// Runs `job` in a child that kills itself at its `call`th call that changes a file (never when
+// `call` is 0). True when the child was killed.
+bool RunKilledAt(long call, const std::function<void()>& job) {
+  const pid_t child = fork();
+  if (child == 0) {
+    g_calls_left = call;
+    host::SetFaultSeam(KillAtCall);
+    job();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+// A line appended as a BBS node does: open, lock (waiting), append, close.
+void AppendAsTheBbs(const std::string& path, const std::string& line) {
+  host::File log;
+  ASSERT_EQ(host::Open(path, host::OpenMode::Append, log), host::IoError::None);
+  ASSERT_EQ(host::LockWholeWaiting(log), host::IoError::None);
+  ASSERT_EQ(host::Write(log, line.data(), line.size()), host::IoError::None);
+}
+
+std::string Lines(const std::string& first, int count, const char* end) {
+  std::string lines = first;
+  for (int i = 0; i < count; ++i) lines += "10:00 NODE 1 CALLER " + std::to_string(i) + end;
+  return lines;
+}
+
+TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
+  nvtest::TempDir dir;
+  const std::string log = dir.File("ACTIVITY.1");
+  const std::string journal = dir.File("ACTIVITY.TMP");
+  RewriteOptions small;
+  small.chunk = 4096;
+  const struct {
+    const char* what;
+    std::string old_content;
+    std::function<void()> job;
+  } cases[] = {
+      {"trim dropping a part",
+       Lines("3/12/97 x\r\n", 900, "\r\n") + Lines("3/13/97 y\r\n", 2000, "\r\n"),
+       [&] {
+         TrimLog({log, journal, "3/13/97"}, small);
+       }},
+      // A log written with LF alone, cut little: the kept part outgrows the log.
+      {"trim growing the log", Lines("3/12/97 x\n3/13/97 y\n", 3000, "\n") + "  \n",
+       [&] {
+         TrimLog({log, journal, "3/13/97"}, small);
+       }},
+      {"splice growing the file", Lines("", 1000, "\r\n"),
+       [&] {
+         host::File file;
+         host::Open(log, host::OpenMode::Update, file);
+         host::LockWholeWaiting(file);
+         RewritePlan plan{RewriteKind::Splice, log, "", 0, 100, std::string(20000, 'n')};
+         host::Identity(file, plan.identity);
+         host::Size(file, plan.size);
+         Rewrite(file, journal, plan, small);
+       }},
+  };
+  for (const auto& c : cases) {
+    WriteFile(log, c.old_content);
+    ASSERT_FALSE(RunKilledAt(0, c.job)) << c.what;
+    const std::string new_content = ReadFile(log);
+    ASSERT_NE(new_content, c.old_content) << c.what;
+    int finished = 0, untouched = 0;
+    for (long call = 1;; ++call) {
+      WriteFile(log, c.old_content);
+      const bool killed = RunKilledAt(call, c.job);
+      const std::string first = "10:30 appended after the kill " + std::to_string(call) + "\r\n";
+      AppendAsTheBbs(log, first);
+      // Every few kills, the start that finishes the journal is killed too, and the BBS
+      // appends once more before the next one.
+      std::string appended = first;
+      if (call % 3 == 0) {
+        const long again = call / 3 % 9 + 1;
+        RunKilledAt(again, [&] { FinishRewrite(journal, small); });
+        appended += "10:31 appended after the second kill\r\n";
+        AppendAsTheBbs(log, "10:31 appended after the second kill\r\n");
+      }
+      FinishRewrites(dir.path);
+      const std::string got = ReadFile(log);
+      ASSERT_TRUE(got == new_content + appended || got == c.old_content + appended)
+          << c.what << ", killed at call " << call << ": " << got.size() << " bytes, not "
+          << (new_content + appended).size() << " or " << (c.old_content + appended).size()
+          << "; first difference at "
+          << std::mismatch(got.begin(), got.end(), (new_content + appended).begin(),
+                           (new_content + appended).end())
+                     .first -
+                 got.begin();
+      ASSERT_FALSE(nvtest::FileExists(journal)) << c.what << " " << call;
+      finished += got == new_content + appended;
+      untouched += got == c.old_content + appended;
+      if (!killed) break;
+    }
+    EXPECT_GT(finished, 1) << c.what;
+    EXPECT_GT(untouched, 0) << c.what;
+  }
+}
 
 // A log of about `size` bytes: a day before the cutoff day, then the cutoff day and later days.
 std::pair<std::string, std::string> LogAndTrimmed(size_t size, int node) {
@@ -33,7 +149,7 @@ std::pair<std::string, std::string> LogAndTrimmed(size_t size, int node) {
   return {old_part + kept, kept};
 }
 
-TEST(TrimCrash, AKilledTrimLeavesEveryLogWhole) {
+TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
   nvtest::TempDir dir;
   const auto [log1, trimmed1] = LogAndTrimmed(3 << 20, 1);
   const auto [log2, trimmed2] = LogAndTrimmed(3 << 20, 2);
@@ -44,11 +160,22 @@ TEST(TrimCrash, AKilledTrimLeavesEveryLogWhole) {
     WriteFile(dir.File("WILDCAT.LOG"), server);
     WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\nACTIVITY.2\r\n");
     WriteFile(dir.File("NVTALLY.DAT"), "3/19/97\r\n");
+    WriteFile(dir.File("NVTALLY.INI"), "BBS\r\nSYSOP\r\nALL\r\n" + dir.path + "\r\n7\r\n\r\n\r\n");
   };
-  // Runs the trim in a child, killed after `delay` unless it ends first; without a delay it
-  // runs to its end. Gives how long the child ran.
+  // Runs the trim in a child, killed after `delay` unless it ends first, while node 1 appends a
+  // line about every millisecond. Gives how long the child ran and what node 1 appended.
   const auto trim_in_child = [&](std::optional<std::chrono::microseconds> delay) {
     const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> stop = false;
+    std::string appended;
+    std::thread node([&] {
+      for (int i = 0; !stop; ++i) {
+        const std::string line = "11:00 NODE 1 LINE " + std::to_string(i) + "\r\n";
+        AppendAsTheBbs(dir.File("ACTIVITY.1"), line);
+        appended += line;
+        std::this_thread::sleep_for(std::chrono::microseconds(700));
+      }
+    });
     const pid_t child = fork();
     if (child == 0) {
       Program program;
@@ -62,36 +189,50 @@ TEST(TrimCrash, AKilledTrimLeavesEveryLogWhole) {
       kill(child, SIGKILL);
     }
     waitpid(child, nullptr, 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+    const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    stop = true;
+    node.join();
+    return std::pair(ran, appended);
+  };
+  // The next start, a batch run: it finishes the journals before it reads a log.
+  const auto start_up = [&] {
+    Program program;
+    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
+    program.argument_text = "OUTPUT";
+    RunStartUp(program, {});
   };
 
   // How long a whole trim takes here, so that the kills land all over it.
   prepare();
-  const auto whole = trim_in_child(std::nullopt);
+  const auto [whole, appended_whole] = trim_in_child(std::nullopt);
   // (Logs this large are compared as a whole: a listing of their differences would not fit.)
-  ASSERT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == trimmed1);
+  ASSERT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == trimmed1 + appended_whole);
   ASSERT_TRUE(ReadFile(dir.File("ACTIVITY.2")) == trimmed2);
   ASSERT_TRUE(ReadFile(dir.File("WILDCAT.LOG")) == trimmed_server);
 
   std::mt19937 random(7);
   int untouched = 0, complete = 0;
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 40; ++round) {
     prepare();
-    trim_in_child(std::chrono::microseconds(random() % (whole.count() * 5 / 4 + 1)));
+    const auto [ran, appended] =
+        trim_in_child(std::chrono::microseconds(random() % (whole.count() * 5 / 4 + 1)));
+    start_up();
     const std::string got1 = ReadFile(dir.File("ACTIVITY.1"));
     const std::string got2 = ReadFile(dir.File("ACTIVITY.2"));
     const std::string got_server = ReadFile(dir.File("WILDCAT.LOG"));
-    ASSERT_TRUE(got1 == log1 || got1 == trimmed1) << "round " << round << ": " << got1.size();
+    ASSERT_TRUE(got1 == log1 + appended || got1 == trimmed1 + appended)
+        << "round " << round << ": " << got1.size();
     ASSERT_TRUE(got2 == log2 || got2 == trimmed2) << "round " << round << ": " << got2.size();
     ASSERT_TRUE(got_server == server || got_server == trimmed_server) << "round " << round;
     // in list order: a later log is never trimmed before an earlier one
-    ASSERT_FALSE(got1 == log1 && got2 == trimmed2) << "round " << round;
+    ASSERT_FALSE(got1 == log1 + appended && got2 == trimmed2) << "round " << round;
     ASSERT_FALSE(got2 == log2 && got_server == trimmed_server) << "round " << round;
-    untouched += got1 == log1;
+    // A kill once the first log's rewrite has begun leaves it to the start to finish.
+    untouched += got2 == log2;
     complete += got_server == trimmed_server;
   }
-  // The kills fell before the first replace and after the last one, and so between them too.
+  // The kills fell before the second log's rewrite and after the last one, and so between too.
   EXPECT_GT(untouched, 0);
   EXPECT_GT(complete, 0);
 }

@@ -213,9 +213,9 @@ TEST_F(TrimTest, LogsWithoutTheCutoffDayStayAsTheyAre) {
   EXPECT_EQ(Log(2), kTrimmedOldLog);
   EXPECT_EQ(Log(3), none);
   EXPECT_EQ(ReadFile(dir.File("WILDCAT.LOG")), none);
-  // the copies of the last activity log and of the server log are left behind, empty
-  EXPECT_EQ(ReadFile(dir.File("ACTIVITY.TMP")), "");
-  EXPECT_EQ(ReadFile(dir.File("WILDCAT.NEW")), "");
+  // a log that is not rewritten gets no journal
+  EXPECT_FALSE(FileExists(dir.File("ACTIVITY.TMP")));
+  EXPECT_FALSE(FileExists(dir.File("WILDCAT.NEW")));
   EXPECT_FALSE(Shown().empty());
 }
 

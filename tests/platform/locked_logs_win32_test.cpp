@@ -3,8 +3,8 @@
 // The scan reads a log whose lock it cannot take all the same. Windows then refuses it the
 // locked bytes: the first read fails, which gives the log up silently before its first
 // separator line, and the scan goes on with the next log. (Wine lets the read through, and the
-// log is tallied.) The trimmer ends at a log it cannot lock, and at a log it cannot replace
-// because the BBS has it open, with every log from there on as it was.
+// log is tallied.) The trimmer ends at a log it cannot lock, with every log from there on as it
+// was, and trims a log that the BBS holds open in place, the BBS's appends landing after it.
 #include <gtest/gtest.h>
 
 #include "core/program.h"
@@ -108,16 +108,17 @@ TEST_F(LockedTrimTest, ALogLockedByTheBbsEndsTheTrim) {
   ExpectEndedAtTheSecondLog();
 }
 
-TEST_F(LockedTrimTest, ALogTheBbsHoldsOpenCannotBeReplaced) {
-  {
-    HeldElsewhere bbs(Path(2), false);
-    ASSERT_TRUE(bbs.held);
-    TrimLogs(program, [] {});
-  }
-  ExpectEndedAtTheSecondLog();
-  // Once the BBS lets go, the next start trims them all.
+TEST_F(LockedTrimTest, ALogTheBbsHoldsOpenForAppendingIsTrimmedInPlace) {
+  nvtest::Child bbs("nvtally_host_probe.exe append \"" + Path(2) + "\"");
+  ASSERT_EQ(bbs.ReadChar(), 'y');
   TrimLogs(program, [] {});
-  EXPECT_EQ(ReadFile(Path(2)), trimmed);
+  // The BBS's handle stayed good: its next line lands after the kept part.
+  DWORD wrote = 0;
+  ASSERT_TRUE(::WriteFile(bbs.to_child, "a", 1, &wrote, nullptr));
+  ASSERT_EQ(bbs.ReadChar(), 'y');
+  bbs.Release();
+  EXPECT_EQ(ReadFile(Path(1)), trimmed);
+  EXPECT_EQ(ReadFile(Path(2)), trimmed + "10:30 appended\r\n");
   EXPECT_EQ(ReadFile(Path(3)), trimmed);
   EXPECT_EQ(ReadFile(dir.File("WILDCAT.LOG")), trimmed);
   EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/20/97\r\n");

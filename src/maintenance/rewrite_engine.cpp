@@ -1,0 +1,322 @@
+#include "maintenance/rewrite_engine.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+using host::IoError;
+using Kind = RewriteStep::Kind;
+
+// Where the new content must not be cut short when the file is cut: this many zero bytes are
+// written after it first, which no appended line begins with, so the next start can tell a cut
+// file from one that was not cut yet and had lines appended.
+constexpr uint64_t kMarkLength = 16;
+
+// How far a rewrite has come: what the last step of its journal says.
+struct Position {
+  uint64_t written = 0;
+  uint64_t read = 0;
+  uint64_t input_end = 0;
+  uint64_t end = 0;
+  std::string carry;         // the old bytes from `read` on that the file may no longer hold
+  std::string pending_tail;  // bytes others appended, to go after the new content
+  bool complete = false;     // the new content is on the disk, up to `written`
+};
+
+RewriteStep Step(Kind kind, const Position& at, std::string state, std::string bytes) {
+  return {kind, at.written, at.read, at.input_end, at.end, std::move(state), std::move(bytes)};
+}
+
+IoError ReadExactly(host::File& file, uint64_t offset, char* into, size_t size) {
+  size_t got = 0;
+  if (auto err = host::ReadAt(file, offset, into, size, got); err != IoError::None) return err;
+  return got == size ? IoError::None : IoError::PastEnd;
+}
+
+IoError AppendOld(host::File& file, uint64_t from, uint64_t to, std::string& bytes) {
+  if (to <= from) return IoError::None;
+  const size_t had = bytes.size();
+  bytes.resize(had + (to - from));
+  return ReadExactly(file, from, bytes.data() + had, to - from);
+}
+
+struct Run {
+  host::File& file;
+  Journal& journal;
+  const std::string& journal_path;
+  RewriteSource& source;
+  const RewriteOptions& options;
+  Position at;
+  bool touched = false;
+  // The journal's last record holds for as long as the writes stay below this: a run that goes
+  // on from it needs the old bytes from here on.
+  uint64_t recorded_safe = at.read + at.carry.size();
+  bool dirty = false;  // written since the last flush
+
+  // Records where the rewrite stands, once what it wrote is on the disk.
+  IoError Record(const std::string& state, const std::string& carry) {
+    if (dirty) {
+      if (auto err = host::Flush(file); err != IoError::None) return err;
+      dirty = false;
+    }
+    if (auto err = AppendStep(journal, Step(Kind::Progress, at, state, carry));
+        err != IoError::None) {
+      return err;
+    }
+    recorded_safe = at.read + carry.size();
+    return IoError::None;
+  }
+
+  // Others appended after the rewrite's part of the file, with no lock: those bytes are old
+  // bytes too, so the last line is judged where the file truly ends now.
+  IoError LookForAppended(bool& grew) {
+    grew = false;
+    if (!at.pending_tail.empty()) return IoError::None;
+    if (options.before_last_look) options.before_last_look();
+    uint64_t size = 0;
+    if (auto err = host::Size(file, size); err != IoError::None) return err;
+    if (size <= at.end) return IoError::None;
+    at.input_end = at.end = size;
+    grew = true;
+    return IoError::None;
+  }
+
+  IoError Go() {
+    std::string in, out;
+    for (;;) {
+      const std::string state_before = source.SaveState();
+      out.clear();
+      uint64_t next_read = at.read;
+      bool last = at.complete;
+      if (!at.complete) {
+        in = at.carry;
+        const uint64_t from = at.read + at.carry.size();
+        // While the reads run ahead of the writes by a fair way, a step stays within that lead
+        // and nothing need go into the journal; a small lead is not worth the many flushes.
+        const uint64_t lead = from - std::min(from, at.written);
+        const uint64_t step =
+            lead >= options.chunk / 8 ? std::min<uint64_t>(options.chunk, lead) : options.chunk;
+        const uint64_t take = std::min(step, at.input_end - from);
+        if (auto err = AppendOld(file, from, from + take, in); err != IoError::None) return err;
+        next_read = at.read + in.size();
+        if (auto err = source.Feed(in, out); err != IoError::None) return err;
+        if (next_read == at.input_end) {
+          bool grew = false;
+          if (auto err = LookForAppended(grew); err != IoError::None) return err;
+          if (grew) {
+            if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
+          }
+          last = !grew;
+        }
+        if (last) {
+          if (auto err = source.Finish(out); err != IoError::None) return err;
+        }
+      }
+      if (last) out += at.pending_tail;
+
+      const uint64_t write_to = at.written + out.size();
+      const uint64_t marks =
+          last && at.end > write_to ? std::min(kMarkLength, at.end - write_to) : 0;
+      // The old bytes that this step's writes reach: a run that goes on from the last record
+      // must still find them. Steps go unrecorded while the writes stay below the old bytes
+      // that record needs, so a trim that drops a day flushes its log a few times only.
+      const uint64_t reach = std::min(write_to + marks, at.input_end);
+      if (reach > recorded_safe) {
+        if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
+      }
+      if (reach > recorded_safe) {
+        std::string saved = in;
+        if (auto err = AppendOld(file, next_read, reach, saved); err != IoError::None) return err;
+        saved.resize(reach - at.read);
+        if (auto err = Record(state_before, saved); err != IoError::None) return err;
+        at.carry = std::move(saved);
+      }
+      const uint64_t carry_to = std::min(write_to, at.input_end);
+      std::string next_carry =
+          carry_to > next_read ? at.carry.substr(next_read - at.read, carry_to - next_read) : "";
+
+      if (write_to > at.end) {
+        // Grown before anything is written past the old end, so the end is known: what lies
+        // after it was appended by others.
+        Position grown = at;
+        grown.end = write_to;
+        if (auto err = AppendStep(journal, Step(Kind::Extending, grown, "", ""));
+            err != IoError::None) {
+          return err;
+        }
+        touched = true;
+        if (auto err = host::SetSize(file, write_to); err != IoError::None) return err;
+        if (auto err = host::Flush(file); err != IoError::None) return err;
+        at.end = write_to;
+        // Told apart by its zero bytes only until the writes below cover them.
+        if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
+      }
+
+      touched = true;
+      if (auto err = host::WriteAt(file, at.written, out.data(), out.size());
+          err != IoError::None) {
+        return err;
+      }
+      dirty = true;
+      if (last) return Complete(write_to, marks);
+      at.written = write_to;
+      at.read = next_read;
+      at.carry = std::move(next_carry);
+    }
+  }
+
+  IoError Complete(uint64_t length, uint64_t marks) {
+    const std::string zeros(marks, '\0');
+    if (auto err = host::WriteAt(file, length, zeros.data(), zeros.size()); err != IoError::None) {
+      return err;
+    }
+    if (auto err = host::Flush(file); err != IoError::None) return err;
+    at.written = length;
+    at.read = at.input_end;
+    if (auto err = AppendStep(journal, Step(Kind::Complete, at, "", "")); err != IoError::None) {
+      return err;
+    }
+    if (length != at.end) {
+      if (auto err = host::SetSize(file, length); err != IoError::None) return err;
+      if (auto err = host::Flush(file); err != IoError::None) return err;
+    }
+    // Removed while still locked, so no start takes it for one that was left behind.
+    const IoError err = host::Remove(journal_path);
+    host::Close(journal.file);
+    return err;
+  }
+};
+
+bool AllZero(host::File& file, uint64_t from, uint64_t length) {
+  std::string bytes;
+  return AppendOld(file, from, from + length, bytes) == IoError::None &&
+         std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// The position the journal's steps leave, with the end of the rewrite's part of the file made
+// sure of where a kill may have come between a record and the change of size it announced.
+bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host::File& file,
+            Position& at, std::string& state) {
+  at.read = plan.input_start;
+  at.input_end = at.end = plan.size;
+  bool extending = false, cutting = false;
+  uint64_t extend_to = 0;
+  for (const RewriteStep& step : steps) {
+    extending = cutting = false;
+    switch (step.kind) {
+      case Kind::Progress:
+        at.written = step.written;
+        at.read = step.read;
+        at.input_end = step.input_end;
+        at.end = step.end;
+        at.carry = step.bytes;
+        state = step.state;
+        break;
+      case Kind::Extending:
+        extending = true;
+        extend_to = step.end;
+        break;
+      case Kind::Tail:
+        at.pending_tail += step.bytes;
+        at.end = step.end;
+        break;
+      case Kind::Complete:
+        at.complete = cutting = true;
+        at.written = step.written;
+        at.read = at.input_end = step.input_end;
+        at.end = step.end;
+        at.carry.clear();
+        at.pending_tail.clear();
+        break;
+    }
+  }
+  uint64_t size = 0;
+  if (host::Size(file, size) != IoError::None) return false;
+  if (extending && extend_to > at.end && size >= extend_to &&
+      AllZero(file, at.end, std::min(kMarkLength, extend_to - at.end))) {
+    at.end = extend_to;
+  }
+  if (cutting && at.end > at.written &&
+      !(size >= at.end && AllZero(file, at.written, std::min(kMarkLength, at.end - at.written)))) {
+    at.end = at.written;
+  }
+  return size >= at.end && at.read <= at.input_end && at.input_end <= at.end &&
+         at.read + at.carry.size() <= at.input_end;
+}
+
+}  // namespace
+
+RewriteResult Rewrite(host::File& file, const std::string& journal_path, const RewritePlan& plan,
+                      const RewriteOptions& options) {
+  Journal journal;
+  if (auto err = CreateJournal(journal_path, plan, journal); err != IoError::None) {
+    // A journal already there belongs to a rewrite not finished yet, and one whose lock was
+    // not ours is another run's: neither is ours to remove.
+    if (journal.file.IsOpen()) {
+      host::Close(journal.file);
+      host::Remove(journal_path);
+    }
+    return {err, RewriteEnd::Untouched};
+  }
+  const std::unique_ptr<RewriteSource> source = MakeSource(plan);
+  Run run{file, journal, journal_path, *source, options, {}};
+  run.at.read = plan.input_start;
+  run.at.input_end = run.at.end = plan.size;
+  run.recorded_safe = plan.input_start;
+  const IoError err = run.Go();
+  if (err == IoError::None) return {};
+  // The log is as it was: nothing is left to finish, and a full disk gets its room back.
+  if (!run.touched) host::Remove(journal_path);
+  host::Close(journal.file);
+  return {err, run.touched ? RewriteEnd::Unfinished : RewriteEnd::Untouched};
+}
+
+IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options) {
+  Journal journal;
+  if (OpenLeftJournal(journal_path, journal) != JournalFound::Left) return IoError::None;
+  const auto drop = [&] {
+    const IoError err = host::Remove(journal_path);
+    host::Close(journal.file);
+    return err;
+  };
+  RewritePlan plan;
+  std::vector<RewriteStep> steps;
+  if (!ReadJournal(journal, plan, steps)) return drop();
+
+  host::File file;
+  std::string identity;
+  if (auto err = host::Open(plan.target, host::OpenMode::Update, file); err != IoError::None) {
+    // A journal whose file is gone is nobody's; one whose file cannot be opened now waits.
+    return err == IoError::FileNotFound || err == IoError::PathNotFound ? drop() : err;
+  }
+  if (auto err = host::Identity(file, identity); err != IoError::None) return err;
+  if (identity != plan.identity) return drop();
+  if (auto err = host::LockWholeWaiting(file); err != IoError::None) return err;
+  // Read again under the file's lock, as the rewrite went on under it.
+  if (!ReadJournal(journal, plan, steps)) return drop();
+
+  Position at;
+  std::string state;
+  const std::unique_ptr<RewriteSource> source = MakeSource(plan);
+  if (!Resume(plan, steps, file, at, state) || (!state.empty() && !source->RestoreState(state))) {
+    return drop();
+  }
+  uint64_t size = 0;
+  if (auto err = host::Size(file, size); err != IoError::None) return err;
+  if (size > at.end) {
+    // Appended since the run was killed: kept in the journal, as the writes may now cover them.
+    std::string tail;
+    if (auto err = AppendOld(file, at.end, size, tail); err != IoError::None) return err;
+    at.end = size;
+    if (auto err = AppendStep(journal, Step(Kind::Tail, at, "", tail)); err != IoError::None) {
+      return err;
+    }
+    at.pending_tail += tail;
+  }
+  Run run{file, journal, journal_path, *source, options, std::move(at)};
+  return run.Go();
+}
+
+}  // namespace nv

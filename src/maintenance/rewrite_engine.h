@@ -1,0 +1,69 @@
+// The in-place rewrite of a file that others keep appending to, journaled. The file keeps its
+// identity (owner, mode, links, every open handle): its new content is written over its start,
+// step by step, and the file is cut to the new length at the end. The rewrite holds the file's
+// whole-file lock, so writers that lock around each append wait, then append after the new
+// content.
+//
+// Each step reads old bytes, makes new bytes from them and writes those over the file. The new
+// content never needs an old byte that a write has already covered, as long as the writes stay
+// behind the reads; where a step's writes would reach old bytes not yet read (the new content
+// grows where a line end gains its CR), those bytes go into the journal first. After each step
+// the file is flushed and the step recorded, so a killed run goes on from its last step.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "maintenance/rewrite_journal.h"
+#include "platform/host.h"
+
+namespace nv {
+
+// Makes the new content from the old bytes, in order.
+struct RewriteSource {
+  virtual ~RewriteSource() = default;
+  virtual host::IoError Feed(std::string_view old_bytes, std::string& out) = 0;
+  // The old bytes have ended.
+  virtual host::IoError Finish(std::string& out) = 0;
+  // What the bytes fed so far leave in hand, for the journal.
+  virtual std::string SaveState() const = 0;
+  virtual bool RestoreState(std::string_view state) = 0;
+};
+
+// The source a plan asks for.
+std::unique_ptr<RewriteSource> MakeSource(const RewritePlan& plan);
+
+struct RewriteOptions {
+  size_t chunk = 32 << 20;  // old bytes taken in one step
+  // Runs once the old bytes are used up, before the file is looked at again for bytes that a
+  // writer who takes no lock appended meanwhile; tests append there.
+  std::function<void()> before_last_look;
+};
+
+enum class RewriteEnd {
+  Done,
+  Untouched,   // failed before the file changed; the journal is gone
+  Unfinished,  // failed after; the journal stays, and the next start finishes the rewrite
+};
+
+struct RewriteResult {
+  host::IoError error = host::IoError::None;
+  RewriteEnd end = RewriteEnd::Done;
+};
+
+// Rewrites `file`, open for update and locked, as `plan` says, journaled in `journal_path`,
+// which must not exist yet.
+RewriteResult Rewrite(host::File& file, const std::string& journal_path, const RewritePlan& plan,
+                      const RewriteOptions& options = {});
+
+// Finishes the rewrite that a killed run left in the journal at `journal_path`, if one is there.
+// The file's lock is taken first, waiting as for any lock, and the journal read again under it,
+// so a rewrite that another run is still doing is left alone. The file becomes its new content
+// plus whatever was appended after the rewrite's part of it, once, in order. A journal that
+// does not belong to its file is removed without being applied.
+host::IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options = {});
+
+}  // namespace nv
