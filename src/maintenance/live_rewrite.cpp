@@ -1,5 +1,7 @@
 #include "maintenance/live_rewrite.h"
 
+#include <algorithm>
+
 #include "maintenance/rewrite_engine.h"
 #include "platform/host.h"
 
@@ -49,6 +51,12 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
       return LiveRewriteResult::Changed;
     }
     plan.input_start = start.size();
+    // A SysOp's edit leaves most of a large log as it was: what the file already holds at its
+    // start is neither journaled nor written again.
+    const auto differ = std::mismatch(start.begin(), start.end(), rewrite.replacement.begin(),
+                                      rewrite.replacement.end());
+    plan.output_start = static_cast<uint64_t>(differ.first - start.begin());
+    plan.prefix.erase(0, plan.output_start);
   }
   switch (Rewrite(file, rewrite.journal, plan).end) {
     case RewriteEnd::Done:

@@ -199,6 +199,7 @@ bool AllZero(host::File& file, uint64_t from, uint64_t length) {
 // sure of where a kill may have come between a record and the change of size it announced.
 bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host::File& file,
             Position& at, std::string& state) {
+  at.written = plan.output_start;
   at.read = plan.input_start;
   at.input_end = at.end = plan.size;
   bool extending = false, cutting = false;
@@ -262,6 +263,7 @@ RewriteResult Rewrite(host::File& file, const std::string& journal_path, const R
   }
   const std::unique_ptr<RewriteSource> source = MakeSource(plan);
   Run run{file, journal, journal_path, *source, options, {}};
+  run.at.written = plan.output_start;
   run.at.read = plan.input_start;
   run.at.input_end = run.at.end = plan.size;
   run.recorded_safe = plan.input_start;

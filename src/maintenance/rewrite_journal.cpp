@@ -111,6 +111,7 @@ host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Jo
   PutBytes(payload, plan.identity);
   PutNumber(payload, plan.size, 8);
   PutNumber(payload, plan.input_start, 8);
+  PutNumber(payload, plan.output_start, 8);
   PutBytes(payload, plan.prefix);
   std::string bytes = Record(payload);
   journal.at = bytes.size();
@@ -175,8 +176,12 @@ bool ReadJournal(Journal& journal, RewritePlan& plan, std::vector<RewriteStep>& 
   plan.identity = plan_reader.Bytes();
   plan.size = plan_reader.Number(8);
   plan.input_start = plan_reader.Number(8);
+  plan.output_start = plan_reader.Number(8);
   plan.prefix = plan_reader.Bytes();
-  if (plan_reader.bad || kind < 1 || kind > 3 || plan.input_start > plan.size) return false;
+  if (plan_reader.bad || kind < 1 || kind > 3 || plan.input_start > plan.size ||
+      plan.output_start > plan.size) {
+    return false;
+  }
   plan.kind = static_cast<RewriteKind>(kind);
 
   for (;;) {

@@ -24,14 +24,15 @@ enum class RewriteKind : uint8_t {
   Splice = 3,           // new bytes, then the old bytes from input_start on
 };
 
-// What a rewrite is to do: the file's new content is made from `prefix` and the old bytes from
-// `input_start` to `size`.
+// What a rewrite is to do: the file's new content is its first `output_start` bytes as they are,
+// then `prefix`, then what is made of the old bytes from `input_start` to `size`.
 struct RewritePlan {
   RewriteKind kind = RewriteKind::Splice;
   std::string target;    // the file, as the program names it
   std::string identity;  // host::Identity of the file when the rewrite began
   uint64_t size = 0;     // the file's size then
   uint64_t input_start = 0;
+  uint64_t output_start = 0;
   std::string prefix;
 };
 

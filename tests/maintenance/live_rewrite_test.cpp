@@ -34,6 +34,8 @@ TEST_F(LiveRewriteTest, ReplacesWhatWasLoadedAndKeepsWhatCameAfter) {
     std::string file, replacement, saved;
   } cases[] = {
       {true, loaded + appended, "10:00 A\r\n", "10:00 A\r\n" + appended},
+      {true, loaded + appended, loaded + "10:02 c\r\n", loaded + "10:02 c\r\n" + appended},
+      {true, loaded + appended, "10:00 a\r\n", "10:00 a\r\n" + appended},
       {true, loaded + appended, longer, longer + appended},
       {true, loaded, "", ""},
       {false, loaded + appended, "10:00 A\r\n", "10:00 A\r\n"},

@@ -89,7 +89,18 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
          host::File file;
          host::Open(log, host::OpenMode::Update, file);
          host::LockWholeWaiting(file);
-         RewritePlan plan{RewriteKind::Splice, log, "", 0, 100, std::string(20000, 'n')};
+         RewritePlan plan{RewriteKind::Splice, log, "", 0, 100, 0, std::string(20000, 'n')};
+         host::Identity(file, plan.identity);
+         host::Size(file, plan.size);
+         Rewrite(file, journal, plan, small);
+       }},
+      // The editor's save of a change near the end: the start is the file's own already.
+      {"splice after a kept start", Lines("", 1000, "\r\n"),
+       [&] {
+         host::File file;
+         host::Open(log, host::OpenMode::Update, file);
+         host::LockWholeWaiting(file);
+         RewritePlan plan{RewriteKind::Splice, log, "", 0, 20000, 19990, std::string(50, 'e')};
          host::Identity(file, plan.identity);
          host::Size(file, plan.size);
          Rewrite(file, journal, plan, small);
