@@ -1,13 +1,13 @@
 // Rewrites killed at every call that changes a file, and trims killed at random moments, with
 // the BBS appending meanwhile; then a start. Every log must be its new content or its old one,
 // plus every line appended, once and in order: never a line lost, doubled or damaged.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -174,19 +174,29 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     WriteFile(dir.File("NVTALLY.INI"), "BBS\r\nSYSOP\r\nALL\r\n" + dir.path + "\r\n7\r\n\r\n\r\n");
   };
   // Runs the trim in a child, killed after `delay` unless it ends first, while node 1 appends a
-  // line about every millisecond. Gives how long the child ran and what node 1 appended.
+  // line about every millisecond from a process of its own (a fork of a process with threads
+  // could inherit a lock that some thread held). Gives how long the child ran and what node 1
+  // appended.
   const auto trim_in_child = [&](std::optional<std::chrono::microseconds> delay) {
-    const auto start = std::chrono::steady_clock::now();
-    std::atomic<bool> stop = false;
-    std::string appended;
-    std::thread node([&] {
-      for (int i = 0; !stop; ++i) {
-        const std::string line = "11:00 NODE 1 LINE " + std::to_string(i) + "\r\n";
-        AppendAsTheBbs(dir.File("ACTIVITY.1"), line);
-        appended += line;
+    int stop[2], count[2];
+    EXPECT_EQ(pipe(stop), 0);
+    EXPECT_EQ(pipe(count), 0);
+    const pid_t node = fork();
+    if (node == 0) {
+      close(stop[1]);
+      fcntl(stop[0], F_SETFL, O_NONBLOCK);
+      int lines = 0;
+      for (char c; read(stop[0], &c, 1) != 0; ++lines) {
+        AppendAsTheBbs(dir.File("ACTIVITY.1"),
+                       "11:00 NODE 1 LINE " + std::to_string(lines) + "\r\n");
         std::this_thread::sleep_for(std::chrono::microseconds(700));
       }
-    });
+      [[maybe_unused]] const ssize_t sent = write(count[1], &lines, sizeof lines);
+      _exit(0);
+    }
+    close(stop[0]);
+    close(count[1]);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
       Program program;
@@ -202,8 +212,13 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     waitpid(child, nullptr, 0);
     const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    stop = true;
-    node.join();
+    close(stop[1]);
+    int lines = 0;
+    EXPECT_EQ(read(count[0], &lines, sizeof lines), static_cast<ssize_t>(sizeof lines));
+    close(count[0]);
+    waitpid(node, nullptr, 0);
+    std::string appended;
+    for (int i = 0; i < lines; ++i) appended += "11:00 NODE 1 LINE " + std::to_string(i) + "\r\n";
     return std::pair(ran, appended);
   };
   // The next start, a batch run: it finishes the journals before it reads a log.
