@@ -1,6 +1,8 @@
 #include "maintenance/live_rewrite.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "maintenance/rewrite_engine.h"
 #include "platform/host.h"
@@ -25,6 +27,24 @@ bool OpenAsExpected(const LiveRewrite& rewrite, host::File& file, LiveRewriteRes
   return err == host::IoError::None;
 }
 
+enum class Begins { Yes, No, Unreadable };
+
+Begins BeginsWith(host::File& file, std::string_view expected) {
+  std::vector<char> block(1 << 20);
+  for (uint64_t at = 0; at < expected.size();) {
+    const size_t want = std::min<size_t>(block.size(), expected.size() - at);
+    size_t got = 0;
+    if (host::ReadAt(file, at, block.data(), want, got) != host::IoError::None) {
+      return Begins::Unreadable;
+    }
+    if (got != want || expected.substr(at, got) != std::string_view(block.data(), got)) {
+      return Begins::No;
+    }
+    at += got;
+  }
+  return Begins::Yes;
+}
+
 }  // namespace
 
 LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
@@ -35,29 +55,29 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
   RewritePlan plan;
   plan.kind = RewriteKind::Splice;
   plan.target = rewrite.path;
-  plan.prefix = rewrite.replacement;
   if (host::Identity(file, plan.identity) != host::IoError::None ||
       host::Size(file, plan.size) != host::IoError::None) {
     return LiveRewriteResult::Failed;
   }
   plan.input_start = plan.size;
   if (rewrite.conditional) {
-    std::string start(rewrite.expected ? rewrite.expected->size() : 0, '\0');
-    size_t got = 0;
-    if (host::ReadAt(file, 0, start.data(), start.size(), got) != host::IoError::None) {
-      return LiveRewriteResult::Failed;
+    const std::string_view expected = rewrite.expected ? *rewrite.expected : std::string_view();
+    switch (BeginsWith(file, expected)) {
+      case Begins::Yes:
+        break;
+      case Begins::No:
+        return LiveRewriteResult::Changed;
+      case Begins::Unreadable:
+        return LiveRewriteResult::Failed;
     }
-    if (got != start.size() || (rewrite.expected && start != *rewrite.expected)) {
-      return LiveRewriteResult::Changed;
-    }
-    plan.input_start = start.size();
+    plan.input_start = expected.size();
     // A SysOp's edit leaves most of a large log as it was: what the file already holds at its
     // start is neither journaled nor written again.
-    const auto differ = std::mismatch(start.begin(), start.end(), rewrite.replacement.begin(),
+    const auto differ = std::mismatch(expected.begin(), expected.end(), rewrite.replacement.begin(),
                                       rewrite.replacement.end());
-    plan.output_start = static_cast<uint64_t>(differ.first - start.begin());
-    plan.prefix.erase(0, plan.output_start);
+    plan.output_start = static_cast<uint64_t>(differ.first - expected.begin());
   }
+  plan.prefix = rewrite.replacement.substr(plan.output_start);
   switch (Rewrite(file, rewrite.journal, plan).end) {
     case RewriteEnd::Done:
       return LiveRewriteResult::Saved;

@@ -15,7 +15,7 @@ namespace nv {
 
 struct LogTrim {
   std::string log;      // the log's path
-  std::string journal;  // the journal's path; it must not exist yet
+  std::string journal;  // the journal's path; one a killed run left there is finished first
   std::string_view cutoff_key;
   LastLine last_line = LastLine::DropBlank;
 };
