@@ -69,6 +69,19 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
   const std::string journal = dir.File("ACTIVITY.TMP");
   RewriteOptions small;
   small.chunk = 4096;
+  // The new bytes `prefix` after the file's first `output_start` bytes, in place of its bytes up
+  // to `input_start`.
+  const auto splice = [&](uint64_t input_start, uint64_t output_start, std::string prefix) {
+    return [&, input_start, output_start, prefix] {
+      host::File file;
+      host::Open(log, host::OpenMode::Update, file);
+      host::LockWholeWaiting(file);
+      RewritePlan plan{RewriteKind::Splice, log, "", 0, input_start, output_start, prefix};
+      host::Identity(file, plan.identity);
+      host::Size(file, plan.size);
+      Rewrite(file, journal, plan, small);
+    };
+  };
   const struct {
     const char* what;
     std::string old_content;
@@ -84,27 +97,10 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
        [&] {
          TrimLog({log, journal, "3/13/97"}, small);
        }},
-      {"splice growing the file", Lines("", 1000, "\r\n"),
-       [&] {
-         host::File file;
-         host::Open(log, host::OpenMode::Update, file);
-         host::LockWholeWaiting(file);
-         RewritePlan plan{RewriteKind::Splice, log, "", 0, 100, 0, std::string(20000, 'n')};
-         host::Identity(file, plan.identity);
-         host::Size(file, plan.size);
-         Rewrite(file, journal, plan, small);
-       }},
+      {"splice growing the file", Lines("", 1000, "\r\n"), splice(100, 0, std::string(20000, 'n'))},
       // The editor's save of a change near the end: the start is the file's own already.
       {"splice after a kept start", Lines("", 1000, "\r\n"),
-       [&] {
-         host::File file;
-         host::Open(log, host::OpenMode::Update, file);
-         host::LockWholeWaiting(file);
-         RewritePlan plan{RewriteKind::Splice, log, "", 0, 20000, 19990, std::string(50, 'e')};
-         host::Identity(file, plan.identity);
-         host::Size(file, plan.size);
-         Rewrite(file, journal, plan, small);
-       }},
+       splice(20000, 19990, std::string(50, 'e'))},
   };
   for (const auto& c : cases) {
     WriteFile(log, c.old_content);
