@@ -7,7 +7,15 @@ namespace nv {
 Answer ConsoleMessages::Show(const std::string& text, const std::string& title, Icon,
                              Buttons buttons) {
   std::fprintf(stderr, "nvtally: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
-  return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+  switch (buttons) {
+    case Buttons::YesNo:
+      return Answer::Yes;
+    case Buttons::YesNoDefaultNo:
+      return Answer::No;
+    case Buttons::Ok:
+      break;
+  }
+  return Answer::Ok;
 }
 
 }  // namespace nv

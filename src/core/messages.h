@@ -7,7 +7,8 @@
 namespace nv {
 
 enum class Icon { Information, Exclamation, Question };
-enum class Buttons { Ok, YesNo };
+// YesNo has Yes as the default button; YesNoDefaultNo is for a question whose Yes cannot be undone.
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Yes, No };
 
 struct Messages {
@@ -16,7 +17,7 @@ struct Messages {
                       Buttons buttons) = 0;
 };
 
-// Writes each message as one line on standard error and answers OK (Yes to a question): for a
+// Writes each message as one line on standard error and answers with the default button: for a
 // run that has no display and nobody to answer.
 struct ConsoleMessages : Messages {
   Answer Show(const std::string& text, const std::string& title, Icon icon,

@@ -162,6 +162,8 @@ void About_Click(Form1& f) {
   f.about_box->window->setFocus();
 }
 
+void EditActivity_Click(Form1& f) { LaunchEditor(f); }
+
 // Closing by the close control ends the program and leaves the tally files.
 void Form1_Unload(Form1& f) { End(f, kExitOk); }
 
@@ -182,6 +184,7 @@ std::unique_ptr<Form1> BuildForm1(Program& program) {
   QObject::connect(f.Setup, &QAction::triggered, [&f] { Setup_Click(f); });
   QObject::connect(f.Contents, &QAction::triggered, [&f] { Contents_Click(f); });
   QObject::connect(f.About, &QAction::triggered, [&f] { About_Click(f); });
+  QObject::connect(f.EditActivity, &QAction::triggered, [&f] { EditActivity_Click(f); });
   f.window->on_close = [&f] { Form1_Unload(f); };
   return form;
 }

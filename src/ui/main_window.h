@@ -8,6 +8,8 @@
 
 #include "core/program.h"
 #include "ui/about_box.h"
+#include "ui/log_editor.h"
+#include "ui/open_dialog.h"
 #include "ui/setup_dialog.h"
 #include "viewers/viewer_window.h"
 
@@ -44,7 +46,7 @@ struct Form1 {
   QPushButton* Command3D4 = nullptr;  // "&Quit NVTally"
   QMenu* Options = nullptr;
   QAction* Setup = nullptr;
-  QAction* EditActivity = nullptr;  // the editor comes with its window
+  QAction* EditActivity = nullptr;
   QAction* Quit = nullptr;
   QMenu* Help = nullptr;
   QAction* Contents = nullptr;
@@ -56,6 +58,9 @@ struct Form1 {
   std::unique_ptr<Form3> setup_dialog;   // the last one opened from the Options menu
   std::unique_ptr<ViewerWindow> viewer;  // after `window`, its owner
   std::unique_ptr<Form2> about_box;      // made at its first showing, then only hidden
+  // The file-open dialog of Edit Activity Logs, owned by the window given; tests script it.
+  std::function<QString(QWidget& owner)> CMDialog1 = ShowOpenDialog;
+  std::unique_ptr<Editor> editor;  // while the editor is open; after `window`, its owner
 };
 
 // Builds the window, not shown, with its handlers connected.

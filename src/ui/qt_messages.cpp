@@ -24,13 +24,18 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 
 Answer QtMessages::Show(const std::string& text, const std::string& title, Icon icon,
                         Buttons buttons) {
-  const bool yes_no = buttons == Buttons::YesNo;
+  const bool yes_no = buttons != Buttons::Ok;
   QMessageBox box(BoxIcon(icon), FromAnsi(title), FromAnsi(text),
-                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner.data());
   box.setTextFormat(Qt::PlainText);
+  if (yes_no) box.setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::No);
   const int chosen = box.exec();
   if (!yes_no) return Answer::Ok;
   return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void SetBoxOwner(Messages* messages, QWidget* owner) {
+  if (auto* qt = dynamic_cast<QtMessages*>(messages)) qt->owner = owner;
 }
 
 }  // namespace nv

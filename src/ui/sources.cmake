@@ -4,7 +4,9 @@ list(APPEND NVTALLY_UI_SOURCES
   src/ui/centre_on_screen.cpp
   src/ui/controls.cpp
   src/ui/interactive.cpp
+  src/ui/log_editor.cpp
   src/ui/main_window.cpp
+  src/ui/open_dialog.cpp
   src/ui/qt_messages.cpp
   src/ui/report_view.cpp
   src/ui/setup_dialog.cpp

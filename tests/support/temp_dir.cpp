@@ -50,15 +50,23 @@ std::string Crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
-nv::Answer ScriptedMessages::Show(const std::string& text, const std::string& title,
-                                  nv::Icon icon, nv::Buttons buttons) {
+nv::Answer ScriptedMessages::Show(const std::string& text, const std::string& title, nv::Icon icon,
+                                  nv::Buttons buttons) {
   shown.push_back({text, title, icon, buttons});
   if (!answers.empty()) {
     const nv::Answer a = answers.front();
     answers.erase(answers.begin());
     return a;
   }
-  return buttons == nv::Buttons::YesNo ? nv::Answer::Yes : nv::Answer::Ok;
+  switch (buttons) {
+    case nv::Buttons::YesNo:
+      return nv::Answer::Yes;
+    case nv::Buttons::YesNoDefaultNo:
+      return nv::Answer::No;
+    case nv::Buttons::Ok:
+      break;
+  }
+  return nv::Answer::Ok;
 }
 
 namespace {

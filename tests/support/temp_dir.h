@@ -25,7 +25,7 @@ bool FileExists(const std::string& path);
 // The lines joined, each followed by CR LF, as the BBS writes its logs.
 std::string Crlf(const std::vector<std::string>& lines);
 
-// Records every message shown and answers from a script (OK / Yes when it runs out).
+// Records every message shown and answers from a script (the default button when it runs out).
 struct ScriptedMessages : nv::Messages {
   struct Shown {
     std::string text, title;

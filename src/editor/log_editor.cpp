@@ -1,0 +1,116 @@
+#include "editor/log_editor.h"
+
+#include "core/text.h"
+#include "editor/rewrite_stand_in.h"
+#include "editor/saved_text.h"
+
+namespace nv {
+
+namespace {
+
+constexpr char kOpenFailed[] = "Error Trying To Open File, Please Retry.";
+constexpr char kSaveQuestion[] = "Save And Overwrite Existing File?";
+constexpr char kSavedAs[] = "File Saved As ";
+constexpr char kSaveFailed[] = "Error Trying To Close File, Please Retry.";
+
+// The text box's text is the SysOp's typing, never to be lost on a failure: it counts as
+// unsaved again, so Save offers it once more.
+SaveOutcome Unsaved(EditorState& state, SaveOutcome outcome) {
+  state.EditorDirty = true;
+  return outcome;
+}
+
+SaveOutcome SaveFailed(EditorState& state, Messages& messages) {
+  messages.Show(kSaveFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+  return Unsaved(state, SaveOutcome::Failed);
+}
+
+// The file is not what the editor last saw: the SysOp decides, default No, and nothing holds
+// the lock while the question is open.
+bool OverwriteChanged(const std::string& name, bool was_loaded, Messages& messages) {
+  const std::string what =
+      was_loaded ? " has changed since it was loaded." : " exists, but the editor did not load it.";
+  return messages.Show(name + what + "\n\nOverwrite it with the text on screen?", kEditorTitle,
+                       Icon::Question, Buttons::YesNoDefaultNo) == Answer::Yes;
+}
+
+}  // namespace
+
+bool TypesACharacter(uint16_t code) {
+  return (code >= 0x20 && code != 0x7F) || code == '\r' || code == '\n' || code == '\b' ||
+         code == '\t';
+}
+
+host::IoError ReadLogFile(const std::string& name, std::string& bytes) {
+  host::File file;
+  host::IoError err = host::Open(name, host::OpenMode::Read, file);
+  if (err == host::IoError::None) err = host::LockWholeWaiting(file);
+  uint64_t size = 0;
+  if (err == host::IoError::None) err = host::Size(file, size);
+  if (err != host::IoError::None) return err;
+  bytes.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  err = host::ReadAt(file, 0, bytes.data(), bytes.size(), got);
+  bytes.resize(got);
+  return err;  // the lock goes with the file
+}
+
+LoadOutcome LoadLogFile(EditorState& state, const std::string& name, Program& program) {
+  if (state.caption == kEditorCaptionPrefix + name) return LoadOutcome::AlreadyShown;
+  std::string bytes;
+  if (ReadLogFile(name, bytes) != host::IoError::None) {
+    program.messages->Show(kOpenFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+    if (state.loaded) state.EditorFile = state.loaded_file;
+    return LoadOutcome::Failed;
+  }
+  state.shown_length = bytes.size();
+  state.loaded = std::move(bytes);
+  state.loaded_file = name;
+  state.close_enabled = true;
+  state.caption = kEditorCaptionPrefix + name;
+  return LoadOutcome::Loaded;
+}
+
+void CloseLogFile(EditorState& state) {
+  state.shown_length = 0;
+  state.caption = kUntitledCaption;
+  state.close_enabled = false;
+}
+
+SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string_view text,
+                        Program& program) {
+  Messages& messages = *program.messages;
+  if (Trim(text).empty() || !state.EditorDirty) return SaveOutcome::NotAsked;
+  state.EditorDirty = false;
+  if (messages.Show(kSaveQuestion, "", Icon::Question, Buttons::YesNo) != Answer::Yes)
+    return SaveOutcome::Declined;
+
+  const std::string_view base =
+      state.loaded ? std::string_view(*state.loaded).substr(0, state.shown_length) : "";
+  std::string bytes = SavedText(base, text) + "\r\n";
+  // What the file should still begin with; nothing: the file should not exist.
+  std::optional<std::string> expected =
+      state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
+  for (;;) {
+    const LiveRewriteResult written = RewriteLive(program.settings.log_path, name, expected, bytes);
+    if (written == LiveRewriteResult::Done) break;
+    if (written != LiveRewriteResult::Changed) return SaveFailed(state, messages);
+    // Asked about what the file holds now: on Yes that is replaced, and whatever the BBS
+    // appends while the question is open is kept after the text.
+    std::string now;
+    const host::IoError err = ReadLogFile(name, now);
+    if (err != host::IoError::None && err != host::IoError::FileNotFound)
+      return SaveFailed(state, messages);
+    if (!OverwriteChanged(name, expected.has_value(), messages))
+      return Unsaved(state, SaveOutcome::Kept);
+    expected =
+        err == host::IoError::None ? std::optional<std::string>(std::move(now)) : std::nullopt;
+  }
+  state.shown_length = bytes.size() - 2;
+  state.loaded = std::move(bytes);
+  state.loaded_file = name;
+  messages.Show(kSavedAs + name, "", Icon::Information, Buttons::Ok);
+  return SaveOutcome::Saved;
+}
+
+}  // namespace nv
