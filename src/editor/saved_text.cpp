@@ -113,29 +113,51 @@ std::vector<Run> Compare(const std::vector<Line>& old_lines, size_t o0, size_t o
   return {};
 }
 
-}  // namespace
+// The lines that are alike at the start, a line at a time: where they end in the file's bytes
+// and in the text.
+std::pair<size_t, size_t> AlikeHead(std::string_view base, std::string_view shown) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    const void* hit = std::memchr(shown.data() + j, '\n', shown.size() - j);
+    if (!hit) return {i, j};
+    const size_t length = static_cast<size_t>(static_cast<const char*>(hit) - shown.data()) - j;
+    if (base.size() - i <= length || std::memcmp(base.data() + i, shown.data() + j, length) != 0)
+      return {i, j};
+    const size_t at = i + length;
+    if (base[at] != '\r' && base[at] != '\n') return {i, j};
+    i = at + (base[at] == '\r' && at + 1 < base.size() && base[at + 1] == '\n' ? 2 : 1);
+    j += length + 1;
+  }
+}
 
-std::string SavedText(std::string_view base, std::string_view shown) {
+// The lines that are alike at the end, never reaching into the head: where they begin.
+std::pair<size_t, size_t> AlikeTail(std::string_view base, std::string_view shown,
+                                    std::pair<size_t, size_t> head) {
+  const auto [lo_i, lo_j] = head;
+  size_t ti = base.size(), tj = shown.size();  // the tail found so far
+  size_t ci = ti, cj = tj;                     // the end of the line before it
+  const auto is_end = [&](size_t at) { return base[at] == '\r' || base[at] == '\n'; };
+  for (;;) {
+    size_t a = ci, b = cj;
+    while (a > lo_i && b > lo_j && !is_end(a - 1) && shown[b - 1] != '\n' &&
+           base[a - 1] == shown[b - 1])
+      --a, --b;
+    if (a == lo_i && b == lo_j) return {a, b};  // the middle's first line is alike as well
+    if (a == lo_i || b == lo_j || !is_end(a - 1) || shown[b - 1] != '\n') return {ti, tj};
+    ti = a, tj = b;
+    // An LF after a CR is one line end, CR LF.
+    const bool crlf = base[a - 1] == '\n' && a - 1 > lo_i && base[a - 2] == '\r';
+    ci = a - (crlf ? 2 : 1), cj = b - 1;
+  }
+}
+
+// The text between the alike head and tail, with its line ends.
+std::string SavedMiddle(std::string_view base, std::string_view shown) {
   const std::vector<Line> old_lines = FileLines(base);
   const std::vector<std::string_view> new_lines = ShownLines(shown);
 
-  // Most saves change a few lines: the lines alike at both ends are taken first, cheaply.
-  size_t head = 0;
-  while (head < old_lines.size() && head < new_lines.size() &&
-         old_lines[head].text == new_lines[head])
-    ++head;
-  size_t tail = 0;
-  while (tail < old_lines.size() - head && tail < new_lines.size() - head &&
-         old_lines[old_lines.size() - 1 - tail].text == new_lines[new_lines.size() - 1 - tail])
-    ++tail;
-  const size_t o1 = old_lines.size() - tail, n1 = new_lines.size() - tail;
-
-  std::vector<Run> runs;
-  if (head > 0) runs.push_back({0, head, 0, head, true});
-  std::vector<Run> middle = Compare(old_lines, head, o1, new_lines, head, n1);
-  if (middle.empty() && (o1 > head || n1 > head)) middle.push_back({head, o1, head, n1, false});
-  runs.insert(runs.end(), middle.begin(), middle.end());
-  if (tail > 0) runs.push_back({o1, old_lines.size(), n1, new_lines.size(), true});
+  std::vector<Run> runs = Compare(old_lines, 0, old_lines.size(), new_lines, 0, new_lines.size());
+  if (runs.empty()) runs.push_back({0, old_lines.size(), 0, new_lines.size(), false});
 
   std::string out;
   out.reserve(shown.size() + shown.size() / 32);
@@ -155,6 +177,22 @@ std::string SavedText(std::string_view base, std::string_view shown) {
       out += end.empty() ? std::string_view("\r\n") : end;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+std::string SavedText(std::string_view base, std::string_view shown) {
+  // Most saves change a few lines of a long log: what is alike at both ends is taken over in
+  // bytes, a line at a time, and only the lines between are compared.
+  const std::pair<size_t, size_t> head = AlikeHead(base, shown);
+  const std::pair<size_t, size_t> tail = AlikeTail(base, shown, head);
+  std::string out;
+  out.reserve(base.size() + shown.size() / 8);
+  out.append(base.substr(0, head.first));
+  out += SavedMiddle(base.substr(head.first, tail.first - head.first),
+                     shown.substr(head.second, tail.second - head.second));
+  out.append(base.substr(tail.first));
   return out;
 }
 

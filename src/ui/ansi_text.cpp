@@ -1,7 +1,6 @@
 #include "ui/ansi_text.h"
 
 #include <array>
-#include <unordered_map>
 
 namespace nv {
 
@@ -19,36 +18,42 @@ char16_t CharOf(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t{byte};
 }
 
-const std::unordered_map<char16_t, char>& ByteOf() {
-  static const std::unordered_map<char16_t, char> table = [] {
-    std::unordered_map<char16_t, char> t;
-    for (int b = 0; b < 256; ++b)
-      t.emplace(CharOf(static_cast<unsigned char>(b)), static_cast<char>(b));
-    return t;
-  }();
-  return table;
+// The byte for a character outside 00-7F and A0-FF, which stand for themselves; -1 when the code
+// page has none.
+int HighControlByte(char16_t c) {
+  for (size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == c) return static_cast<int>(0x80 + i);
+  }
+  return -1;
 }
 
 }  // namespace
 
+// Both directions write into storage sized once: a log of many megabytes goes through here.
 QString FromAnsi(std::string_view bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (const char c : bytes) text.append(QChar(CharOf(static_cast<unsigned char>(c))));
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char c : bytes) *out++ = QChar(CharOf(static_cast<unsigned char>(c)));
   return text;
 }
 
 std::string ToAnsi(const QString& text) {
-  const auto& table = ByteOf();
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
+  std::string bytes(static_cast<size_t>(text.size()), '\0');
+  const QChar* in = text.constData();
+  const QChar* const end = in + text.size();
+  char* out = bytes.data();
+  for (; in != end; ++in) {
+    const char16_t c = in->unicode();
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
     // A character beyond the first plane is one "?", not one for each half of it.
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-    const auto it = table.find(c.unicode());
-    bytes += it == table.end() ? '?' : it->second;
+    if (in->isHighSurrogate() && in + 1 != end && in[1].isLowSurrogate()) ++in;
+    const int byte = HighControlByte(c);
+    *out++ = byte < 0 ? '?' : static_cast<char>(byte);
   }
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
   return bytes;
 }
 

@@ -72,6 +72,9 @@ TEST(SavedText, AlwaysShowsAsTheTextOnScreen) {
     std::string shown;
     for (const std::string& line : lines) shown += line + "\n";
     EXPECT_EQ(Shown(SavedText(base, shown)), shown) << base;
+    if (changes == 0) {
+      EXPECT_EQ(SavedText(base, shown), base);
+    }
   }
 }
 

@@ -1,0 +1,110 @@
+// The activity log editor on a large log, in two programs built from this file:
+//   nvtally_editor_bench FILE [--key] [--save]
+//     Edit Activity Logs with FILE chosen: the seconds from the choice to the text shown and
+//     ready for typing; with --key the milliseconds a key typed at the end takes to be painted;
+//     with --save the seconds of File > Save (answered Yes), whose rewrite keeps FILE's identity.
+//   nvtally_editor_minimal FILE
+//     The least a Qt program does for the same: the file read whole into a plain-text editor,
+//     shown and painted. The yardstick the editor's load is compared with.
+// Each prints key=value figures and ends at once, without tearing the windows down.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef NVTALLY_EDITOR_BENCH
+#include <QAction>
+
+#include "core/messages.h"
+#include "core/program.h"
+#include "ui/ansi_text.h"
+#include "ui/log_editor.h"
+#include "ui/main_window.h"
+#endif
+
+namespace {
+
+// Lets the box lay out and paint what it now holds.
+void Painted(QPlainTextEdit& box) {
+  QApplication::processEvents();
+  box.viewport()->repaint();
+}
+
+#ifdef NVTALLY_EDITOR_BENCH
+struct Yes : nv::Messages {
+  nv::Answer Show(const std::string&, const std::string&, nv::Icon, nv::Buttons buttons) override {
+    return buttons == nv::Buttons::Ok ? nv::Answer::Ok : nv::Answer::Yes;
+  }
+};
+
+int Run(const std::string& file, bool key, bool save) {
+  Yes yes;
+  nv::Program program;
+  program.messages = &yes;
+  program.settings.log_path = file.substr(0, file.find_last_of('/'));
+  const auto form = nv::BuildForm1(program);
+  form->window->show();
+  QElapsedTimer timer;
+  form->CMDialog1 = [&](QWidget&) {
+    timer.start();  // the choice is made
+    return nv::FromAnsi(file);
+  };
+  form->EditActivity->trigger();
+  nv::Editor& e = *form->editor;
+  Painted(*e.txtEdit);
+  std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
+
+  if (key) {
+    e.txtEdit->moveCursor(QTextCursor::End);
+    Painted(*e.txtEdit);
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, nv::FromAnsi("x"));
+    QApplication::sendEvent(e.txtEdit, &press);
+    Painted(*e.txtEdit);
+    std::printf("key_ms=%.1f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  if (save) {
+    e.state.EditorDirty = true;
+    timer.start();
+    e.mnuFileItem[nv::kFileSave]->trigger();
+    std::printf("save_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  }
+  return 0;
+}
+#else
+int Run(const std::string& file, bool, bool) {
+  QElapsedTimer timer;
+  timer.start();
+  QFile in(QFile::decodeName(QByteArray::fromStdString(file)));
+  if (!in.open(QIODevice::ReadOnly)) return 1;
+  QPlainTextEdit box;
+  box.setPlainText(QString::fromLatin1(in.readAll()));
+  box.show();
+  Painted(box);
+  std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  return 0;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FILE [--key] [--save]\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  bool key = false, save = false;
+  for (int i = 2; i < argc; ++i) {
+    key |= std::string(argv[i]) == "--key";
+    save |= std::string(argv[i]) == "--save";
+  }
+  const int status = Run(argv[1], key, save);
+  std::fflush(stdout);
+  std::_Exit(status);
+}
