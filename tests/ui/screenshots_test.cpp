@@ -8,6 +8,7 @@
 
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
+#include "ui/log_editor.h"
 #include "ui/window_start_up.h"
 #include "viewers/caller_details.h"
 #include "viewers/server_log.h"
@@ -107,6 +108,25 @@ TEST_F(Screenshots, DISABLED_AboutBoxAndHelpViewer) {
   viewer->window->show();
   Save(*viewer->window, out, "help-setup.png");
   viewer->window->hide();
+}
+
+TEST_F(Screenshots, DISABLED_Editor) {
+  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+  const std::string sep(40, '-');
+  const std::string log = dir.File("ACTIVITY.1");
+  WriteFile(
+      log, Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
+                 "08:15 Wrote message to ALL", "08:20 Door - TRADEWARS                Running door",
+                 "08:41 Signed off", sep, "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97",
+                 "13:31 File DOOMSDAY.ZIP downloaded", "14:10 Signed off", sep}));
+  form->window->show();
+  form->CMDialog1 = [&](QWidget&) { return FromAnsi(log); };
+  form->EditActivity->trigger();
+  ASSERT_TRUE(form->editor);
+  Save(*form->editor->window, out, "editor.png");
+  form->editor->window->close();
+  form->window->hide();
 }
 
 }  // namespace
