@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,8 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 
 #include "ui/ansi_text.h"
+#include "ui/open_dialog.h"
 #include "ui/qt_messages.h"
 #include "window_fixture.h"
 
@@ -74,6 +77,21 @@ TEST_F(EditorTest, NoChoiceLeavesTheEditorClosed) {
     EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(dir.path)).canonicalPath());
   }
   EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form->window.get(), form->window.get()}));
+}
+
+// The activity logs first, all files second; in the current directory; any name accepted.
+TEST_F(EditorTest, OpenDialog) {
+  QDir::setCurrent(QString::fromStdString(dir.path));
+  QFileDialog dialog(form->window.get());
+  SetUpOpenDialog(dialog);
+  // Qt drops the blank before the second description.
+  EXPECT_EQ(dialog.nameFilters(),
+            QStringList({FromAnsi("Activity Logs(Activity.*)"), FromAnsi("All Files (*.*)")}));
+  EXPECT_EQ(dialog.selectedNameFilter(), dialog.nameFilters().front());
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(dialog.directory().canonicalPath(), QDir::current().canonicalPath());
+  EXPECT_EQ(NameFilters("Text|*.txt|"), QStringList{FromAnsi("Text (*.txt)")});
 }
 
 TEST_F(EditorTest, WindowAsBuilt) {
