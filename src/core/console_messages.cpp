@@ -7,15 +7,7 @@ namespace nv {
 Answer ConsoleMessages::Show(const std::string& text, const std::string& title, Icon,
                              Buttons buttons) {
   std::fprintf(stderr, "nvtally: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
-  switch (buttons) {
-    case Buttons::YesNo:
-      return Answer::Yes;
-    case Buttons::YesNoDefaultNo:
-      return Answer::No;
-    case Buttons::Ok:
-      break;
-  }
-  return Answer::Ok;
+  return DefaultAnswer(buttons);
 }
 
 }  // namespace nv

@@ -11,6 +11,12 @@ enum class Icon { Information, Exclamation, Question };
 enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Yes, No };
 
+// The button a box answers with when nobody chooses: Yes for YesNo, No for YesNoDefaultNo.
+inline Answer DefaultAnswer(Buttons buttons) {
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  return buttons == Buttons::YesNo ? Answer::Yes : Answer::No;
+}
+
 struct Messages {
   virtual ~Messages() = default;
   virtual Answer Show(const std::string& text, const std::string& title, Icon icon,

@@ -58,15 +58,7 @@ nv::Answer ScriptedMessages::Show(const std::string& text, const std::string& ti
     answers.erase(answers.begin());
     return a;
   }
-  switch (buttons) {
-    case nv::Buttons::YesNo:
-      return nv::Answer::Yes;
-    case nv::Buttons::YesNoDefaultNo:
-      return nv::Answer::No;
-    case nv::Buttons::Ok:
-      break;
-  }
-  return nv::Answer::Ok;
+  return nv::DefaultAnswer(buttons);
 }
 
 namespace {
