@@ -3,9 +3,10 @@
 //     Edit Activity Logs with FILE chosen: the seconds from the choice to the text shown and
 //     ready for typing; with --key the milliseconds a key typed at the end takes to be painted;
 //     with --save the seconds of File > Save (answered Yes), whose rewrite keeps FILE's identity.
-//   nvtally_editor_minimal FILE
+//   nvtally_editor_minimal FILE [--nowrap]
 //     The least a Qt program does for the same: the file read whole into a plain-text editor,
-//     shown and painted. The yardstick the editor's load is compared with.
+//     shown and painted. The yardstick the editor's load is compared with; --nowrap turns line
+//     wrapping off as the editor has it, which saves Qt much of its layout.
 // Each prints key=value figures and ends at once, without tearing the windows down.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,10 @@
 
 namespace {
 
+struct Options {
+  bool key = false, save = false, nowrap = false;
+};
+
 // Lets the box lay out and paint what it now holds.
 void Painted(QPlainTextEdit& box) {
   QApplication::processEvents();
@@ -41,7 +46,7 @@ struct Yes : nv::Messages {
   }
 };
 
-int Run(const std::string& file, bool key, bool save) {
+int Run(const std::string& file, const Options& options) {
   Yes yes;
   nv::Program program;
   program.messages = &yes;
@@ -54,11 +59,12 @@ int Run(const std::string& file, bool key, bool save) {
     return nv::FromAnsi(file);
   };
   form->EditActivity->trigger();
+  if (!form->editor || !form->editor->state.loaded) return 1;
   nv::Editor& e = *form->editor;
   Painted(*e.txtEdit);
   std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
 
-  if (key) {
+  if (options.key) {
     e.txtEdit->moveCursor(QTextCursor::End);
     Painted(*e.txtEdit);
     timer.start();
@@ -67,7 +73,7 @@ int Run(const std::string& file, bool key, bool save) {
     Painted(*e.txtEdit);
     std::printf("key_ms=%.1f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
-  if (save) {
+  if (options.save) {
     e.state.EditorDirty = true;
     timer.start();
     e.mnuFileItem[nv::kFileSave]->trigger();
@@ -76,12 +82,13 @@ int Run(const std::string& file, bool key, bool save) {
   return 0;
 }
 #else
-int Run(const std::string& file, bool, bool) {
+int Run(const std::string& file, const Options& options) {
   QElapsedTimer timer;
   timer.start();
   QFile in(QFile::decodeName(QByteArray::fromStdString(file)));
   if (!in.open(QIODevice::ReadOnly)) return 1;
   QPlainTextEdit box;
+  if (options.nowrap) box.setLineWrapMode(QPlainTextEdit::NoWrap);
   box.setPlainText(QString::fromLatin1(in.readAll()));
   box.show();
   Painted(box);
@@ -94,17 +101,19 @@ int Run(const std::string& file, bool, bool) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE [--key] [--save]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE [--key] [--save] [--nowrap]\n", argv[0]);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  bool key = false, save = false;
+  Options options;
   for (int i = 2; i < argc; ++i) {
-    key |= std::string(argv[i]) == "--key";
-    save |= std::string(argv[i]) == "--save";
+    const std::string option = argv[i];
+    options.key |= option == "--key";
+    options.save |= option == "--save";
+    options.nowrap |= option == "--nowrap";
   }
-  const int status = Run(argv[1], key, save);
+  const int status = Run(argv[1], options);
   std::fflush(stdout);
   std::_Exit(status);
 }
