@@ -1,8 +1,8 @@
 #include "editor/log_editor.h"
 
 #include "core/text.h"
-#include "editor/rewrite_stand_in.h"
 #include "editor/saved_text.h"
+#include "maintenance/live_rewrite.h"
 
 namespace nv {
 
@@ -87,13 +87,15 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
 
   const std::string_view base =
       state.loaded ? std::string_view(*state.loaded).substr(0, state.shown_length) : "";
-  std::string bytes = SavedText(base, text) + "\r\n";
-  // What the file should still begin with; nothing: the file should not exist.
-  std::optional<std::string> expected =
-      state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
+  LiveRewrite save;
+  save.path = name;
+  save.journal = host::JoinPath(program.settings.log_path, kEditJournalName);
+  // What the file should still begin with; nothing: the file should not exist yet.
+  save.expected = state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
+  save.replacement = SavedText(base, text) + "\r\n";
   for (;;) {
-    const LiveRewriteResult written = RewriteLive(program.settings.log_path, name, expected, bytes);
-    if (written == LiveRewriteResult::Done) break;
+    const LiveRewriteResult written = RewriteLive(save);
+    if (written == LiveRewriteResult::Saved) break;
     if (written != LiveRewriteResult::Changed) return SaveFailed(state, messages);
     // Asked about what the file holds now: on Yes that is replaced, and whatever the BBS
     // appends while the question is open is kept after the text.
@@ -101,13 +103,13 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
     const host::IoError err = ReadLogFile(name, now);
     if (err != host::IoError::None && err != host::IoError::FileNotFound)
       return SaveFailed(state, messages);
-    if (!OverwriteChanged(name, expected.has_value(), messages))
+    if (!OverwriteChanged(name, save.expected.has_value(), messages))
       return Unsaved(state, SaveOutcome::Kept);
-    expected =
+    save.expected =
         err == host::IoError::None ? std::optional<std::string>(std::move(now)) : std::nullopt;
   }
-  state.shown_length = bytes.size() - 2;
-  state.loaded = std::move(bytes);
+  state.shown_length = save.replacement.size() - 2;
+  state.loaded = std::move(save.replacement);
   state.loaded_file = name;
   messages.Show(kSavedAs + name, "", Icon::Information, Buttons::Ok);
   return SaveOutcome::Saved;

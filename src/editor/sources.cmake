@@ -1,5 +1,4 @@
 list(APPEND NVTALLY_CORE_SOURCES
   src/editor/log_editor.cpp
-  src/editor/rewrite_stand_in.cpp
   src/editor/saved_text.cpp
 )

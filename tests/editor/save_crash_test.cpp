@@ -1,0 +1,88 @@
+// The editor's save killed at every call that changes a file, the BBS appending after the kill,
+// then a start: the file saved, in a directory other than LogPath, must be the text saved or
+// the text loaded, plus every line appended, and the journal gone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "editor/log_editor.h"
+#include "maintenance/finish_rewrites.h"
+#include "maintenance/live_rewrite.h"
+#include "support/program_test.h"
+
+namespace nv {
+namespace {
+
+long g_calls_left = 0;
+host::IoError KillAtCall(host::FileCall) {
+  if (--g_calls_left == 0) raise(SIGKILL);
+  return host::IoError::None;
+}
+
+using SaveCrash = nvtest::ProgramTest;
+
+// Loads `log` as it is and saves `typed` over it in a child that kills itself at its `call`th
+// call that changes a file (never when `call` is 0). True when the child was killed.
+bool SaveKilledAt(long call, const std::string& log, const std::string& typed,
+                  nv::Program& program) {
+  EditorState state;
+  state.EditorFile = log;
+  if (LoadLogFile(state, log, program) != LoadOutcome::Loaded) return false;
+  state.EditorDirty = true;
+  const pid_t child = fork();
+  if (child == 0) {
+    g_calls_left = call;
+    host::SetFaultSeam(KillAtCall);
+    _exit(SaveLogFile(state, log, typed, program) == SaveOutcome::Saved ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
+  StartOn({1997, 3, 20});
+  // The saved file lies elsewhere; its journal lies in LogPath and names it.
+  const std::string elsewhere = dir.File("other");
+  std::filesystem::create_directory(elsewhere);
+  const std::string log = elsewhere + "/ACTIVITY.1";
+  std::string old_content, typed;
+  for (int i = 0; i < 400; ++i) {
+    old_content += "10:00 CALLER " + std::to_string(i) + "\r\n";
+    typed += "10:00 caller " + std::to_string(i) + (i % 3 ? "\n" : " and more\n");
+  }
+  typed += std::string(6000, 'n') + "\n";  // the text grows the file
+
+  nvtest::WriteFile(log, old_content);
+  ASSERT_FALSE(SaveKilledAt(0, log, typed, program));
+  const std::string new_content = nvtest::ReadFile(log);
+  ASSERT_NE(new_content, old_content);
+  int finished = 0, untouched = 0;
+  for (long call = 1;; ++call) {
+    nvtest::WriteFile(log, old_content);
+    const bool killed = SaveKilledAt(call, log, typed, program);
+    const std::string appended = "10:30 appended after kill " + std::to_string(call) + "\r\n";
+    {
+      host::File file;
+      ASSERT_EQ(host::Open(log, host::OpenMode::Append, file), host::IoError::None);
+      ASSERT_EQ(host::LockWholeWaiting(file), host::IoError::None);
+      ASSERT_EQ(host::Write(file, appended.data(), appended.size()), host::IoError::None);
+    }
+    FinishRewrites(dir.path);
+    const std::string got = nvtest::ReadFile(log);
+    ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
+        << "killed at call " << call << ": " << got.size() << " bytes";
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditJournalName))) << call;
+    finished += got == new_content + appended;
+    untouched += got == old_content + appended;
+    if (!killed) break;
+  }
+  EXPECT_GT(finished, 1);
+  EXPECT_GT(untouched, 0);
+}
+
+}  // namespace
+}  // namespace nv
