@@ -92,6 +92,26 @@ TEST_F(LogEditor, LoadWaitsForALockHeldForAMomentAndFailsOnOneHeldOn) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
 }
 
+// A node holding the lock past the wait: nothing is written, and Save can be tried again.
+TEST_F(LogEditor, SaveOfALockedFileFailsAndCanBeRetried) {
+  const std::string log = dir.File("ACTIVITY.1");
+  WriteFile(log, "x\r\n");
+  ASSERT_EQ(Launch(log), LoadOutcome::Loaded);
+  state.EditorDirty = true;
+  {
+    nvtest::OtherProcessLock held(log);
+    ASSERT_TRUE(held.locked);
+    EXPECT_EQ(Save("y\n"), SaveOutcome::Failed);
+  }
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Save And Overwrite Existing File?",
+                                               "Error Trying To Close File, Please Retry."}));
+  EXPECT_EQ(messages.shown[1].title, "Activity Log Editor");
+  EXPECT_EQ(ReadFile(log), "x\r\n");
+  EXPECT_TRUE(state.EditorDirty);
+  EXPECT_EQ(Save("y\n"), SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(log), "y\r\n\r\n");
+}
+
 // When Save asks and what it writes.
 TEST_F(LogEditor, SaveQuestionAndFlag) {
   const std::string log = dir.File("ACTIVITY.1");
