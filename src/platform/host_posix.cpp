@@ -1,19 +1,18 @@
 // The POSIX host. "\" in the program's paths is the directory separator here, and the final
 // name loses trailing blanks and dots as the Windows file system drops them, so a log list
 // written on either host names the same files.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -452,45 +451,70 @@ Date SystemToday() {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
+// ---- Whether there is a display ------------------------------------------------------------
+// The toolkit aborts the process when the display it is given cannot be reached, so the same
+// connection is tried here first: a dead forwarded display or a name that resolves to nothing
+// must be "no display", not a crash.
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The X client library is opened at run time, so that the batch run needs no X library on a
+// server that has none; without it the toolkit could not reach X either.
+bool XServerAnswers() {
+  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) return false;
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  const auto has_error = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool answers = false;
+  if (connect && has_error && disconnect) {
+    void* connection = connect(nullptr, nullptr);  // DISPLAY, with its authority, as Qt opens it
+    answers = has_error(connection) == 0;
+    disconnect(connection);
+  }
+  dlclose(xcb);
+  return answers;
+}
+
+bool WaylandSocketThere() {
+  const std::string wayland = Environment("WAYLAND_DISPLAY");
+  if (wayland.empty()) return false;
+  const std::string socket =
+      wayland[0] == '/' ? wayland : Environment("XDG_RUNTIME_DIR") + "/" + wayland;
+  struct stat st {};
+  return stat(socket.c_str(), &st) == 0;
+}
+
+// Platforms that need no display server (offscreen, vnc, a frame buffer...) are left to the
+// toolkit: they manage on their own.
+bool PlatformHasDisplay(std::string_view name) {
+  if (name == "xcb") return XServerAnswers();
+  if (name == "wayland" || name == "wayland-egl") return WaylandSocketThere();
+  return true;
+}
+
+}  // namespace
+
 bool HasDisplay() {
-  const auto set = [](const char* name) -> std::string {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  };
-  // The toolkit was told where to draw (offscreen, a VNC server...): it will manage.
-  if (!set("QT_QPA_PLATFORM").empty()) return true;
-  const std::string wayland = set("WAYLAND_DISPLAY");
-  if (!wayland.empty()) {
-    const std::string socket = wayland[0] == '/' ? wayland : set("XDG_RUNTIME_DIR") + "/" + wayland;
-    struct stat st {};
-    if (stat(socket.c_str(), &st) == 0) return true;
+  const std::string platforms = Environment("QT_QPA_PLATFORM");
+  if (platforms.empty()) return WaylandSocketThere() || XServerAnswers();
+  // "wayland;xcb" is tried in turn by the toolkit; "vnc:size=800x600" carries options.
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(platforms.find(';', start), platforms.size());
+    const std::string_view entry(platforms.data() + start, end - start);
+    if (!entry.empty() && PlatformHasDisplay(entry.substr(0, entry.find(':')))) return true;
+    if (end == platforms.size()) return false;
+    start = end + 1;
   }
-  const std::string x = set("DISPLAY");
-  if (x.empty()) return false;
-  // A local display ":N" must have its server listening, or the toolkit aborts on it: try its
-  // socket, abstract first as the X server offers both. Other forms are left to the toolkit.
-  if (x[0] != ':') return true;
-  const std::string number =
-      x.substr(1, x.find('.') == std::string::npos ? std::string::npos : x.find('.') - 1);
-  const std::string path = "/tmp/.X11-unix/X" + number;
-  for (const bool abstract : {true, false}) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const size_t offset = abstract ? 1 : 0;
-    if (path.size() + offset >= sizeof address.sun_path) {
-      close(fd);
-      return true;
-    }
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    close(fd);
-    if (reached) return true;
-  }
-  return false;
 }
 
 }  // namespace host
