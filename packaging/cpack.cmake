@@ -10,6 +10,9 @@ endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/NVTALLY.INI.debian DESTINATION bin
         RENAME NVTALLY.INI.sample)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../README.md DESTINATION share/doc/nvtally)
+# The windows' fixed-pitch font is built into the program; its licence travels with it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/fonts/mononoki-LICENSE.txt
+        DESTINATION share/doc/nvtally)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nvtally)

@@ -13,6 +13,7 @@
 #include "core/tally.h"
 #include "ui/ansi_text.h"
 #include "ui/controls.h"
+#include "ui/fixed_font.h"
 #include "ui/report_view.h"
 #include "ui/show_help_topic.h"
 #include "ui/twips.h"
@@ -40,7 +41,7 @@ QLabel* MakePanel(QWidget* parent, const char* caption, int top) {
   auto* panel = new QLabel(FromAnsi(caption), parent);
   panel->setTextFormat(Qt::PlainText);
   panel->setGeometry(TwipsRect(195, top, 9255, 255));
-  panel->setFont(ReportFont());
+  panel->setFont(FixedFont());
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetBackground(*panel, kLightGrey);
@@ -91,7 +92,7 @@ void Build(Form1& f) {
   f.Panel3D1 = MakePanel(inner, "Header Information", 120);
   f.List1 = new QListWidget(inner);
   f.List1->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  f.List1->setFont(ReportFont());
+  f.List1->setFont(FixedFont());
   f.List1->setUniformItemSizes(true);
   f.List1->setTextElideMode(Qt::ElideNone);
   QPalette list_palette = f.List1->palette();

@@ -3,6 +3,7 @@ list(APPEND NVTALLY_UI_SOURCES
   src/ui/ansi_text.cpp
   src/ui/centre_on_screen.cpp
   src/ui/controls.cpp
+  src/ui/fixed_font.cpp
   src/ui/interactive.cpp
   src/ui/log_editor.cpp
   src/ui/main_window.cpp

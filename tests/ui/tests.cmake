@@ -4,6 +4,7 @@ list(APPEND NVTALLY_UI_TESTS
   ui/ansi_text_test.cpp
   ui/interactive_test.cpp
   ui/log_editor_test.cpp
+  ui/fixed_font_test.cpp
   ui/main_window_test.cpp
   ui/screenshots_test.cpp
   ui/setup_dialog_test.cpp

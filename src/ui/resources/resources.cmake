@@ -1,0 +1,7 @@
+# What the windows carry inside the program: the fixed-pitch font (its licence beside it, in the
+# packages too) and the program's icon.
+qt_add_resources(nvtally_ui nvtally_resources
+  PREFIX /
+  BASE ${CMAKE_CURRENT_LIST_DIR}
+  FILES
+    ${CMAKE_CURRENT_LIST_DIR}/fonts/mononoki-Bold.ttf)
