@@ -1,0 +1,32 @@
+#include "ui/qt_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/ansi_text.h"
+
+namespace nv {
+namespace {
+
+// A short message under a long title: the box is as wide as the title in a bold title bar with
+// an icon and three buttons beside it.
+TEST(QtMessages, BoxIsWideEnoughForItsWholeTitle) {
+  const auto box = MakeMessageBox("No.", kMainTitle, Icon::Exclamation, Buttons::Ok, nullptr);
+  EXPECT_EQ(ToAnsi(box->windowTitle()), kMainTitle);
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  box->show();
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * 24);
+  box->hide();
+
+  const auto question = MakeMessageBox("Quit?", "T", Icon::Question, Buttons::YesNo, nullptr);
+  EXPECT_EQ(question->buttons().size(), 2);
+  EXPECT_EQ(question->textFormat(), Qt::PlainText);
+}
+
+}  // namespace
+}  // namespace nv
