@@ -257,12 +257,15 @@ TEST_F(MainWindow, DisabledWhileTheSetupDialogIsOpen) {
   form->window->hide();
 }
 
-TEST_F(MainWindow, CentredOnTheScreen) {
+TEST_F(MainWindow, CentredOnTheScreenOnceShown) {
   CentreOnScreen(*form->window, 0);
+  form->window->show();
+  QApplication::processEvents();
   const QRect screen = form->window->screen()->geometry();
   const QRect outer = form->window->frameGeometry();
   EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
   EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+  form->window->hide();
 }
 
 }  // namespace

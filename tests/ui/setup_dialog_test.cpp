@@ -146,7 +146,9 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
                                           f->Text[6], f->Command3D1, f->Command3D2};
   EXPECT_EQ(chain, expected);
 
-  // Centred with the offset of 60 twips: 2 pixels above the middle.
+  // Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
+  w.show();
+  QApplication::processEvents();
   const QRect screen = w.screen()->geometry();
   EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
   EXPECT_NEAR(screen.center().y() - w.frameGeometry().center().y(), 2, 1);

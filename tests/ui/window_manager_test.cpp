@@ -1,0 +1,79 @@
+// What only a real display shows: the frames a window manager puts round the windows, which
+// window stands in front, which has the keys. One X server and window manager serve the whole
+// run; where they cannot be started the run is skipped and says why.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host.h"
+#include "support/x_display.h"
+#include "ui/centre_on_screen.h"
+#include "ui/twips.h"
+#include "window_fixture.h"
+
+namespace nv {
+namespace {
+
+const nvtest::XDisplay* g_display = nullptr;
+
+// Whether the outer frame stands where the centring rule puts it, to the pixel.
+bool Centred(const QWidget& window, int offset_twips) {
+  const QRect outer = window.frameGeometry();
+  const QRect screen = window.screen()->geometry();
+  const int top = Pixels((screen.height() * kTwipsPerPixel - offset_twips) / 2 -
+                         outer.height() * kTwipsPerPixel / 2);
+  const int left = Pixels((screen.width() - outer.width()) * kTwipsPerPixel / 2);
+  return std::abs(outer.top() - top) <= 1 && std::abs(outer.left() - left) <= 1;
+}
+
+// The window manager answers in its own time; a window is given a few seconds to get there.
+bool BecomesCentred(const QWidget& window, int offset_twips) {
+  return QTest::qWaitFor([&] { return Centred(window, offset_twips); }, 3000);
+}
+
+using WindowManager = nvtest::WindowTest;
+
+TEST_F(WindowManager, TheDisplayCheckFindsALiveServer) {
+  EXPECT_TRUE(host::HasDisplay()) << g_display->name;
+}
+
+// Centred before their first showing, as start-up and the Options menu centre them: once up,
+// the frames the window manager drew are centred, title bar and all.
+TEST_F(WindowManager, WindowsStandCentredByTheirOuterFrame) {
+  CentreOnScreen(*form->window, 0);
+  form->window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window.get()));
+  EXPECT_TRUE(BecomesCentred(*form->window, 0)) << form->window->frameGeometry().y();
+  EXPECT_GT(form->window->frameGeometry().height(), form->window->height());  // a real frame
+
+  form->Setup->trigger();
+  QWidget& dialog = *form->setup_dialog->window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_TRUE(BecomesCentred(dialog, 60)) << dialog.frameGeometry().y();
+  form->setup_dialog->window->close();
+  form->window->hide();
+}
+
+}  // namespace
+}  // namespace nv
+
+// Exits with 77, which CTest reports as skipped, when no display can be had.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const nvtest::XDisplay display;
+  if (display.name.empty()) {
+    std::printf("Skipped: %s\n", display.missing.c_str());
+    return 77;
+  }
+  setenv("DISPLAY", display.name.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  nv::g_display = &display;
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  return RUN_ALL_TESTS();
+}
