@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "platform/host.h"
 #include "ui/main_window.h"
+#include "ui/program_icon.h"
 #include "ui/qt_messages.h"
 #include "ui/window_start_up.h"
 
@@ -20,6 +21,8 @@ int RunInteractive(int argc, char** argv, Program& program) {
     return kExitNoDisplay;
   }
   QApplication app(argc, argv);
+  // The windows set the icon themselves; this gives it to the system's dialogs too.
+  QApplication::setWindowIcon(ProgramIcon());
   // The program ends by its own Quit actions and by the main window's close control, never
   // because the setup dialog of a first start was the last window open.
   app.setQuitOnLastWindowClosed(false);

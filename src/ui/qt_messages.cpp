@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "ui/ansi_text.h"
+#include "ui/program_icon.h"
 
 namespace nv {
 
@@ -42,6 +43,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::
       yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
   box->setTextFormat(Qt::PlainText);
   if (yes_no) box->setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::No);
+  SetProgramIcon(*box);
   // The box sizes itself to its layout when shown, so the width goes in as a row of the layout.
   if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
     grid->addItem(new QSpacerItem(TitleBarWidth(box->windowTitle()), 0, QSizePolicy::Minimum),

@@ -17,6 +17,7 @@ TEST(QtMessages, BoxIsWideEnoughForItsWholeTitle) {
   const auto box = MakeMessageBox("No.", kMainTitle, Icon::Exclamation, Buttons::Ok, nullptr);
   EXPECT_EQ(ToAnsi(box->windowTitle()), kMainTitle);
   EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_FALSE(box->windowIcon().isNull());  // the program's, in the title bar
   box->show();
   QFont bold = QApplication::font();
   bold.setBold(true);
