@@ -21,9 +21,11 @@ QMargins FrameOf(const QWidget& window) {
                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
-// The frame the window manager will most likely give: the one it gave a window of the program
-// that is up now, else a title bar as the style draws one.
+// The frame the window manager will most likely give: none to a window without a border, else
+// the one it gave a window of the program that is up now, else a title bar as the style draws
+// one.
 QMargins LikelyFrame(const QWidget& window) {
+  if (window.windowFlags() & Qt::FramelessWindowHint) return {};
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other != &window && other->isVisible() && !FrameOf(*other).isNull()) return FrameOf(*other);
   }
