@@ -3,11 +3,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTextEdit>
-#include <QWindow>
 
 #include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
+#include "ui/owned_window.h"
+#include "ui/program_icon.h"
 #include "ui/twips.h"
 
 #ifndef NVTALLY_VERSION
@@ -95,7 +96,7 @@ void Build(Form2& f, QWidget& owner) {
   Form2Window& w = *f.window;
   w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   w.setWindowTitle(FromAnsi(kTitle));
-  w.setWindowIcon(owner.windowIcon());
+  SetProgramIcon(w);
   w.setAccessibleName(FromAnsi(kTitle));
   w.setAccessibleDescription(QStringLiteral("Escape, Enter or Space closes it."));
   w.setFocusPolicy(Qt::StrongFocus);
@@ -113,10 +114,7 @@ void Build(Form2& f, QWidget& owner) {
   f.Panel3D2->setPalette(red);
   f.Text1 = MakeText(&w, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice");
 
-  // The owner as the window system knows it, without Qt's parenthood: a child window would be
-  // disabled together with the main window it belongs to.
-  w.winId();
-  if (owner.windowHandle()) w.windowHandle()->setTransientParent(owner.windowHandle());
+  KeepAboveOwner(w, owner);
 }
 
 }  // namespace

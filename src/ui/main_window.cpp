@@ -14,6 +14,7 @@
 #include "ui/ansi_text.h"
 #include "ui/controls.h"
 #include "ui/fixed_font.h"
+#include "ui/owned_window.h"
 #include "ui/report_view.h"
 #include "ui/show_help_topic.h"
 #include "ui/twips.h"
@@ -143,6 +144,7 @@ void Quit_Click(Form1& f) {
 void Setup_Click(Form1& f) {
   f.window->setEnabled(false);
   f.setup_dialog = BuildForm3(*f.program, false, [&f] { f.window->setEnabled(true); });
+  KeepAboveOwner(*f.setup_dialog->window, *f.window);
   f.setup_dialog->window->show();
 }
 

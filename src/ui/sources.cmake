@@ -8,6 +8,7 @@ list(APPEND NVTALLY_UI_SOURCES
   src/ui/log_editor.cpp
   src/ui/main_window.cpp
   src/ui/open_dialog.cpp
+  src/ui/owned_window.cpp
   src/ui/program_icon.cpp
   src/ui/qt_messages.cpp
   src/ui/report_view.cpp

@@ -6,6 +6,7 @@ list(APPEND NVTALLY_UI_TESTS
   ui/log_editor_test.cpp
   ui/fixed_font_test.cpp
   ui/main_window_test.cpp
+  ui/owned_window_test.cpp
   ui/program_icon_test.cpp
   ui/qt_messages_test.cpp
   ui/screenshots_test.cpp

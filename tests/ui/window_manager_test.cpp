@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "platform/host.h"
 #include "support/x_display.h"
 #include "ui/centre_on_screen.h"
+#include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"
 
@@ -35,6 +39,28 @@ bool BecomesCentred(const QWidget& window, int offset_twips) {
   return QTest::qWaitFor([&] { return Centred(window, offset_twips); }, 3000);
 }
 
+// The program's windows as the window manager stacks them, back to front.
+std::vector<WId> Stacking() {
+  std::vector<WId> ids;
+  const std::string list = nvtest::RunOn(*g_display, "xprop -root _NET_CLIENT_LIST_STACKING");
+  for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+    ids.push_back(std::stoul(list.substr(at), nullptr, 16));
+  return ids;
+}
+
+bool InFrontOf(const QWidget& front, const QWidget& back) {
+  const std::vector<WId> ids = Stacking();
+  const auto f = std::find(ids.begin(), ids.end(), front.winId());
+  const auto b = std::find(ids.begin(), ids.end(), back.winId());
+  return f != ids.end() && b != ids.end() && f > b;
+}
+
+// A real click of the mouse, through the X server and the window manager.
+void ClickAt(const QPoint& at) {
+  nvtest::RunOn(*g_display, "xdotool mousemove " + std::to_string(at.x()) + " " +
+                                std::to_string(at.y()) + " click 1");
+}
+
 using WindowManager = nvtest::WindowTest;
 
 TEST_F(WindowManager, TheDisplayCheckFindsALiveServer) {
@@ -55,6 +81,42 @@ TEST_F(WindowManager, WindowsStandCentredByTheirOuterFrame) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_TRUE(BecomesCentred(dialog, 60)) << dialog.frameGeometry().y();
   form->setup_dialog->window->close();
+  form->window->hide();
+}
+
+// The SysOp clicks the greyed main window beside a window that keeps it disabled: that window
+// stays in front of it and keeps the keys.
+TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
+  CentreOnScreen(*form->window, 0);
+  form->window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window.get()));
+  const struct {
+    const char* name;
+    std::function<QWidget&(Form1&)> open;
+  } windows[] = {
+      {"setup dialog",
+       [](Form1& f) -> QWidget& {
+         f.Setup->trigger();
+         return *f.setup_dialog->window;
+       }},
+      {"About box",
+       [](Form1& f) -> QWidget& {
+         f.About->trigger();
+         return *f.about_box->window;
+       }},
+  };
+  for (const auto& w : windows) {
+    QWidget& window = w.open(*form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << w.name;
+    ASSERT_FALSE(form->window->isEnabled());
+    const QRect main = form->window->frameGeometry();
+    ClickAt(QPoint(main.left() + 12, main.center().y()));  // on the list, left of the window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InFrontOf(window, *form->window); }, 3000)) << w.name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 3000))
+        << w.name;
+    window.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->window->isEnabled(); }, 3000)) << w.name;
+  }
   form->window->hide();
 }
 

@@ -1,0 +1,56 @@
+#include "ui/owned_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace nv {
+namespace {
+
+bool BecomesActive(const QWidget& window) {
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::activeWindow() != &window && waited.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return QApplication::activeWindow() == &window;
+}
+
+// Activated while disabled, as the window system activates a window that is clicked, the owner
+// hands the keys on to the window it waits for; enabled, it keeps them.
+TEST(OwnedWindow, ComesToTheFrontWhenItsDisabledOwnerIsActivated) {
+  QWidget owner;
+  owner.show();
+  QWidget window(nullptr, Qt::Dialog);
+  KeepAboveOwner(window, owner);
+  ASSERT_TRUE(window.windowHandle());
+  EXPECT_EQ(window.windowHandle()->transientParent(), owner.windowHandle());
+  EXPECT_EQ(window.parent(), nullptr);  // not a child: it must not be disabled with its owner
+  window.show();
+  owner.activateWindow();
+  ASSERT_TRUE(BecomesActive(owner));
+
+  owner.setEnabled(false);
+  QEvent activated(QEvent::WindowActivate);
+  QApplication::sendEvent(&owner, &activated);
+  EXPECT_TRUE(BecomesActive(window));
+  EXPECT_TRUE(window.isEnabled());
+
+  owner.setEnabled(true);
+  owner.activateWindow();
+  ASSERT_TRUE(BecomesActive(owner));
+  QApplication::sendEvent(&owner, &activated);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
+TEST(OwnedWindow, AnOwnerNeverShownOwnsNothing) {
+  QWidget owner, window(nullptr, Qt::Dialog);
+  KeepAboveOwner(window, owner);
+  EXPECT_FALSE(window.windowHandle() && window.windowHandle()->transientParent());
+}
+
+}  // namespace
+}  // namespace nv
