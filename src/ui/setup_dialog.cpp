@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "ui/access_keys.h"
 #include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
@@ -98,6 +99,8 @@ void Build(Form3& f) {
   }
   f.Command3D1 = MakeButton(body, "&Save Configuration And Exit", 240);
   f.Command3D2 = MakeButton(body, "&Quit Without Saving", 3360);
+  // "&Setup Help" shows the same letter; Alt+S saves, as the button says.
+  GiveAccessKeyTo(*f.Command3D1, *f.menu_bar);
 
   std::vector<QWidget*> tab_order(f.Text.begin(), f.Text.end());
   tab_order.push_back(f.Command3D1);

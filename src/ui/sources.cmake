@@ -1,5 +1,6 @@
 list(APPEND NVTALLY_UI_SOURCES
   src/ui/about_box.cpp
+  src/ui/access_keys.cpp
   src/ui/ansi_text.cpp
   src/ui/centre_on_screen.cpp
   src/ui/controls.cpp
