@@ -1,0 +1,80 @@
+// No two controls that are on view together answer to the same Alt key in any window, but for the
+// one pair the setup dialog settles itself (Alt+S saves).
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <map>
+
+#include "help/help_viewer.h"
+#include "ui/ansi_text.h"
+#include "ui/setup_dialog.h"
+#include "viewers/viewer_window.h"
+#include "window_fixture.h"
+
+namespace nv {
+namespace {
+
+// Each Alt key of the window, with the captions that use it.
+std::map<QChar, std::vector<std::string>> AccessKeys(QWidget& window) {
+  std::map<QChar, std::vector<std::string>> keys;
+  const auto add = [&](const QString& caption) {
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty()) keys[QChar(key[0].key()).toUpper()].push_back(ToAnsi(caption));
+  };
+  const auto on_view = [&](const QWidget* w) { return w->isVisibleTo(&window); };
+  for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (on_view(b)) add(b->text());
+  for (const QLabel* l : window.findChildren<QLabel*>())
+    if (on_view(l) && l->buddy()) add(l->text());
+  for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+    if (on_view(g)) add(g->title());
+  for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+    for (const QAction* a : bar->actions()) add(a->text());
+  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    if (on_view(tabs))
+      for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
+  return keys;
+}
+
+std::vector<std::string> Clashes(QWidget& window) {
+  std::vector<std::string> clashes;
+  for (const auto& [key, captions] : AccessKeys(window)) {
+    if (captions.size() < 2) continue;
+    std::string line = std::string(1, static_cast<char>(key.unicode())) + ":";
+    for (const std::string& c : captions) line += " " + c;
+    clashes.push_back(line);
+  }
+  return clashes;
+}
+
+using AccessKeysTest = nvtest::WindowTest;
+
+TEST_F(AccessKeysTest, NoWindowHasTwoControlsOnOneKey) {
+  form->window->show();
+  EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
+
+  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  setup->window->show();
+  EXPECT_EQ(Clashes(*setup->window),
+            std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
+  setup->window->close();
+
+  ViewerWindow viewer(form->window.get());
+  viewer.Show();
+  EXPECT_EQ(Clashes(*viewer.form()->window), std::vector<std::string>{});
+
+  // The help viewer, a page of its tabs at a time.
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  help->window->show();
+  for (int tab = 0; tab < help->tabs->count(); ++tab) {
+    help->tabs->setCurrentIndex(tab);
+    EXPECT_EQ(Clashes(*help->window), std::vector<std::string>{}) << tab;
+  }
+  help->window->close();
+  form->window->hide();
+}
+
+}  // namespace
+}  // namespace nv
