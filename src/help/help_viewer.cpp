@@ -16,6 +16,7 @@
 #include "help/read_help_file.h"
 #include "platform/host.h"
 #include "ui/ansi_text.h"
+#include "ui/program_icon.h"
 
 namespace nv {
 
@@ -128,6 +129,7 @@ void Build(HelpViewer& v) {
   v.window = std::make_unique<QMainWindow>();
   QMainWindow& w = *v.window;
   w.setWindowTitle(Text(kCaption));
+  SetProgramIcon(w);
   w.resize(760, 520);
 
   QToolBar* bar = w.addToolBar(Text("Navigation"));

@@ -1,6 +1,5 @@
 #include "ui/controls.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 
 #include "ui/twips.h"
@@ -12,12 +11,6 @@ QFrame* MakeTopLine(QWidget* parent, int end_twips) {
   line->setGeometry(0, 0, Pixels(end_twips) + 1, 1);
   SetBackground(*line, line->palette().color(QPalette::WindowText));
   return line;
-}
-
-QFont ReportFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(9);
-  return font;
 }
 
 void SetBackground(QWidget& widget, const QColor& colour) {

@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/fixed_font.h"
 #include "ui/owned_window.h"
+#include "ui/program_icon.h"
 #include "ui/report_view.h"
 #include "ui/show_help_topic.h"
 #include "ui/twips.h"
@@ -81,6 +82,7 @@ void Build(Form1& f) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
   w.setWindowTitle(FromAnsi(kMainTitle));
+  SetProgramIcon(w);
   BuildMenus(f);
 
   // Controls keep their places whatever the size of the window: no layout.

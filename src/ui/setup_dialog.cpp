@@ -14,6 +14,7 @@
 #include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
+#include "ui/program_icon.h"
 #include "ui/setup_files.h"
 #include "ui/show_help_topic.h"
 #include "ui/twips.h"
@@ -71,6 +72,7 @@ void Build(Form3& f) {
                                                     Qt::WindowCloseButtonHint);
   QDialog& w = *f.window;
   w.setWindowTitle(FromAnsi(kCaption));
+  SetProgramIcon(w);
   QFont font = QApplication::font();
   font.setPointSizeF(8.25);
   font.setBold(true);

@@ -9,6 +9,8 @@
 #include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
+#include "ui/fixed_font.h"
+#include "ui/program_icon.h"
 #include "ui/twips.h"
 #include "viewers/viewer_lines.h"
 
@@ -33,19 +35,20 @@ std::unique_ptr<Form4> Build(QWidget* owner) {
   w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   w.setWindowTitle(FromAnsi("Viewer"));
+  SetProgramIcon(w);
   w.resize(Pixels(kWidth), Pixels(kHeight));
 
   f->Panel3D1 = new QLabel(FromAnsi("Panel3D1"), &w);
   f->Panel3D1->setTextFormat(Qt::PlainText);
   f->Panel3D1->setGeometry(TwipsRect(120, 120, 9255, 255));
-  f->Panel3D1->setFont(ReportFont());
+  f->Panel3D1->setFont(FixedFont());
   f->Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   f->Panel3D1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetBackground(*f->Panel3D1, kLightGrey);
 
   f->List1 = new QListView(&w);
   f->List1->setGeometry(TwipsRect(120, 480, 9255, 2985));
-  f->List1->setFont(ReportFont());
+  f->List1->setFont(FixedFont());
   // Rows of one height are what lets the view place a quarter of a million lines at once.
   f->List1->setUniformItemSizes(true);
   f->List1->setTextElideMode(Qt::ElideNone);

@@ -1,6 +1,7 @@
-// No two controls that are on view together answer to the same Alt key in any window, but for the
-// one pair the setup dialog settles itself (Alt+S saves).
+// What every window of the program has in common: its icon, the fixed-pitch font in its lists,
+// and no two controls on view together that answer to the same Alt key.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -9,6 +10,8 @@
 
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
+#include "ui/fixed_font.h"
+#include "ui/program_icon.h"
 #include "ui/setup_dialog.h"
 #include "viewers/viewer_window.h"
 #include "window_fixture.h"
@@ -49,14 +52,34 @@ std::vector<std::string> Clashes(QWidget& window) {
   return clashes;
 }
 
-using AccessKeysTest = nvtest::WindowTest;
+using EveryWindow = nvtest::WindowTest;
 
-TEST_F(AccessKeysTest, NoWindowHasTwoControlsOnOneKey) {
+TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
+  form->About->trigger();
+  ViewerWindow viewer(form->window.get());
+  viewer.Show();
+  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  const QList<QSize> sizes = ProgramIcon().availableSizes();
+  const std::vector<QWidget*> windows = {form->window.get(), form->about_box->window.get(),
+                                         viewer.form()->window.data(), setup->window.get(),
+                                         help->window.get()};
+  for (const QWidget* window : windows)
+    EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
+  const std::vector<QWidget*> columns = {form->List1, form->Panel3D1, form->Panel3D2,
+                                         viewer.form()->List1, viewer.form()->Panel3D1};
+  for (const QWidget* lines : columns)
+    EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
+  form->about_box->window->close();
+}
+
+TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
   form->window->show();
   EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
 
   const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
   setup->window->show();
+  // The one pair the dialog settles itself: Alt+S saves.
   EXPECT_EQ(Clashes(*setup->window),
             std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
   setup->window->close();
