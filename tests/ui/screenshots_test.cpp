@@ -1,10 +1,11 @@
 // Not tests: the pictures of the windows for the SysOp's guide, taken from the real start-up on
-// a sample day. Run it on a display of its own (one line):
-//   NVTALLY_SCREENSHOT_DIR=docs QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/nvtally_ui_tests
-//   --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
+// a sample day. tools/screenshots runs them under a window manager of their own, so that the
+// pictures show the windows as the SysOp meets them, title bars and all.
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
@@ -20,9 +21,17 @@ namespace {
 using nvtest::Crlf;
 using nvtest::WriteFile;
 
+// Framed by a window manager, a window is taken from the screen with its frame; without one, as
+// it draws itself.
 void Save(QWidget& window, const std::string& dir, const char* name) {
-  QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save(FromAnsi(dir + "/" + name)));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << name;
+  QTest::qWait(300);  // the frame, the position and the first painting settle
+  const QRect frame = window.frameGeometry();
+  const QPixmap picture =
+      frame.size() != window.size()
+          ? window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+          : window.grab();
+  EXPECT_TRUE(picture.save(FromAnsi(dir + "/" + name)));
 }
 
 using Screenshots = nvtest::WindowTest;
