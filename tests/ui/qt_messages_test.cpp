@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "ui/ansi_text.h"
 
@@ -27,6 +29,24 @@ TEST(QtMessages, BoxIsWideEnoughForItsWholeTitle) {
   const auto question = MakeMessageBox("Quit?", "T", Icon::Question, Buttons::YesNo, nullptr);
   EXPECT_EQ(question->buttons().size(), 2);
   EXPECT_EQ(question->textFormat(), Qt::PlainText);
+}
+
+// A box shown by the program belongs to the window in front, so it stays above that window.
+TEST(QtMessages, TheWindowInFrontOwnsTheBox) {
+  QWidget front;
+  front.show();
+  front.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+  const QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    owner = box->parentWidget();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QtMessages messages;
+  EXPECT_EQ(messages.Show("Done.", "T", Icon::Information, Buttons::Ok), Answer::Ok);
+  EXPECT_EQ(owner, &front);
 }
 
 }  // namespace
