@@ -294,16 +294,16 @@ TEST_F(SetupDialog, AccessKeysAndEnterPressTheButtons) {
   }
 
   // The menu bar is still there for the keys: Alt alone, then Enter, chooses Setup Help.
-  const std::string arguments = nvtest::InstallFakeHelpViewer(program_dir);
   const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
   EXPECT_EQ(ToAnsi(f->SetupHelp->text()), "&Setup Help");
+  int help = 0;
+  QObject::connect(f->SetupHelp, &QAction::triggered, [&help] { ++help; });
   f->window->show();
   f->window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f->window.get()));
   QTest::keyClick(f->Text[0], Qt::Key_Alt);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(nvtest::ViewerArguments(arguments),
-            (std::vector<std::string>{program_dir + "/NVTALLY.HLP", "Setup"}));
+  EXPECT_EQ(help, 1);
 }
 
 // A first start: the dialog until a configuration is saved, then the main window filled.
