@@ -3,19 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "window_fixture.h"
 
 namespace nv {
 namespace {
 
 bool BecomesActive(const QWidget& window) {
-  QElapsedTimer waited;
-  waited.start();
-  while (QApplication::activeWindow() != &window && waited.elapsed() < 2000)
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return QApplication::activeWindow() == &window;
+  return nvtest::WaitFor([&] { return QApplication::activeWindow() == &window; });
 }
 
 // Activated while disabled, as the window system activates a window that is clicked, the owner

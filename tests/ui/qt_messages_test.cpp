@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include "ui/ansi_text.h"
+#include "window_fixture.h"
 
 namespace nv {
 namespace {
@@ -36,7 +36,7 @@ TEST(QtMessages, TheWindowInFrontOwnsTheBox) {
   QWidget front;
   front.show();
   front.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+  ASSERT_TRUE(nvtest::WaitFor([&] { return QApplication::activeWindow() == &front; }));
   const QWidget* owner = nullptr;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

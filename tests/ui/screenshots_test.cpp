@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
+#include <QWindow>
 
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
@@ -24,8 +24,8 @@ using nvtest::WriteFile;
 // Framed by a window manager, a window is taken from the screen with its frame; without one, as
 // it draws itself.
 void Save(QWidget& window, const std::string& dir, const char* name) {
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << name;
-  QTest::qWait(300);  // the frame, the position and the first painting settle
+  EXPECT_TRUE(nvtest::WaitFor([&] { return window.windowHandle()->isExposed(); })) << name;
+  nvtest::WaitFor([] { return false; }, 300);  // the frame, the place and the painting settle
   const QRect frame = window.frameGeometry();
   const QPixmap picture =
       frame.size() != window.size()

@@ -1,6 +1,7 @@
 list(APPEND NVTALLY_UI_TESTS
   ui/ui_test_main.cpp
   ui/about_box_test.cpp
+  ui/access_keys_test.cpp
   ui/every_window_test.cpp
   ui/ansi_text_test.cpp
   ui/interactive_test.cpp

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,14 @@
 #include "ui/sorted_list.h"
 
 namespace nvtest {
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed; whether it holds.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
 
 struct WindowTest : ::testing::Test {
   TempDir dir;
