@@ -17,7 +17,10 @@
 #include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
 #include "ui/controls.h"
+#include "ui/fixed_font.h"
 #include "ui/main_window.h"
+#include "ui/owned_window.h"
+#include "ui/program_icon.h"
 #include "ui/qt_messages.h"
 #include "ui/twips.h"
 
@@ -69,6 +72,7 @@ std::unique_ptr<Editor> Build(Form1& f) {
                           Qt::MSWindowsFixedSizeDialogHint);
   EditorWindow& w = *e.window;
   w.setWindowTitle(FromAnsi(kEditorTitle));
+  SetProgramIcon(w);
 
   e.mnuFile = BuildMenu(e, "&File", {"&Open", "&Save", "&Close", "-", "E&xit"}, &e.mnuFileItem[1]);
   e.mnuFileItem[kFileClose]->setEnabled(false);
@@ -81,7 +85,7 @@ std::unique_ptr<Editor> Build(Form1& f) {
   e.txtEdit = new EditorTextBox;
   EditorTextBox& t = *e.txtEdit;
   w.setCentralWidget(&t);
-  t.setFont(ReportFont());
+  t.setFont(FixedFont());
   t.setLineWrapMode(QPlainTextEdit::NoWrap);
   t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -95,6 +99,7 @@ std::unique_ptr<Editor> Build(Form1& f) {
   t.setAccessibleDescription(FromAnsi("The text of the file being edited"));
   w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
   CentreOnScreen(w, 0);
+  KeepAboveOwner(w, *f.window);
   SetBoxOwner(f.program->messages, &w);
   return editor;
 }

@@ -11,6 +11,7 @@
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
 #include "ui/fixed_font.h"
+#include "ui/log_editor.h"
 #include "ui/program_icon.h"
 #include "ui/setup_dialog.h"
 #include "viewers/viewer_window.h"
@@ -52,7 +53,15 @@ std::vector<std::string> Clashes(QWidget& window) {
   return clashes;
 }
 
-using EveryWindow = nvtest::WindowTest;
+// The main window with the editor open on an empty log, its file dialog answered at once.
+struct EveryWindow : nvtest::WindowTest {
+  Editor& OpenEditor() {
+    nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
+    form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
+    form->EditActivity->trigger();
+    return *form->editor;
+  }
+};
 
 TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
   form->About->trigger();
@@ -60,17 +69,23 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
   viewer.Show();
   const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  form->window->show();
+  Editor& editor = OpenEditor();
   const QList<QSize> sizes = ProgramIcon().availableSizes();
-  const std::vector<QWidget*> windows = {form->window.get(), form->about_box->window.get(),
-                                         viewer.form()->window.data(), setup->window.get(),
-                                         help->window.get()};
+  const std::vector<QWidget*> windows = {
+      form->window.get(),           form->about_box->window.get(),
+      viewer.form()->window.data(), setup->window.get(),
+      help->window.get(),           editor.window.get()};
   for (const QWidget* window : windows)
     EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
-  const std::vector<QWidget*> columns = {form->List1, form->Panel3D1, form->Panel3D2,
-                                         viewer.form()->List1, viewer.form()->Panel3D1};
+  const std::vector<QWidget*> columns = {
+      form->List1,          form->Panel3D1,          form->Panel3D2,
+      viewer.form()->List1, viewer.form()->Panel3D1, editor.txtEdit};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
   form->about_box->window->close();
+  editor.window->close();
+  form->window->hide();
 }
 
 TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
@@ -87,6 +102,10 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
   ViewerWindow viewer(form->window.get());
   viewer.Show();
   EXPECT_EQ(Clashes(*viewer.form()->window), std::vector<std::string>{});
+
+  Editor& editor = OpenEditor();
+  EXPECT_EQ(Clashes(*editor.window), std::vector<std::string>{});
+  editor.window->close();
 
   // The help viewer, a page of its tabs at a time.
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();

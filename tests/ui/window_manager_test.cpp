@@ -14,7 +14,9 @@
 
 #include "platform/host.h"
 #include "support/x_display.h"
+#include "ui/ansi_text.h"
 #include "ui/centre_on_screen.h"
+#include "ui/log_editor.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"
@@ -104,7 +106,14 @@ TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
          f.About->trigger();
          return *f.about_box->window;
        }},
+      {"editor",
+       [](Form1& f) -> QWidget& {
+         f.EditActivity->trigger();
+         return *f.editor->window;
+       }},
   };
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
+  form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
   for (const auto& w : windows) {
     QWidget& window = w.open(*form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << w.name;
