@@ -31,7 +31,7 @@ void Save(QWidget& window, const std::string& dir, const char* name) {
       frame.size() != window.size()
           ? window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
           : window.grab();
-  EXPECT_TRUE(picture.save(FromAnsi(dir + "/" + name)));
+  EXPECT_TRUE(picture.save(FromAnsi(dir + "/" + name))) << name;
 }
 
 using Screenshots = nvtest::WindowTest;
