@@ -15,6 +15,9 @@ QFont FixedFont() {
   }();
   QFont font(family, kFixedFontPoints, QFont::Bold);
   font.setFixedPitch(true);
+  // Hinting may round each letter to a width of its own (one system does, for a face without
+  // hints of its own): unhinted across, every column stands where it should.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

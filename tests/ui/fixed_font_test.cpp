@@ -16,21 +16,24 @@
 namespace nv {
 namespace {
 
-// The face shipped with the program answers, never a face of this machine: every character of
-// the code page is drawn from it.
+// The face shipped with the program answers, never a face of this machine, and every character
+// of the code page is drawn from it, each as wide as the others: the columns line up. (The face
+// does not declare itself fixed-pitch to every system, so the widths are what is asked.)
 TEST(FixedFont, IsTheShippedFaceForTheWholeCodePage) {
   const QFont font = FixedFont();
   const QFontInfo info(font);
   EXPECT_EQ(info.family(), QStringLiteral("mononoki"));
-  EXPECT_TRUE(info.fixedPitch());
   EXPECT_EQ(info.pointSize(), kFixedFontPoints);
   const QRawFont raw = QRawFont::fromFont(font);
   EXPECT_EQ(raw.familyName(), QStringLiteral("mononoki"));
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('M'));
   for (int byte = 0x20; byte <= 0xFF; ++byte) {
     const QChar c = FromAnsi(std::string(1, static_cast<char>(byte)))[0];
     // 7F and the five undefined bytes are controls; the soft hyphen AD is never drawn.
     if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) continue;
     EXPECT_TRUE(raw.supportsCharacter(c)) << std::hex << byte;
+    EXPECT_EQ(metrics.horizontalAdvance(c), width) << std::hex << byte;
   }
 }
 
@@ -88,12 +91,16 @@ TEST_F(FixedFontWindow, AccentedCapitalsShowWholeInTheListAndThePanels) {
   QWidget* list = form->List1->viewport();
   const QImage row = list->grab(form->List1->visualItemRect(form->List1->item(0))).toImage();
   const QColor white = form->List1->palette().color(QPalette::Base);
-  EXPECT_EQ(Ink(row, white), FreeInk(text, form->List1->font(), white));
+  // A line cut at the top loses a row of every accent; a system that places glyphs on fractions
+  // of a pixel may differ by a pixel or two.
+  const int free_in_row = FreeInk(text, form->List1->font(), white);
+  EXPECT_NEAR(Ink(row, white), free_in_row, free_in_row / 100);
 
   QLabel* panel = form->Panel3D1;
   const QImage inside = panel->grab(panel->contentsRect()).toImage();
   const QColor grey = panel->palette().color(QPalette::Window);
-  EXPECT_EQ(Ink(inside, grey), FreeInk(text, panel->font(), grey));
+  const int free_in_panel = FreeInk(text, panel->font(), grey);
+  EXPECT_NEAR(Ink(inside, grey), free_in_panel, free_in_panel / 100);
   form->window->hide();
 }
 
