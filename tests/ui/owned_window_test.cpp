@@ -24,7 +24,7 @@ TEST(OwnedWindow, ComesToTheFrontWhenItsDisabledOwnerIsActivated) {
   KeepAboveOwner(window, owner);
   ASSERT_TRUE(window.windowHandle());
   EXPECT_EQ(window.windowHandle()->transientParent(), owner.windowHandle());
-  EXPECT_EQ(window.parent(), nullptr);  // not a child: it must not be disabled with its owner
+  EXPECT_EQ(window.parent(), nullptr);  // owned, not made a child: its holder keeps it
   window.show();
   owner.activateWindow();
   ASSERT_TRUE(BecomesActive(owner));
