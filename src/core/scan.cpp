@@ -83,7 +83,7 @@ void SessionParser::FindOrAddCallerStep() {
 void SessionParser::CloseSession() {
   program.parser.session_open = false;
   AddCount(caller().calls, 1);
-  CheckTally(WriteCallerBack(program.tally), caller_file);
+  WriteCallerBack(program.tally);
   if (program.parser.events) program.parser.events->CallCounted(program.tally, sign_on_minute);
 }
 
@@ -127,7 +127,7 @@ void SessionParser::DetailSteps(std::string_view line) {
     CheckTally(FindOrAddDoor(program.tally, TallyDirectory(program), s.parsed_door), door_file);
     AddCount(program.tally.door.times_played, 1);
     AddCount(rec.doors, 1);
-    CheckTally(WriteDoorBack(program.tally), door_file);
+    WriteDoorBack(program.tally);
   }
   if (IsSeparator(line) && s.session_open) CloseSession();
 }
@@ -203,15 +203,65 @@ std::vector<std::string> UnreadDescriptions(const ScanReport& report) {
   return lines;
 }
 
-bool ScanActivityLogs(Program& program) {
+namespace {
+
+// Every log of the list through the parser; a failure that ends the scan is thrown.
+void ReadEveryLog(Program& program, LineReader& list, const std::string& list_path) {
   const std::string& log_path = program.settings.log_path;
   ParserState& s = program.parser;
   ScanReport& report = program.scan;
+  std::string name;
+  while (list.ReadField(name)) {
+    // The trimmer's and the editor's own files may match the list's pattern; they are copies.
+    if (IsWorkFileName(name)) continue;
+    const std::string path = host::JoinPath(log_path, name);
+    if (const host::IoError err = host::Open(path, host::OpenMode::Read, s.current_log);
+        err != host::IoError::None) {
+      report.unread.push_back({path, err});
+      continue;
+    }
+    // A node holds its lock for an append; a lock held longer is read past all the same.
+    host::LockWholeWaiting(s.current_log);
+    LineReader reader(s.current_log);
+    std::string_view line;
+    // Lines before the first separator are never tallied.
+    if (reader.SkipToLineContaining(kSeparator, line)) {
+      SessionParser parser{program};
+      parser.Feed(line, reader.AtEnd());
+      while (!reader.AtEnd()) {
+        const std::string_view part = parser.Awaits();
+        const bool got =
+            part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
+        Check(reader.error(), path);
+        if (!got) break;
+        parser.Feed(line, reader.AtEnd());
+      }
+      parser.End();
+    }
+    if (reader.error() != host::IoError::None) report.unread.push_back({path, reader.error()});
+    host::Close(s.current_log);
+  }
+  if (list.error() != host::IoError::None) report.unread.push_back({list_path, list.error(), true});
+}
+
+void Report(Program& program, const ParseFailure& failure) {
+  std::string text = FatalFailureText(failure.kind) ? FatalFailureText(failure.kind)
+                                                    : "Tally File Not Written...";
+  if (failure.kind == host::IoError::PastEnd) text += program.today_key;
+  text += " " + QuotedPath(failure.path) + ": " + ReasonText(failure.kind);
+  if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
+}
+
+}  // namespace
+
+bool ScanActivityLogs(Program& program) {
+  ScanReport& report = program.scan;
   report = ScanReport{};
-  s.session_open = false;
-  ClearTallyFiles(TallyDirectory(program));
+  program.parser.session_open = false;
+  const std::string& dir = TallyDirectory(program);
+  ClearTallyFiles(dir);
   host::File list_file;
-  const std::string list_path = host::JoinPath(log_path, kLogListName);
+  const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
       err != host::IoError::None) {
     report.list_read = false;
@@ -219,50 +269,21 @@ bool ScanActivityLogs(Program& program) {
     return true;
   }
   LineReader list(list_file);
-  std::string name;
+  std::vector<ParseFailure> failures;
   try {
-    while (list.ReadField(name)) {
-      // The trimmer's and the editor's own files may match the list's pattern; they are copies.
-      if (IsWorkFileName(name)) continue;
-      const std::string path = host::JoinPath(log_path, name);
-      if (const host::IoError err = host::Open(path, host::OpenMode::Read, s.current_log);
-          err != host::IoError::None) {
-        report.unread.push_back({path, err});
-        continue;
-      }
-      // A node holds its lock for an append; a lock held longer is read past all the same.
-      host::LockWholeWaiting(s.current_log);
-      LineReader reader(s.current_log);
-      std::string_view line;
-      // Lines before the first separator are never tallied.
-      if (reader.SkipToLineContaining(kSeparator, line)) {
-        SessionParser parser{program};
-        parser.Feed(line, reader.AtEnd());
-        while (!reader.AtEnd()) {
-          const std::string_view part = parser.Awaits();
-          const bool got =
-              part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
-          Check(reader.error(), path);
-          if (!got) break;
-          parser.Feed(line, reader.AtEnd());
-        }
-        parser.End();
-      }
-      if (reader.error() != host::IoError::None) report.unread.push_back({path, reader.error()});
-      host::Close(s.current_log);
-    }
-    if (list.error() != host::IoError::None)
-      report.unread.push_back({list_path, list.error(), true});
+    ReadEveryLog(program, list, list_path);
   } catch (const ParseFailure& failure) {
-    std::string text = FatalFailureText(failure.kind) ? FatalFailureText(failure.kind)
-                                                      : "Tally File Not Written...";
-    if (failure.kind == host::IoError::PastEnd) text += program.today_key;
-    text += " " + QuotedPath(failure.path) + ": " + ReasonText(failure.kind);
-    if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
-    CloseEveryFile(program);
-    return false;
+    failures.push_back(failure);
   }
-  return true;
+  // However the scan ended, the tally files now get what it counted, each in one write.
+  if (const host::IoError err = WriteCallerFile(program.tally); err != host::IoError::None)
+    failures.push_back({err, host::JoinPath(dir, kCallerFileName)});
+  if (const host::IoError err = WriteDoorFile(program.tally); err != host::IoError::None)
+    failures.push_back({err, host::JoinPath(dir, kDoorFileName)});
+  if (failures.empty()) return true;
+  for (const ParseFailure& failure : failures) Report(program, failure);
+  CloseEveryFile(program);
+  return false;
 }
 
 }  // namespace nv

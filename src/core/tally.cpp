@@ -1,5 +1,6 @@
 #include "core/tally.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text.h"
@@ -58,37 +59,49 @@ host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const 
   return host::IoError::None;
 }
 
-host::IoError Append(RecordFile& rf, const std::string& bytes, size_t length, std::string key,
-                     int& index) {
+void MarkChanged(RecordFile& rf, size_t i) {
+  if (rf.in_memory) return;
+  if (rf.changed_from == rf.changed_to) {
+    rf.changed_from = i;
+    rf.changed_to = i + 1;
+    return;
+  }
+  rf.changed_from = std::min(rf.changed_from, i);
+  rf.changed_to = std::max(rf.changed_to, i + 1);
+}
+
+void Append(RecordFile& rf, const std::string& bytes, std::string key, int& index) {
   const int n = static_cast<int>(rf.records.size());
   if (n >= kMaxRecords) {
     index = 0;  // full: counting on would overwrite another record
-    return host::IoError::None;
-  }
-  const host::IoError err = rf.in_memory ? host::IoError::None
-                                         : host::WriteAt(rf.file, static_cast<uint64_t>(n) * length,
-                                                         bytes.data(), bytes.size());
-  if (err != host::IoError::None) {
-    index = 0;
-    return err;
+    return;
   }
   rf.records.push_back(bytes);
   rf.first_with.try_emplace(std::move(key), n + 1);
+  MarkChanged(rf, static_cast<size_t>(n));
   index = n + 1;
-  return host::IoError::None;
 }
 
-host::IoError WriteBack(RecordFile& rf, int index, const std::string& bytes, size_t length) {
-  if (index < 1 || !(rf.file.IsOpen() || rf.in_memory)) return host::IoError::None;
-  const host::IoError err = rf.in_memory
-                                ? host::IoError::None
-                                : host::WriteAt(rf.file, static_cast<uint64_t>(index - 1) * length,
-                                                bytes.data(), bytes.size());
-  if (err == host::IoError::None) rf.records[static_cast<size_t>(index - 1)] = bytes;
-  return err;
+void WriteBack(RecordFile& rf, int index, const std::string& bytes) {
+  if (index < 1 || !(rf.file.IsOpen() || rf.in_memory)) return;
+  rf.records[static_cast<size_t>(index - 1)] = bytes;
+  MarkChanged(rf, static_cast<size_t>(index - 1));
 }
 
-void CloseRecordFile(RecordFile& rf) {
+// The changed span in one write. The span is cleared before the write is tried: a failure is
+// reported once, by whoever asked for the write, and never retried behind its back.
+host::IoError WriteChanges(RecordFile& rf, size_t length) {
+  if (rf.changed_from == rf.changed_to || !rf.file.IsOpen()) return host::IoError::None;
+  const size_t from = rf.changed_from, to = rf.changed_to;
+  rf.changed_from = rf.changed_to = 0;
+  std::string bytes;
+  bytes.reserve((to - from) * length);
+  for (size_t i = from; i < to; ++i) bytes += rf.records[i];
+  return host::WriteAt(rf.file, static_cast<uint64_t>(from) * length, bytes.data(), bytes.size());
+}
+
+void CloseRecordFile(RecordFile& rf, size_t length) {
+  WriteChanges(rf, length);
   host::Close(rf.file);
   rf.records.clear();
   rf.first_with.clear();
@@ -169,8 +182,8 @@ host::IoError FindOrAddCaller(TallyState& t, const std::string& log_path,
   fresh.first_time = FixedText(Upper(Trim(parsed_time)), 5);
   t.caller = fresh;
   // The mirror's key is that of the stored, cut name, as a later search would see it.
-  return Append(t.caller_file, EncodeCaller(fresh), kCallerRecordLength,
-                CallerKey(fresh.caller_name), t.caller_index);
+  Append(t.caller_file, EncodeCaller(fresh), CallerKey(fresh.caller_name), t.caller_index);
+  return host::IoError::None;
 }
 
 host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
@@ -188,21 +201,23 @@ host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
   DoorRecord fresh;
   fresh.door_name = FixedText(parsed_door, 24);
   t.door = fresh;
-  return Append(t.door_file, EncodeDoor(fresh), kDoorRecordLength, DoorKey(fresh.door_name),
-                t.door_index);
+  Append(t.door_file, EncodeDoor(fresh), DoorKey(fresh.door_name), t.door_index);
+  return host::IoError::None;
 }
 
-host::IoError WriteCallerBack(TallyState& t) {
-  return WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller), kCallerRecordLength);
+void WriteCallerBack(TallyState& t) { WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller)); }
+
+void WriteDoorBack(TallyState& t) { WriteBack(t.door_file, t.door_index, EncodeDoor(t.door)); }
+
+host::IoError WriteCallerFile(TallyState& t) {
+  return WriteChanges(t.caller_file, kCallerRecordLength);
 }
 
-host::IoError WriteDoorBack(TallyState& t) {
-  return WriteBack(t.door_file, t.door_index, EncodeDoor(t.door), kDoorRecordLength);
-}
+host::IoError WriteDoorFile(TallyState& t) { return WriteChanges(t.door_file, kDoorRecordLength); }
 
 void CloseTallyFiles(TallyState& t) {
-  CloseRecordFile(t.caller_file);
-  CloseRecordFile(t.door_file);
+  CloseRecordFile(t.caller_file, kCallerRecordLength);
+  CloseRecordFile(t.door_file, kDoorRecordLength);
 }
 
 void KeepTallyInMemory(TallyState& t) {

@@ -62,12 +62,18 @@ std::optional<int> RecordCount(uint64_t size, size_t record_length);
 
 // One tally file, open for random access with its records mirrored in memory, so that finding a
 // name costs one look-up instead of a pass over the file. The mirror is exact because while the
-// file is open only this program writes it.
+// file is open only this program writes it. Changed records wait in the mirror and go to the file
+// in one write (WriteTallyFiles, or at the latest when the file is closed): a busy day changes a
+// record for every door line and every session, and a write each was most of the scan's time.
 struct RecordFile {
   host::File file;
   bool in_memory = false;            // the records are kept here only, and no file is touched
   std::vector<std::string> records;  // the bytes of records 1..n
   std::unordered_map<std::string, int> first_with;  // match key -> first record number
+  // The span of records, by index from 0, that holds every change not yet written; empty when
+  // none waits. Records inside it that did not change are written as the file holds them.
+  size_t changed_from = 0;
+  size_t changed_to = 0;
 };
 
 // The tally core's state: the loaded records with their record numbers (0: none loaded) and the
@@ -90,10 +96,16 @@ host::IoError FindOrAddCaller(TallyState& tally, const std::string& log_path,
 // Finds the door by name, compared with case but without outer blanks, or appends it.
 host::IoError FindOrAddDoor(TallyState& tally, const std::string& log_path,
                             std::string_view parsed_door);
-// Writes the loaded record back as its record number.
-host::IoError WriteCallerBack(TallyState& tally);
-host::IoError WriteDoorBack(TallyState& tally);
+// Writes the loaded record back as its record number, into the mirror.
+void WriteCallerBack(TallyState& tally);
+void WriteDoorBack(TallyState& tally);
 
+// Puts the changed records of an open tally file into the file, in one write: the file then holds
+// the bytes that a write of each change as it came would have left.
+host::IoError WriteCallerFile(TallyState& tally);
+host::IoError WriteDoorFile(TallyState& tally);
+
+// Closes both files; changes not yet written are written first, as far as they can be.
 void CloseTallyFiles(TallyState& tally);
 
 // From now on the tally gathers its records in memory, as the files would hold them.
