@@ -3,6 +3,7 @@
 // The tally files must agree to the byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "../../bench/log_generator.h"
@@ -69,43 +70,67 @@ void ExpectSameTallies(const std::string& fast_dir, const std::string& plain_dir
   }
 }
 
+// Also where a failure ends the scan: a door tally that cannot be opened stops it at the first
+// door line counted, and the caller tally must hold exactly what it held at that line.
 TEST(ScanCompareTest, FastScanWritesWhatThePlainScanWrites) {
-  int boards_with_callers = 0;
-  for (const Board& board : kBoards) {
-    for (int seed = 1; seed <= board.seeds; ++seed) {
-      SCOPED_TRACE(std::string(board.what) + ", seed " + std::to_string(seed));
-      nvtest::TempDir logs;
-      nvtest::TempDir reference;
-      nvgen::LogOptions options;
-      options.today = board.today;
-      options.nodes = board.nodes;
-      options.days = board.days;
-      options.sessions_per_day = board.sessions;
-      options.bot_names = board.bots;
-      options.hostile = board.hostile;
-      options.seed = static_cast<uint64_t>(seed);
-      ASSERT_TRUE(nvgen::WriteLogSet(options, logs.path));
+  int boards_with_callers = 0, boards_ended_early = 0;
+  for (const bool door_file_fails : {false, true}) {
+    for (const Board& board : kBoards) {
+      for (int seed = 1; seed <= board.seeds; ++seed) {
+        SCOPED_TRACE(std::string(board.what) + ", seed " + std::to_string(seed) +
+                     (door_file_fails ? ", door tally failing" : ""));
+        nvtest::TempDir logs;
+        nvtest::TempDir reference;
+        nvgen::LogOptions options;
+        options.today = board.today;
+        options.nodes = board.nodes;
+        options.days = board.days;
+        options.sessions_per_day = board.sessions;
+        options.bot_names = board.bots;
+        options.hostile = board.hostile;
+        options.seed = static_cast<uint64_t>(seed);
+        ASSERT_TRUE(nvgen::WriteLogSet(options, logs.path));
+        if (door_file_fails) {
+          // A directory that is not empty is neither removed nor opened as the door tally.
+          std::filesystem::create_directories(logs.File(kDoorFileName) + "/inside");
+        }
 
-      const std::string key = nvgen::DateKey(board.today);
-      const std::string default_from = seed % 2 ? "Somewhere, USA" : "  local  ";
-      nvref::ReferenceScan({logs.path, reference.path, key, default_from});
+        const std::string key = nvgen::DateKey(board.today);
+        const std::string default_from = seed % 2 ? "Somewhere, USA" : "  local  ";
+        nvref::ReferenceScan({logs.path, reference.path, key, default_from, door_file_fails});
 
-      nvtest::ScriptedMessages messages;
-      Program program;
-      nvtest::PrepareProgram(program, logs.path, {board.today.year, board.today.month, board.today.day},
-                             &messages);
-      program.settings.default_from = default_from;
-      ASSERT_EQ(program.today_key, key);
-      EXPECT_TRUE(ScanActivityLogs(program));
-      CloseEveryFile(program);
-      EXPECT_TRUE(messages.shown.empty());
+        nvtest::ScriptedMessages messages;
+        Program program;
+        nvtest::PrepareProgram(program, logs.path,
+                               {board.today.year, board.today.month, board.today.day}, &messages);
+        program.settings.default_from = default_from;
+        ASSERT_EQ(program.today_key, key);
+        const bool completed = ScanActivityLogs(program);
+        CloseEveryFile(program);
 
-      ExpectSameTallies(logs.path, reference.path);
-      if (!Tally(reference.path, kCallerFileName).bytes.empty()) ++boards_with_callers;
+        if (!door_file_fails) {
+          EXPECT_TRUE(completed);
+          EXPECT_TRUE(messages.shown.empty());
+          ExpectSameTallies(logs.path, reference.path);
+          if (!Tally(reference.path, kCallerFileName).bytes.empty()) ++boards_with_callers;
+          continue;
+        }
+        const Outcome fast = Tally(logs.path, kCallerFileName);
+        const Outcome plain = Tally(reference.path, kCallerFileName);
+        EXPECT_EQ(fast.exists, plain.exists);
+        EXPECT_TRUE(fast.bytes == plain.bytes)
+            << FirstDifference(fast.bytes, plain.bytes, kCallerRecordLength);
+        if (completed) continue;  // no door was played today
+        ++boards_ended_early;
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].text.find(logs.File(kDoorFileName)), std::string::npos)
+            << messages.shown[0].text;
+      }
     }
   }
   // The generated days must give the comparison something to compare.
   EXPECT_GT(boards_with_callers, 50);
+  EXPECT_GT(boards_ended_early, 50);
 }
 
 // A reader that works in blocks must not lose a line, a match or a line end that a refill

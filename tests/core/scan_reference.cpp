@@ -213,7 +213,10 @@ struct Scan {
     WriteRecord(users, caller_index, Encode(caller));
   }
 
+  struct Ended {};
+
   void FindOrAddDoor() {
+    if (run.door_file_fails) throw Ended{};
     CreateIfMissing(games);
     const std::string file = WholeFile(games);
     const long n = RecordsIn(file.size(), kDoorLength);
@@ -355,7 +358,10 @@ struct Scan {
 }  // namespace
 
 void ReferenceScan(const ReferenceRun& run) {
-  Scan(run).Run();
+  try {
+    Scan(run).Run();
+  } catch (const Scan::Ended&) {
+  }
 }
 
 }  // namespace nvref

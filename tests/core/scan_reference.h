@@ -17,6 +17,9 @@ struct ReferenceRun {
   std::string tally_dir;  // where NVUSERS.DAT and NVGAMES.DAT are written
   std::string today_key;
   std::string default_from;
+  // NVGAMES.DAT cannot be opened: the scan ends where it would first look a door up, with what
+  // it wrote up to there left in NVUSERS.DAT.
+  bool door_file_fails = false;
 };
 
 void ReferenceScan(const ReferenceRun& run);
