@@ -30,6 +30,21 @@ std::string Padded(std::string_view bytes, size_t length) {
 std::string CallerKey(std::string_view name) { return Upper(Trim(name)); }
 std::string DoorKey(std::string_view name) { return std::string(Trim(name)); }
 
+// The records of an open file, in one read (see ReadTallyFile).
+host::IoError ReadRecords(host::File& file, size_t length, std::string& records) {
+  records.clear();
+  uint64_t size = 0;
+  host::IoError err = host::Size(file, size);
+  if (err != host::IoError::None) return err;
+  const std::optional<int> count = RecordCount(size, length);
+  if (!count) return host::IoError::Other;
+  records.assign(static_cast<size_t>(*count) * length, '\0');
+  size_t got = 0;
+  err = host::ReadAt(file, 0, records.data(), records.size(), got);
+  if (err != host::IoError::None) records.clear();
+  return err;
+}
+
 // Opens the file and mirrors its records, unless it is open already.
 host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const char* name,
                              size_t length, std::string (*key_of)(std::string_view)) {
@@ -39,23 +54,15 @@ host::IoError OpenRecordFile(RecordFile& rf, const std::string& log_path, const 
   host::IoError err =
       host::Open(host::JoinPath(log_path, name), host::OpenMode::ReadWrite, rf.file);
   if (err != host::IoError::None) return err;
-  uint64_t size = 0;
-  if ((err = host::Size(rf.file, size)) != host::IoError::None) return err;
-  const std::optional<int> count = RecordCount(size, length);
-  if (!count) {
-    host::Close(rf.file);
-    return host::IoError::Other;
-  }
-  std::string bytes(static_cast<size_t>(*count) * length, '\0');
-  size_t got = 0;
-  if ((err = host::ReadAt(rf.file, 0, bytes.data(), bytes.size(), got)) != host::IoError::None) {
+  std::string bytes;
+  if ((err = ReadRecords(rf.file, length, bytes)) != host::IoError::None) {
     host::Close(rf.file);
     return err;
   }
-  for (int i = 0; i < *count; ++i) {
-    rf.records.push_back(bytes.substr(static_cast<size_t>(i) * length, length));
-    rf.first_with.try_emplace(key_of(rf.records.back().substr(0, 24)), i + 1);
-  }
+  ForEachRecordOf(bytes, length, [&rf, key_of](std::string_view record) {
+    rf.records.emplace_back(record);
+    rf.first_with.try_emplace(key_of(record.substr(0, 24)), static_cast<int>(rf.records.size()));
+  });
   return host::IoError::None;
 }
 
@@ -239,27 +246,30 @@ void DeleteTallyFiles(const std::string& log_path, bool conditional, int tc_sum,
   if (!conditional || tg_sum > 0) host::Remove(host::JoinPath(log_path, kDoorFileName));
 }
 
+host::IoError ReadTallyFile(const std::string& log_path, const char* file_name,
+                            size_t record_length, std::string& records) {
+  records.clear();
+  host::File file;
+  const host::IoError err =
+      host::Open(host::JoinPath(log_path, file_name), host::OpenMode::ReadWrite, file);
+  if (err != host::IoError::None) return err;
+  return ReadRecords(file, record_length, records);
+}
+
+void ForEachRecordOf(std::string_view records, size_t record_length,
+                     const std::function<void(std::string_view)>& each) {
+  for (size_t at = 0; at + record_length <= records.size(); at += record_length) {
+    each(records.substr(at, record_length));
+  }
+}
+
 host::IoError ForEachRecord(const std::string& log_path, const char* file_name,
                             size_t record_length,
                             const std::function<void(std::string_view)>& each) {
-  host::File file;
-  host::IoError err =
-      host::Open(host::JoinPath(log_path, file_name), host::OpenMode::ReadWrite, file);
-  if (err != host::IoError::None) return err;
-  uint64_t size = 0;
-  if ((err = host::Size(file, size)) != host::IoError::None) return err;
-  const std::optional<int> count = RecordCount(size, record_length);
-  if (!count) return host::IoError::Other;
-  std::string record(record_length, '\0');
-  for (int i = 0; i < *count; ++i) {
-    size_t got = 0;
-    err = host::ReadAt(file, static_cast<uint64_t>(i) * record_length, record.data(), record_length,
-                       got);
-    if (err != host::IoError::None) return err;
-    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
-    each(record);
-  }
-  return host::IoError::None;
+  std::string records;
+  const host::IoError err = ReadTallyFile(log_path, file_name, record_length, records);
+  if (err == host::IoError::None) ForEachRecordOf(records, record_length, each);
+  return err;
 }
 
 }  // namespace nv

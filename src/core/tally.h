@@ -118,8 +118,17 @@ void ClearTallyFiles(const std::string& log_path);
 // callers, TG for the doors) is above 0. A missing file is passed over.
 void DeleteTallyFiles(const std::string& log_path, bool conditional, int tc_sum, int tg_sum);
 
-// Reads records 1 to the record count of a tally file, in order, creating a missing file empty
-// as every reader does. Stops with the error of a failed open or read.
+// Records 1 to the record count of a tally file, in one read: record n at (n - 1) * length, a
+// record cut short zero-filled to its length. A missing file is created empty, as every reader
+// does. Stops with the error of a failed open or read.
+host::IoError ReadTallyFile(const std::string& log_path, const char* file_name,
+                            size_t record_length, std::string& records);
+
+// Hands each record of `records` (as ReadTallyFile gives them) over in order.
+void ForEachRecordOf(std::string_view records, size_t record_length,
+                     const std::function<void(std::string_view)>& each);
+
+// ReadTallyFile, then ForEachRecordOf; nothing is handed over when the read fails.
 host::IoError ForEachRecord(const std::string& log_path, const char* file_name,
                             size_t record_length,
                             const std::function<void(std::string_view)>& each);

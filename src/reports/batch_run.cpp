@@ -27,17 +27,12 @@ std::string TallyPath(const Program& program) {
 // Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
 // the old one in one step: a caller's terminal or the web server reading it meanwhile sees the old
 // bulletin or the new one, never a part, and a failure leaves yesterday's as it was.
-Failure WriteBulletin(Program& program, const std::string& path, const std::string& head,
+Failure WriteBulletin(const std::string& path, const std::string& head, std::string_view records,
                       const std::function<std::string(const CallerRecord&)>& row,
                       const std::string& tail) {
-  CloseEveryFile(program);
   std::string bulletin = head;
-  const host::IoError read_error =
-      ForEachRecord(TallyDirectory(program), kCallerFileName, kCallerRecordLength,
-                    [&](std::string_view bytes) { bulletin += row(DecodeCaller(bytes)); });
-  if (read_error != host::IoError::None) {
-    return BulletinFailure{TallyPath(program), read_error, false};
-  }
+  ForEachRecordOf(records, kCallerRecordLength,
+                  [&](std::string_view bytes) { bulletin += row(DecodeCaller(bytes)); });
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
     return BulletinFailure{path, err, true};
@@ -45,30 +40,36 @@ Failure WriteBulletin(Program& program, const std::string& path, const std::stri
   return std::nullopt;
 }
 
-Failure WriteAnsiBulletin(Program& program) {
+Failure WriteAnsiBulletin(Program& program, std::string_view records) {
   const int average = AverageMinutes(program.totals);
   return WriteBulletin(
-      program, program.settings.ansi_bulletin_path,
-      AnsiHead(program.settings.bbs_name, program.today_key),
-      [average](const CallerRecord& record) { return AnsiRow(record, average); },
+      program.settings.ansi_bulletin_path, AnsiHead(program.settings.bbs_name, program.today_key),
+      records, [average](const CallerRecord& record) { return AnsiRow(record, average); },
       AnsiTail(program.totals));
 }
 
-Failure WriteHtmlBulletin(Program& program) {
-  return WriteBulletin(program, program.settings.html_bulletin_path,
-                       HtmlHead(program.settings.bbs_name, program.today_key), HtmlRow,
+Failure WriteHtmlBulletin(Program& program, std::string_view records) {
+  return WriteBulletin(program.settings.html_bulletin_path,
+                       HtmlHead(program.settings.bbs_name, program.today_key), records, HtmlRow,
                        HtmlTail(program.totals));
 }
 
+// The caller tally is read once, for the sums and both bulletins.
 Failure Bulletins(Program& program) {
-  if (const host::IoError err = ComputeDayTotals(program); err != host::IoError::None) {
+  CloseEveryFile(program);
+  std::string records;
+  if (const host::IoError err = ReadTallyFile(TallyDirectory(program), kCallerFileName,
+                                              kCallerRecordLength, records);
+      err != host::IoError::None) {
+    program.totals = DayTotals{};
     return BulletinFailure{TallyPath(program), err, false};
   }
+  program.totals = SumCallers(records);
   if (Wanted(program.settings.ansi_bulletin_path)) {
-    if (Failure failure = WriteAnsiBulletin(program)) return failure;
+    if (Failure failure = WriteAnsiBulletin(program, records)) return failure;
   }
   if (Wanted(program.settings.html_bulletin_path)) {
-    if (Failure failure = WriteHtmlBulletin(program)) return failure;
+    if (Failure failure = WriteHtmlBulletin(program, records)) return failure;
   }
   return std::nullopt;
 }

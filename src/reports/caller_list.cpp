@@ -66,20 +66,27 @@ std::string NoCallersLine(const std::string& today_key) {
   return "THERE WERE NO CALLERS FOUND FOR " + today_key;
 }
 
+DayTotals SumCallers(std::string_view records) {
+  DayTotals t;
+  ForEachRecordOf(records, kCallerRecordLength, [&t](std::string_view bytes) {
+    const CallerRecord r = DecodeCaller(bytes);
+    AddSaturated(t.minutes, r.minutes);
+    AddSaturated(t.calls, r.calls);
+    AddSaturated(t.doors, r.doors);
+    AddSaturated(t.messages, r.messages);
+    AddSaturated(t.downloads, r.downloads);
+    AddSaturated(t.uploads, r.uploads);
+  });
+  return t;
+}
+
 host::IoError ComputeDayTotals(Program& program) {
-  DayTotals& t = program.totals;
-  t = DayTotals{};
   CloseEveryFile(program);
-  return ForEachRecord(TallyDirectory(program), kCallerFileName, kCallerRecordLength,
-                       [&t](std::string_view bytes) {
-                         const CallerRecord r = DecodeCaller(bytes);
-                         AddSaturated(t.minutes, r.minutes);
-                         AddSaturated(t.calls, r.calls);
-                         AddSaturated(t.doors, r.doors);
-                         AddSaturated(t.messages, r.messages);
-                         AddSaturated(t.downloads, r.downloads);
-                         AddSaturated(t.uploads, r.uploads);
-                       });
+  std::string records;
+  const host::IoError err =
+      ReadTallyFile(TallyDirectory(program), kCallerFileName, kCallerRecordLength, records);
+  program.totals = SumCallers(records);
+  return err;
 }
 
 }  // namespace nv

@@ -42,6 +42,9 @@ std::string TotalsLine(const DayTotals& totals);
 // "THERE WERE NO CALLERS FOUND FOR " and TodayKey.
 std::string NoCallersLine(const std::string& today_key);
 
+// The day's sums over the records of NVUSERS.DAT (as ReadTallyFile gives them).
+DayTotals SumCallers(std::string_view records);
+
 // Sets program.totals from NVUSERS.DAT, after closing every open file.
 host::IoError ComputeDayTotals(Program& program);
 
