@@ -10,24 +10,26 @@
 
 namespace nv {
 
-// Failures to read a tally file leave the list as far as it got: start-up passes over them, and
-// the buttons have never reported them.
+// Failures to read a tally file leave the list without the file's lines: start-up passes over
+// them, and the buttons have never reported them.
 
 void FillCallerList(Form1& f, bool with_mark) {
   f.Panel3D1->setText(FromAnsi(kCallerHeader));
   Program& p = *f.program;
   CloseEveryFile(p);
+  std::vector<std::string> lines;
   ForEachRecord(p.settings.log_path, kCallerFileName, kCallerRecordLength,
                 [&](std::string_view bytes) {
-                  AddSorted(*f.List1, CallerLine(DecodeCaller(bytes), with_mark));
+                  lines.push_back(CallerLine(DecodeCaller(bytes), with_mark));
                 });
-  ShowTotals(f);
+  ShowTotals(f, std::move(lines));
 }
 
-void ShowTotals(Form1& f) {
+void ShowTotals(Form1& f, std::vector<std::string> lines) {
   Program& p = *f.program;
   ComputeDayTotals(p);
-  if (p.totals.minutes == 0) AddSorted(*f.List1, NoCallersLine(p.today_key));
+  if (p.totals.minutes == 0) lines.push_back(NoCallersLine(p.today_key));
+  AddSorted(*f.List1, std::move(lines));
   f.Panel3D2->setText(FromAnsi(TotalsLine(p.totals)));
 }
 
@@ -35,7 +37,9 @@ void FillDoorList(Form1& f) {
   f.List1->clear();
   f.Panel3D1->setText(FromAnsi(kDoorHeader));
   f.Panel3D2->clear();
-  BuildDoorReport(*f.program, [&f](const std::string& line) { AddSorted(*f.List1, line); });
+  std::vector<std::string> lines;
+  BuildDoorReport(*f.program, [&lines](const std::string& line) { lines.push_back(line); });
+  AddSorted(*f.List1, std::move(lines));
   f.List1->update();
   f.List1->setFocus();
 }

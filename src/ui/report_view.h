@@ -2,6 +2,9 @@
 // games report.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/main_window.h"
 
 namespace nv {
@@ -9,8 +12,9 @@ namespace nv {
 // The caller header, a line for each caller record (with the client mark when asked) and the
 // totals; the list is not cleared first.
 void FillCallerList(Form1& form, bool with_mark);
-// The day's sums, the no-callers line when no minutes were counted, and the totals line.
-void ShowTotals(Form1& form);
+// The day's sums; `lines`, with the no-callers line when no minutes were counted, into the list;
+// the totals line.
+void ShowTotals(Form1& form, std::vector<std::string> lines);
 // The door header, a line for each door game, an empty totals panel; the list is replaced.
 void FillDoorList(Form1& form);
 

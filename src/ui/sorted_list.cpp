@@ -1,7 +1,8 @@
 #include "ui/sorted_list.h"
 
-#include <QByteArray>
 #include <QListWidget>
+#include <QStringList>
+#include <algorithm>
 
 #include "core/text.h"
 #include "ui/ansi_text.h"
@@ -10,33 +11,36 @@ namespace nv {
 
 namespace {
 
-constexpr int kBytesRole = Qt::UserRole;
+// A line with its sort key, made once: upper-casing both lines at every comparison was most of
+// the cost of filling a list of thousands.
+struct Keyed {
+  std::string key;
+  std::string line;
+};
 
-bool Before(std::string_view a, std::string_view b) {
-  const std::string ua = Upper(a), ub = Upper(b);
-  return ua != ub ? ua < ub : a < b;
+bool Before(const Keyed& a, const Keyed& b) {
+  return a.key != b.key ? a.key < b.key : a.line < b.line;
 }
 
 }  // namespace
 
-void AddSorted(QListWidget& list, std::string_view line) {
-  // The first place whose line sorts after the new one: equal lines keep the order of adding.
-  int low = 0, high = list.count();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (Before(line, LineBytes(*list.item(mid)))) {
-      high = mid;
-    } else {
-      low = mid + 1;
-    }
+void AddSorted(QListWidget& list, std::vector<std::string> lines) {
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(list.count()) + lines.size());
+  // The lines already there go first, so that the stable sort puts a new line after its equal.
+  for (int i = 0; i < list.count(); ++i) {
+    std::string line = LineBytes(*list.item(i));
+    keyed.push_back({Upper(line), std::move(line)});
   }
-  auto* item = new QListWidgetItem(FromAnsi(line));
-  item->setData(kBytesRole, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
-  list.insertItem(low, item);
+  for (std::string& line : lines) keyed.push_back({Upper(line), std::move(line)});
+  std::stable_sort(keyed.begin(), keyed.end(), Before);
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(keyed.size()));
+  for (const Keyed& k : keyed) texts.push_back(FromAnsi(k.line));
+  list.clear();
+  list.addItems(texts);
 }
 
-std::string LineBytes(const QListWidgetItem& item) {
-  return item.data(kBytesRole).toByteArray().toStdString();
-}
+std::string LineBytes(const QListWidgetItem& item) { return ToAnsi(item.text()); }
 
 }  // namespace nv

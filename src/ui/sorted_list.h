@@ -1,19 +1,20 @@
 // The main window's sorted list: lines kept in ascending order of their whole text without
 // regard to case (upper-cased in the ANSI code page, then the bytes themselves, so that the order
-// never depends on insertion). Each item keeps the line's bytes, so that what the list shows can
-// be read back exactly.
+// never depends on insertion). What the list shows converts back to the line's exact bytes.
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 class QListWidget;
 class QListWidgetItem;
 
 namespace nv {
 
-void AddSorted(QListWidget& list, std::string_view line);
-// The bytes of a line that AddSorted added.
+// Adds `lines` to the list in one step, each in its sorted place; a line equal to one already
+// there comes after it, as do equal lines after one another in the order given.
+void AddSorted(QListWidget& list, std::vector<std::string> lines);
+// The bytes of a line of the list.
 std::string LineBytes(const QListWidgetItem& item);
 
 }  // namespace nv

@@ -47,7 +47,7 @@ struct Viewer : nvtest::WindowTest {
     return lines;
   }
   void SelectCaller(const std::string& line) {
-    AddSorted(*form->List1, line);
+    AddSorted(*form->List1, {line});
     form->List1->setCurrentRow(0);
     form->List1->setFocus();
   }
