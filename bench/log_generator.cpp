@@ -112,6 +112,7 @@ struct NodeLog {
   int node;
   std::string out;  // what is not yet written
   std::ofstream file;
+  bool in_today = false;  // the day being written is today
 
   bool Hostile() const { return options.hostile; }
 
@@ -146,6 +147,7 @@ struct NodeLog {
   }
 
   std::string CallerName() {
+    if (in_today && options.callers > 0) return "CALLER " + std::to_string(rng.Below(options.callers));
     return Hostile() && rng.Chance(30) ? rng.Pick(kHostileNames) : rng.Pick(kNames);
   }
   std::string Place() { return Hostile() && rng.Chance(20) ? rng.Pick(kHostilePlaces) : rng.Pick(kPlaces); }
@@ -202,7 +204,7 @@ struct NodeLog {
       minute += 1 + rng.Below(3);
       return;
     }
-    const int activities = rng.Below(8);
+    const int activities = rng.Below(in_today ? options.activities : 8);
     for (int i = 0; i < activities; ++i) {
       minute += rng.Below(6);
       const std::string t = Clock(minute) + " ";
@@ -236,6 +238,7 @@ struct NodeLog {
   }
 
   void DayOf(const Day& day, bool today, int bots_first, int bots) {
+    in_today = today;
     const std::string key = DateKey(day);
     int minute = 5 + rng.Below(60);
     Line(Clock(minute) + " Node " + std::to_string(node) + " up on " + key);
@@ -298,7 +301,15 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
     }
     const int bots = o.bot_names / o.nodes + (node <= o.bot_names % o.nodes ? 1 : 0);
     const int bots_first = (o.bot_names / o.nodes) * (node - 1) + std::min(node - 1, o.bot_names % o.nodes);
-    for (int d = earlier; d >= 1; --d) log.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
+    // Dates carry two-digit years, so a day a hundred years back has today's key: the earlier
+    // days stay within the century before today, and a set too big for that has each date
+    // written as several days of the node's log.
+    constexpr int kMaxDaysBack = 36000;
+    const int rounds = (earlier + kMaxDaysBack - 1) / kMaxDaysBack;
+    const int days_back = rounds > 0 ? (earlier + rounds - 1) / rounds : 0;
+    for (int d = days_back; d >= 1; --d) {
+      for (int r = 0; r < rounds; ++r) log.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
+    }
     if (!(o.hostile && node == o.nodes && log.rng.Chance(30))) log.DayOf(o.today, true, bots_first, bots);
     log.Flush();
     if (!log.file) return false;

@@ -29,6 +29,10 @@ struct LogOptions {
   int sessions_per_day = 10;  // per node
   // Bot sessions today, each with a distinct failed-login name, spread over the nodes.
   int bot_names = 0;
+  // Today's sessions: callers drawn from this many distinct names (0: a few dozen), and up to
+  // this many activity lines each.
+  int callers = 0;
+  int activities = 8;
 };
 
 // Writes ACTIVITY.1 .. ACTIVITY.<nodes>, WILDCAT.LOG and NVTALLY.ACT into `dir` (which must

@@ -1,5 +1,5 @@
 // nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S [--bytes B] [--hostile]
-//                   [--bots K] [--sessions K]
+//                   [--bots K] [--sessions K] [--callers K] [--activities K]
 // Writes a BBS log directory: ACTIVITY.1..N, WILDCAT.LOG and NVTALLY.ACT.
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S "
-               "[--bytes B] [--hostile] [--bots K] [--sessions K]\n");
+               "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K]\n");
   return 2;
 }
 
@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
       options.bot_names = static_cast<int>(number);
     } else if (flag == "--sessions") {
       options.sessions_per_day = static_cast<int>(number);
+    } else if (flag == "--callers") {
+      options.callers = static_cast<int>(number);
+    } else if (flag == "--activities") {
+      options.activities = static_cast<int>(number);
     } else {
       return Usage();
     }

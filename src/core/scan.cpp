@@ -9,24 +9,6 @@
 
 namespace nv {
 
-bool IsSeparator(std::string_view line) {
-  return FindBytes(line, kSeparator) != std::string_view::npos;
-}
-bool IsHeader(std::string_view line, std::string_view today_key) {
-  return Contains(line, today_key) && Cut(line, 1, 5) != "     ";
-}
-bool IsClient(std::string_view line) { return Contains(line, "Run client"); }
-bool IsMessage(std::string_view line) { return Contains(line, "Wrote message"); }
-bool IsDownload(std::string_view line) {
-  return Contains(line, "File") && Contains(line, "downloaded");
-}
-bool IsUpload(std::string_view line) {
-  return Contains(line, "File") && Contains(line, "uploaded");
-}
-bool IsDoor(std::string_view line) { return Contains(line, "Running door"); }
-bool IsFailedLogin(std::string_view line) { return Contains(line, "failed password check"); }
-bool IsSignOff(std::string_view line) { return Contains(line, "Signed"); }
-
 int MinuteOfLine(std::string_view line) {
   return static_cast<int>(60 * NumericValue(Cut(line, 1, 2)) + NumericValue(Cut(line, 4, 2)));
 }
@@ -87,8 +69,8 @@ void SessionParser::CloseSession() {
   if (program.parser.events) program.parser.events->CallCounted(program.tally, sign_on_minute);
 }
 
-void SessionParser::HeaderStep(std::string_view line) {
-  if (!IsHeader(line, program.today_key)) return;
+void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
+  if (!(kinds & kTodayLine) || Cut(line, 1, 5) == "     ") return;
   ParserState& s = program.parser;
   sign_on_minute = MinuteOfLine(line);
   const size_t b = Column(line, "[");
@@ -100,7 +82,7 @@ void SessionParser::HeaderStep(std::string_view line) {
     if (s.parsed_name.size() > 24) s.parsed_name.resize(24);
     s.parsed_time.assign(Cut(line, 1, 5));
   } else {
-    s.parsed_name = " ";
+    s.parsed_name.assign(1, ' ');
   }
   const long c = static_cast<long>(Column(line, "] -"));
   const long d = static_cast<long>(Column(line, " on "));
@@ -115,26 +97,26 @@ void SessionParser::HeaderStep(std::string_view line) {
   FindOrAddCallerStep();
 }
 
-void SessionParser::DetailSteps(std::string_view line) {
+void SessionParser::DetailSteps(std::string_view line, unsigned kinds) {
   CallerRecord& rec = caller();
   ParserState& s = program.parser;
-  if (IsClient(line)) rec.client_flag = 1;
-  if (IsMessage(line)) AddCount(rec.messages, 1);
-  if (IsDownload(line)) AddCount(rec.downloads, 1);
-  if (IsUpload(line)) AddCount(rec.uploads, 1);
-  if (IsDoor(line) && s.session_open) {
+  if (kinds & kClientLine) rec.client_flag = 1;
+  if (kinds & kMessageLine) AddCount(rec.messages, 1);
+  if ((kinds & kFileLine) && (kinds & kDownloadedLine)) AddCount(rec.downloads, 1);
+  if ((kinds & kFileLine) && (kinds & kUploadedLine)) AddCount(rec.uploads, 1);
+  if ((kinds & kDoorLine) && s.session_open) {
     s.parsed_door.assign(Cut(line, 14, 24));
     CheckTally(FindOrAddDoor(program.tally, TallyDirectory(program), s.parsed_door), door_file);
     AddCount(program.tally.door.times_played, 1);
     AddCount(rec.doors, 1);
     WriteDoorBack(program.tally);
   }
-  if (IsSeparator(line) && s.session_open) CloseSession();
+  if ((kinds & kSeparatorLine) && s.session_open) CloseSession();
 }
 
-void SessionParser::RecordFailedLogin() {
+void SessionParser::RecordFailedLogin(unsigned kinds) {
   ParserState& s = program.parser;
-  if (!s.session_open || !IsFailedLogin(s.current_line)) return;
+  if (!s.session_open || !(kinds & kFailedLoginLine)) return;
   CloseSession();
   const std::string_view line = s.current_line;
   const size_t f = Column(line, "f");
@@ -147,11 +129,11 @@ void SessionParser::RecordFailedLogin() {
   s.parsed_time.assign(Cut(line, 1, 5));
   FindOrAddCallerStep();
   // The attempt's own lines up to the next separator are examined by no test.
-  skipping_attempt = !IsSeparator(s.current_line);
+  skipping_attempt = !(kinds & kSeparatorLine);
 }
 
-void SessionParser::SignOffStep(std::string_view line) {
-  if (!IsSignOff(line) || !program.parser.session_open) return;
+void SessionParser::SignOffStep(std::string_view line, unsigned kinds) {
+  if (!(kinds & kSignOffLine) || !program.parser.session_open) return;
   const int m = MinuteOfLine(line);
   if (m == sign_on_minute) {
     AddCount(caller().minutes, 1);
@@ -168,16 +150,18 @@ void SessionParser::SignOffStep(std::string_view line) {
 void SessionParser::Feed(std::string_view line, bool last) {
   ParserState& s = program.parser;
   if (skipping_attempt) {
-    if (!IsSeparator(line)) return;
+    if (FindBytes(line, kSeparator) == std::string_view::npos) return;
     skipping_attempt = false;
   }
   s.current_line.assign(line);
-  RecordFailedLogin();
+  if (!kinds_of) kinds_of.emplace(program.today_key);
+  const unsigned kinds = kinds_of->Of(line);
+  RecordFailedLogin(kinds);
   if (skipping_attempt) return;
-  SignOffStep(s.current_line);
+  SignOffStep(s.current_line, kinds);
   if (last) return;
-  HeaderStep(s.current_line);
-  DetailSteps(s.current_line);
+  HeaderStep(s.current_line, kinds);
+  DetailSteps(s.current_line, kinds);
 }
 
 void SessionParser::End() {
@@ -248,7 +232,11 @@ void Report(Program& program, const ParseFailure& failure) {
   std::string text = FatalFailureText(failure.kind) ? FatalFailureText(failure.kind)
                                                     : "Tally File Not Written...";
   if (failure.kind == host::IoError::PastEnd) text += program.today_key;
-  text += " " + QuotedPath(failure.path) + ": " + ReasonText(failure.kind);
+  // Appended piece by piece: GCC 12 warns falsely on " " + std::string here.
+  text += ' ';
+  text += QuotedPath(failure.path);
+  text += ": ";
+  text += ReasonText(failure.kind);
   if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
 }
 

@@ -3,10 +3,12 @@
 // order; see ParseSessions in scan.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/line_kinds.h"
 #include "core/tally.h"
 #include "platform/host.h"
 
@@ -56,17 +58,6 @@ struct ScanReport {
 // standard error or a message box.
 std::vector<std::string> UnreadDescriptions(const ScanReport& report);
 
-// The kinds of activity-log line; a line may be of several.
-bool IsSeparator(std::string_view line);
-bool IsHeader(std::string_view line, std::string_view today_key);
-bool IsClient(std::string_view line);
-bool IsMessage(std::string_view line);
-bool IsDownload(std::string_view line);
-bool IsUpload(std::string_view line);
-bool IsDoor(std::string_view line);
-bool IsFailedLogin(std::string_view line);
-bool IsSignOff(std::string_view line);
-
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
 int MinuteOfLine(std::string_view line);
 
@@ -87,6 +78,9 @@ struct SessionParser {
   Program& program;
   const std::string caller_file;  // the tally files, named in a failure's message
   const std::string door_file;
+  // The kinds of a line for program.today_key, made at the first line: a parser may be made
+  // beside its Program, before the day it tallies is set.
+  std::optional<LineKinds> kinds_of;
   int sign_on_minute = 0;         // SignOnMinute
   bool skipping_attempt = false;  // a failed login skips to the next separator line
 
@@ -101,10 +95,10 @@ struct SessionParser {
   CallerRecord& caller();
   void FindOrAddCallerStep();
   void CloseSession();
-  void HeaderStep(std::string_view line);
-  void DetailSteps(std::string_view line);
-  void RecordFailedLogin();
-  void SignOffStep(std::string_view line);
+  void HeaderStep(std::string_view line, unsigned kinds);
+  void DetailSteps(std::string_view line, unsigned kinds);
+  void RecordFailedLogin(unsigned kinds);
+  void SignOffStep(std::string_view line, unsigned kinds);
 };
 
 // Reads every log of the list and tallies today's sessions, from empty tally files; what it could

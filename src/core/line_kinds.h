@@ -1,0 +1,50 @@
+// The kinds of activity-log line the session parser acts on, each the presence of a text
+// anywhere in the line; a line may be of several.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+enum LineKind : unsigned {
+  kSeparatorLine = 1u << 0,    // forty hyphens
+  kTodayLine = 1u << 1,        // TodayKey
+  kClientLine = 1u << 2,       // "Run client"
+  kMessageLine = 1u << 3,      // "Wrote message"
+  kFileLine = 1u << 4,         // "File"
+  kDownloadedLine = 1u << 5,   // "downloaded"
+  kUploadedLine = 1u << 6,     // "uploaded"
+  kDoorLine = 1u << 7,         // "Running door"
+  kFailedLoginLine = 1u << 8,  // "failed password check"
+  kSignOffLine = 1u << 9,      // "Signed"
+};
+
+// Finds every kind of a line in one pass over it. On a busy day each line of an open session
+// meets ten tests, and a search of the line for each text was most of the scan's time; here each
+// pair of neighbouring bytes is looked up once in a table of the pairs that begin a text, and the
+// texts are compared only where one may begin.
+class LineKinds {
+ public:
+  explicit LineKinds(std::string_view today_key);
+  unsigned Of(std::string_view line) const;
+
+ private:
+  struct Text {
+    std::string bytes;
+    unsigned kind;
+  };
+  void Add(std::string bytes, unsigned kind);
+
+  std::array<Text, 10> texts_;  // the texts of two bytes or more
+  size_t count_ = 0;
+  unsigned always_ = 0;  // the kind of an empty text, found in every line
+  // A text of one byte has no pair; only a key made by hand can be one.
+  std::string short_texts_;
+  std::array<unsigned, 2> short_kinds_{};
+  std::array<uint64_t, 1024> starts_{};  // one bit for each pair of bytes that begins a text
+};
+
+}  // namespace nv
