@@ -131,8 +131,9 @@ std::string EncodeCaller(const CallerRecord& r) {
 }
 
 CallerRecord DecodeCaller(std::string_view raw) {
-  const std::string bytes = Padded(raw, kCallerRecordLength);
-  const std::string_view b(bytes);
+  const std::string padded =
+      raw.size() < kCallerRecordLength ? Padded(raw, kCallerRecordLength) : "";
+  const std::string_view b = padded.empty() ? raw : padded;
   CallerRecord r;
   r.caller_name.assign(b.substr(0, 24));
   r.calling_from.assign(b.substr(24, 24));
@@ -154,7 +155,9 @@ std::string EncodeDoor(const DoorRecord& r) {
 }
 
 DoorRecord DecodeDoor(std::string_view raw) {
-  const std::string bytes = Padded(raw, kDoorRecordLength);
+  // A whole record, as every one in the tally's mirror is, needs no padded copy.
+  const std::string padded = raw.size() < kDoorRecordLength ? Padded(raw, kDoorRecordLength) : "";
+  const std::string_view bytes = padded.empty() ? raw : padded;
   DoorRecord r;
   r.door_name.assign(bytes.substr(0, 24));
   r.times_played = GetCount(bytes, 24);
@@ -199,8 +202,8 @@ host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
   host::IoError err =
       OpenRecordFile(t.door_file, log_path, kDoorFileName, kDoorRecordLength, DoorKey);
   if (err != host::IoError::None) return err;
-  std::string key = DoorKey(parsed_door);
-  if (const auto it = t.door_file.first_with.find(key); it != t.door_file.first_with.end()) {
+  if (const auto it = t.door_file.first_with.find(Trim(parsed_door));
+      it != t.door_file.first_with.end()) {
     t.door = DecodeDoor(t.door_file.records[static_cast<size_t>(it->second - 1)]);
     t.door_index = it->second;
     return host::IoError::None;

@@ -69,7 +69,13 @@ struct RecordFile {
   host::File file;
   bool in_memory = false;            // the records are kept here only, and no file is touched
   std::vector<std::string> records;  // the bytes of records 1..n
-  std::unordered_map<std::string, int> first_with;  // match key -> first record number
+  // Found by a key's bytes wherever they are, so a look-up makes no string of its own.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, int, KeyHash, std::equal_to<>>
+      first_with;  // match key -> first record number
   // The span of records, by index from 0, that holds every change not yet written; empty when
   // none waits. Records inside it that did not change are written as the file holds them.
   size_t changed_from = 0;
