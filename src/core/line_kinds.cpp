@@ -1,61 +1,72 @@
 #include "core/line_kinds.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace nv {
 
 namespace {
 
-unsigned Pair(char a, char b) {
-  return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 |
-         static_cast<unsigned char>(b);
+struct Text {
+  std::string_view bytes;
+  unsigned kind;
+};
+
+const std::string kHyphens(40, '-');
+
+// The texts of every day; the key is the day's own.
+const Text kTexts[] = {
+    {kHyphens, kSeparatorLine},      {"Run client", kClientLine},
+    {"Wrote message", kMessageLine}, {"File", kFileLine},
+    {"downloaded", kDownloadedLine}, {"uploaded", kUploadedLine},
+    {"Running door", kDoorLine},     {"failed password check", kFailedLoginLine},
+    {"Signed", kSignOffLine},
+};
+
+// Two bytes as one load reads them, whatever the machine's byte order.
+uint16_t Pair(const char* at) {
+  uint16_t pair;
+  std::memcpy(&pair, at, 2);
+  return pair;
+}
+
+// For each pair of bytes, whether one of kTexts begins with it: 64 KiB, made once and shared by
+// every parser (the trends program has one for each day of the logs).
+const std::array<bool, 65536>& Starts() {
+  static const std::unique_ptr<std::array<bool, 65536>> starts = [] {
+    auto table = std::make_unique<std::array<bool, 65536>>();
+    for (const Text& text : kTexts) (*table)[Pair(text.bytes.data())] = true;
+    return table;
+  }();
+  return *starts;
+}
+
+bool At(std::string_view line, size_t i, std::string_view text) {
+  return text.size() <= line.size() - i &&
+         std::memcmp(line.data() + i, text.data(), text.size()) == 0;
 }
 
 }  // namespace
 
-LineKinds::LineKinds(std::string_view today_key) {
-  Add(std::string(40, '-'), kSeparatorLine);
-  Add(std::string(today_key), kTodayLine);
-  Add("Run client", kClientLine);
-  Add("Wrote message", kMessageLine);
-  Add("File", kFileLine);
-  Add("downloaded", kDownloadedLine);
-  Add("uploaded", kUploadedLine);
-  Add("Running door", kDoorLine);
-  Add("failed password check", kFailedLoginLine);
-  Add("Signed", kSignOffLine);
-}
-
-void LineKinds::Add(std::string bytes, unsigned kind) {
-  if (bytes.empty()) {
-    always_ |= kind;
-  } else if (bytes.size() == 1) {
-    short_kinds_[short_texts_.size()] = kind;
-    short_texts_ += bytes;
-  } else {
-    const unsigned pair = Pair(bytes[0], bytes[1]);
-    starts_[pair >> 6] |= uint64_t{1} << (pair & 63);
-    texts_[count_++] = Text{std::move(bytes), kind};
-  }
+LineKinds::LineKinds(std::string_view today_key) : key_(today_key) {
+  if (key_.size() >= 2) key_pair_ = Pair(key_.data());
 }
 
 unsigned LineKinds::Of(std::string_view line) const {
-  unsigned kinds = always_;
+  // A key too short for a pair, which only a test makes, is searched for the plain way.
+  unsigned kinds = key_.size() < 2 && line.find(key_) != std::string_view::npos ? kTodayLine : 0u;
+  const std::array<bool, 65536>& starts = Starts();
   const char* p = line.data();
-  const size_t n = line.size();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const unsigned pair = Pair(p[i], p[i + 1]);
-    if (!(starts_[pair >> 6] >> (pair & 63) & 1)) continue;
-    for (size_t t = 0; t < count_; ++t) {
-      const std::string& text = texts_[t].bytes;
-      if (text.size() <= n - i && text[0] == p[i] && text[1] == p[i + 1] &&
-          std::memcmp(text.data(), p + i, text.size()) == 0) {
-        kinds |= texts_[t].kind;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const uint16_t pair = Pair(p + i);
+    if (pair == key_pair_ && key_.size() >= 2 && At(line, i, key_)) kinds |= kTodayLine;
+    if (!starts[pair]) continue;
+    for (const Text& text : kTexts) {
+      if (text.bytes[0] == p[i] && text.bytes[1] == p[i + 1] && At(line, i, text.bytes)) {
+        kinds |= text.kind;
       }
     }
-  }
-  for (size_t t = 0; t < short_texts_.size(); ++t) {
-    if (line.find(short_texts_[t]) != std::string_view::npos) kinds |= short_kinds_[t];
   }
   return kinds;
 }

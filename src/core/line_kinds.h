@@ -2,7 +2,6 @@
 // anywhere in the line; a line may be of several.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,19 +31,8 @@ class LineKinds {
   unsigned Of(std::string_view line) const;
 
  private:
-  struct Text {
-    std::string bytes;
-    unsigned kind;
-  };
-  void Add(std::string bytes, unsigned kind);
-
-  std::array<Text, 10> texts_;  // the texts of two bytes or more
-  size_t count_ = 0;
-  unsigned always_ = 0;  // the kind of an empty text, found in every line
-  // A text of one byte has no pair; only a key made by hand can be one.
-  std::string short_texts_;
-  std::array<unsigned, 2> short_kinds_{};
-  std::array<uint64_t, 1024> starts_{};  // one bit for each pair of bytes that begins a text
+  std::string key_;
+  uint16_t key_pair_ = 0;  // the key's first two bytes, when it has two
 };
 
 }  // namespace nv

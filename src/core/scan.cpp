@@ -229,8 +229,8 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
 }
 
 void Report(Program& program, const ParseFailure& failure) {
-  std::string text = FatalFailureText(failure.kind) ? FatalFailureText(failure.kind)
-                                                    : "Tally File Not Written...";
+  std::string text =
+      FatalFailureText(failure.kind) ? FatalFailureText(failure.kind) : "Tally File Not Written...";
   if (failure.kind == host::IoError::PastEnd) text += program.today_key;
   // Appended piece by piece: GCC 12 warns falsely on " " + std::string here.
   text += ' ';

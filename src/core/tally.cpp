@@ -215,7 +215,9 @@ host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
   return host::IoError::None;
 }
 
-void WriteCallerBack(TallyState& t) { WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller)); }
+void WriteCallerBack(TallyState& t) {
+  WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller));
+}
 
 void WriteDoorBack(TallyState& t) { WriteBack(t.door_file, t.door_index, EncodeDoor(t.door)); }
 

@@ -58,8 +58,8 @@ Failure WriteHtmlBulletin(Program& program, std::string_view records) {
 Failure Bulletins(Program& program) {
   CloseEveryFile(program);
   std::string records;
-  if (const host::IoError err = ReadTallyFile(TallyDirectory(program), kCallerFileName,
-                                              kCallerRecordLength, records);
+  if (const host::IoError err =
+          ReadTallyFile(TallyDirectory(program), kCallerFileName, kCallerRecordLength, records);
       err != host::IoError::None) {
     program.totals = DayTotals{};
     return BulletinFailure{TallyPath(program), err, false};

@@ -18,10 +18,9 @@ void FillCallerList(Form1& f, bool with_mark) {
   Program& p = *f.program;
   CloseEveryFile(p);
   std::vector<std::string> lines;
-  ForEachRecord(p.settings.log_path, kCallerFileName, kCallerRecordLength,
-                [&](std::string_view bytes) {
-                  lines.push_back(CallerLine(DecodeCaller(bytes), with_mark));
-                });
+  ForEachRecord(
+      p.settings.log_path, kCallerFileName, kCallerRecordLength,
+      [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); });
   ShowTotals(f, std::move(lines));
 }
 

@@ -1,0 +1,45 @@
+#include "core/line_kinds.h"
+
+#include <gtest/gtest.h>
+
+namespace nv {
+namespace {
+
+TEST(LineKinds, EveryTextAnywhereInTheLine) {
+  const std::string sep(40, '-');
+  const struct {
+    std::string line;
+    unsigned kinds;
+  } cases[] = {
+      {"10:00 JOHN [1] - DALLAS on 3/20/97", kTodayLine},
+      {"3/20/97", kTodayLine},  // the whole line
+      {"10:00 on 3/20/9", 0},   // cut short at the end
+      {"10:00 on 13/20/97", kTodayLine},
+      {"10:05 Run client WCNAV", kClientLine},
+      {"10:05 Running door", kDoorLine},  // the same first bytes as "Run client"
+      {"Run clientRunning door", kClientLine | kDoorLine},
+      {"10:01 Wrote message #1 to ALL", kMessageLine},
+      {"10:02 File GAME.ZIP downloaded", kFileLine | kDownloadedLine},
+      {"10:03 File PIC.GIF uploaded", kFileLine | kUploadedLine},
+      {"10:04 FILE x downloaded Uploaded", kDownloadedLine},  // with case
+      {"10:07 JOHN failed password check", kFailedLoginLine},
+      {"10:45 Signed off", kSignOffLine},
+      {"10:45 Signe", 0},
+      {sep, kSeparatorLine},
+      {sep.substr(1), 0},
+      {"x" + sep.substr(1) + "x" + sep.substr(1), 0},  // two runs of 39 are no separator
+      {"x" + sep.substr(1) + "x" + sep, kSeparatorLine},
+      {"---" + sep + "-- 3/20/97 Signed", kSeparatorLine | kTodayLine | kSignOffLine},
+      {"", 0},
+      {"F", 0},
+  };
+  const LineKinds kinds("3/20/97");
+  for (const auto& c : cases) EXPECT_EQ(kinds.Of(c.line), c.kinds) << c.line;
+  // Keys a test may set: an empty key is in every line, one of a byte where that byte is.
+  EXPECT_EQ(LineKinds("").Of("abc"), kTodayLine);
+  EXPECT_EQ(LineKinds("7").Of("10:07"), kTodayLine);
+  EXPECT_EQ(LineKinds("7").Of("10:08"), 0u);
+}
+
+}  // namespace
+}  // namespace nv
