@@ -31,8 +31,16 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
                       const std::function<std::string(const CallerRecord&)>& row,
                       const std::string& tail) {
   std::string bulletin = head;
-  ForEachRecordOf(records, kCallerRecordLength,
-                  [&](std::string_view bytes) { bulletin += row(DecodeCaller(bytes)); });
+  ForEachRecordOf(records, kCallerRecordLength, [&](std::string_view bytes) {
+    const std::string line = row(DecodeCaller(bytes));
+    // Room for every row at the size of the first, so that a day of thousands of callers is
+    // not copied again at each doubling.
+    if (bulletin.size() == head.size()) {
+      bulletin.reserve(head.size() + tail.size() +
+                       (line.size() + 16) * (records.size() / kCallerRecordLength));
+    }
+    bulletin += line;
+  });
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
     return BulletinFailure{path, err, true};

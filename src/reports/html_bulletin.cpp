@@ -38,9 +38,13 @@ std::string Field(std::string_view stored) {
 }  // namespace
 
 std::string NbspPad(int k) {
-  std::string pad;
-  for (int i = 0; i < std::min(k, kMaxPad); ++i) pad += kNbsp;
-  return pad;
+  // Cut from one run of the longest pad: a bulletin asks for several pads on each of its rows.
+  static const std::string kLongest = [] {
+    std::string pad;
+    for (int i = 0; i < kMaxPad; ++i) pad += kNbsp;
+    return pad;
+  }();
+  return kLongest.substr(0, static_cast<size_t>(std::clamp(k, 0, kMaxPad)) * kNbsp.size());
 }
 
 std::string HtmlSafe(std::string_view text) {
