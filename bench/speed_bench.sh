@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Whole processes as a SysOp runs them, each as a ratio to a yardstick on the same files, in one
+# run (median of five paired runs, A and B in turn):
+#   (a) a day that dominates the logs (50,000 sessions of 20,000 callers, about 5.6 M lines):
+#       "nvtally OUTPUT" against LC_ALL=C mawk counting header lines per caller (target: at most
+#       1.0; stretch: 4 x grep -F -c of today's key);
+#   (b) about BYTES of earlier days (default 1 GB) with today's sessions at the end: against
+#       grep -F -c (target: at most 1.0) and cat into /dev/null (target: at most 1.5);
+#   (c) the bulletin run alone for 32,767 callers against cp of the two finished bulletins to new
+#       files and sync of them (target: at most 2);
+#   (d) the interactive start from the end of the scan to the first picture, against a minimal
+#       Qt program that reads the tally, sorts and shows it (target: at most 1.3 at 20,000
+#       callers; the cost per caller at 30,000 at most 1.2 times that at 1,500);
+# and the peak memory of each (target: under 64 MB).
+# Usage: bench/speed_bench.sh [BYTES]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bytes="${1:-1073741824}"
+build="$root/build-bench"
+data="$root/build-bench-speed"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNVTALLY_BENCH=ON \
+  -DNVTALLY_TESTS=OFF >/dev/null
+cmake --build "$build" --target nvtally nvtally_make_logs nvtally_bulletin_bench \
+  nvtally_list_bench >/dev/null
+rm -rf "$data"
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$data/bin"
+cp "$build/nvtally" "$data/bin/"
+today=$(date +%-m/%-d/%y)
+
+# Five paired runs of A and B; prints the median wall seconds of each, the median of the pairs'
+# ratios and A's largest peak in MB.
+timed() {  # output file, command...: "wall_seconds peak_kib"
+  local out=$1 start end
+  shift
+  start=$(date +%s.%N)
+  # Not into /dev/null: GNU grep stops at the first match there, even when counting.
+  /usr/bin/time -f "%M" -o "$out.kib" "$@" >"$out.stdout" 2>&1 || true
+  end=$(date +%s.%N)
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(cat "$out.kib")" >"$out"
+}
+median() { sort -n | sed -n 3p; }
+paired() {  # A-command... -- B-command...
+  local a=() b=()
+  while [ "$1" != "--" ]; do a+=("$1"); shift; done
+  shift
+  b=("$@")
+  : >"$data/pairs"
+  "${a[@]}" >/dev/null 2>&1 || true  # warm-up, not counted
+  "${b[@]}" >/dev/null 2>&1 || true
+  for _ in 1 2 3 4 5; do
+    timed "$data/ta" "${a[@]}"
+    timed "$data/tb" "${b[@]}"
+    echo "$(cat "$data/ta") $(cat "$data/tb")" >>"$data/pairs"
+  done
+  echo "$(awk '{ print $1 }' "$data/pairs" | median) $(awk '{ print $3 }' "$data/pairs" | median)" \
+    "$(awk '{ printf "%.2f\n", ($3 > 0) ? $1 / $3 : 0 }' "$data/pairs" | median)" \
+    "$(awk '{ m = ($2 > m) ? $2 : m } END { printf "%.1f", m / 1024 }' "$data/pairs")"
+}
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "ok" : "OVER TARGET" }'; }
+config() {  # the log directory; no bulletins
+  printf 'Bench BBS\r\nSysop\r\nLOCAL\r\n%s\r\n   \r\n   \r\nNONE\r\n' "$1" >"$data/bin/NVTALLY.INI"
+}
+report() {  # what, then "A B ratio peak", target
+  local what=$1 a b ratio peak
+  read -r a b ratio peak <<<"$2"
+  echo "$what: ${a}s against ${b}s: ratio $ratio (target <= $3: $(verdict "$ratio" "$3")); peak ${peak} MB"
+}
+logs() { printf '%s\n' "$1"/ACTIVITY.*; }
+
+echo "(a) generating a day that dominates the logs ..."
+"$build/nvtally_make_logs" "$data/busy" --date "$today" --nodes 4 --days 2 --seed 1 \
+  --sessions 12500 --callers 20000 --activities 220
+config "$data/busy"
+mapfile -t busy < <(logs "$data/busy")
+cat "${busy[@]}" >/dev/null
+printf '%s\n' '#!/bin/sh' "LC_ALL=C exec mawk -v k=\"$today\" 'index(\$0, k) { c[\$2 \" \" \$3]++ } END { print length(c) }' \"\$@\"" >"$data/awk_count"
+chmod +x "$data/awk_count"
+report "(a) $(cat "${busy[@]}" | wc -c) bytes, nvtally OUTPUT vs mawk per-caller count" \
+  "$(paired "$data/bin/nvtally" OUTPUT -- "$data/awk_count" "${busy[@]}")" 1.0
+report "(a) the same vs grep -F -c" \
+  "$(paired "$data/bin/nvtally" OUTPUT -- grep -F -c -- "$today" "${busy[@]}")" 4.0
+rm -rf "$data/busy"
+
+echo "(b) generating $bytes bytes of earlier days ..."
+"$build/nvtally_make_logs" "$data/big" --date "$today" --nodes 8 --days 2 --seed 1 --bytes "$bytes"
+config "$data/big"
+mapfile -t big < <(logs "$data/big")
+cat "${big[@]}" >/dev/null
+report "(b) $(cat "${big[@]}" | wc -c) bytes, nvtally OUTPUT vs grep -F -c" \
+  "$(paired "$data/bin/nvtally" OUTPUT -- grep -F -c -- "$today" "${big[@]}")" 1.0
+report "(b) the same vs cat > /dev/null" \
+  "$(paired "$data/bin/nvtally" OUTPUT -- sh -c 'cat "$@" >/dev/null' cat "${big[@]}")" 1.5
+rm -rf "$data/big"
+
+mkdir -p "$data/bulletins"
+bulletin=$("$build/bench/nvtally_bulletin_bench" "$data/bulletins" 32767)
+copy_s=$(for _ in 1 2 3 4 5; do
+  timed "$data/tc" sh -c 'cd "$1" && cp NVTALLY.BBS a.bbs && cp NVTALLY.HTM a.htm && sync a.bbs a.htm' \
+    copy "$data/bulletins"
+  rm -f "$data/bulletins/a.bbs" "$data/bulletins/a.htm"
+  awk '{ print $1 }' "$data/tc"
+done | median)
+run_s=$(echo "$bulletin" | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
+peak=$(echo "$bulletin" | sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p')
+ratio=$(awk -v a="$run_s" -v b="$copy_s" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
+report "(c) both bulletins for 32,767 callers vs cp + sync of them" \
+  "$run_s $copy_s $ratio $(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" 2
+
+for n in 1500 20000 30000; do
+  "$build/bench/nvtally_list_bench" "$n" 2>/dev/null
+done | tee "$data/list"
+at() { sed -n "s/^callers=$1 .*$2=\([0-9.]*\).*/\1/p" "$data/list"; }
+echo "(d) at 20,000 callers: ratio $(at 20000 ratio) (target <= 1.3: $(verdict "$(at 20000 ratio)" 1.3));" \
+  "cost per caller at 30,000 over 1,500: $(awk -v a="$(at 30000 per_caller_us)" -v b="$(at 1500 per_caller_us)" \
+  'BEGIN { r = a / b; printf "%.2f (target <= 1.2: %s)", r, (r <= 1.2) ? "ok" : "OVER TARGET" }')"
