@@ -50,7 +50,10 @@ bool At(std::string_view line, size_t i, std::string_view text) {
 }  // namespace
 
 LineKinds::LineKinds(std::string_view today_key) : key_(today_key) {
-  if (key_.size() >= 2) key_pair_ = Pair(key_.data());
+  if (key_.size() < 2) return;
+  const size_t slash = key_.find('/');
+  if (slash != std::string::npos && slash >= 1) key_pair_at_ = slash - 1;
+  key_pair_ = Pair(key_.data() + key_pair_at_);
 }
 
 unsigned LineKinds::Of(std::string_view line) const {
@@ -60,10 +63,15 @@ unsigned LineKinds::Of(std::string_view line) const {
   const char* p = line.data();
   for (size_t i = 0; i + 1 < line.size(); ++i) {
     const uint16_t pair = Pair(p + i);
-    if (pair == key_pair_ && key_.size() >= 2 && At(line, i, key_)) kinds |= kTodayLine;
+    if (pair == key_pair_ && key_.size() >= 2 && i >= key_pair_at_ &&
+        At(line, i - key_pair_at_, key_)) {
+      kinds |= kTodayLine;
+    }
     if (!starts[pair]) continue;
     for (const Text& text : kTexts) {
-      if (text.bytes[0] == p[i] && text.bytes[1] == p[i + 1] && At(line, i, text.bytes)) {
+      // A kind found once needs no second look: a separator line has 39 pairs of hyphens.
+      if (!(kinds & text.kind) && text.bytes[0] == p[i] && text.bytes[1] == p[i + 1] &&
+          At(line, i, text.bytes)) {
         kinds |= text.kind;
       }
     }

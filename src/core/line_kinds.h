@@ -32,7 +32,10 @@ class LineKinds {
 
  private:
   std::string key_;
-  uint16_t key_pair_ = 0;  // the key's first two bytes, when it has two
+  // A pair of the key's bytes and where it stands in the key: the pair at its first "/", which
+  // only a date holds, where there is one (the first two bytes are also a time's hour).
+  uint16_t key_pair_ = 0;
+  size_t key_pair_at_ = 0;
 };
 
 }  // namespace nv

@@ -35,6 +35,11 @@ TEST(LineKinds, EveryTextAnywhereInTheLine) {
   };
   const LineKinds kinds("3/20/97");
   for (const auto& c : cases) EXPECT_EQ(kinds.Of(c.line), c.kinds) << c.line;
+  // A key whose first "/" is not its second byte.
+  const LineKinds december("12/20/26");
+  EXPECT_EQ(december.Of("12:20 JOHN [1] - X on 12/20/26"), kTodayLine);
+  EXPECT_EQ(december.Of("2/20/26 12/20/2"), 0u);
+  EXPECT_EQ(december.Of("12/20/26"), kTodayLine);
   // Keys a test may set: an empty key is in every line, one of a byte where that byte is.
   EXPECT_EQ(LineKinds("").Of("abc"), kTodayLine);
   EXPECT_EQ(LineKinds("7").Of("10:07"), kTodayLine);
