@@ -25,11 +25,8 @@ RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds boun
   for (;;) {
     if (host::LockSlot(lock, kTallySlot) == host::IoError::None) return RunLock::Own;
     if (batch && host::SlotHeldElsewhere(lock, kWindowsSlot)) {
-      std::string dir;
-      if (host::MakePrivateDirectory(dir) == host::IoError::None) {
-        program.tally.dir = dir;
-        return RunLock::WindowsHold;
-      }
+      KeepTallyInMemory(program.tally);
+      return RunLock::WindowsHold;
     }
     if (std::chrono::steady_clock::now() >= give_up) {
       host::Close(lock);
@@ -39,17 +36,8 @@ RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds boun
   }
 }
 
-const std::string& TallyDirectory(const Program& program) {
-  return program.tally.dir.empty() ? program.settings.log_path : program.tally.dir;
-}
-
 void EndRun(Program& program) {
   CloseEveryFile(program);
-  if (!program.tally.dir.empty()) {
-    DeleteTallyFiles(program.tally.dir, false, 0, 0);
-    host::RemovePrivateDirectory(program.tally.dir);
-    program.tally.dir.clear();
-  }
   host::Close(program.run_lock);
 }
 

@@ -21,7 +21,7 @@ inline constexpr std::chrono::milliseconds kRunLockWait{60000};
 
 enum class RunLock {
   Own,          // the tally files in LogPath are this run's
-  WindowsHold,  // the windows are using them: a batch run tallies in a private directory
+  WindowsHold,  // the windows are using them: a batch run tallies in memory, touching no file
   Busy,         // another run still held them when the wait was over
 };
 
@@ -30,10 +30,7 @@ enum class RunLock {
 // cannot be made cannot hold tally files either, and the scan says so: the run goes on.
 RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds bound);
 
-// Where the tally files of this run are: LogPath, or the private directory.
-const std::string& TallyDirectory(const Program& program);
-
-// After a batch run: removes the private directory and its tally files, and lets go of the lock.
+// After a batch run: closes every file and lets go of the lock.
 void EndRun(Program& program);
 
 }  // namespace nv

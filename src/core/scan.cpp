@@ -3,7 +3,6 @@
 #include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/program.h"
-#include "core/run_lock.h"
 #include "core/text.h"
 #include "core/work_files.h"
 
@@ -50,14 +49,14 @@ void CheckTally(host::IoError err, const std::string& path) {
 
 SessionParser::SessionParser(Program& program_in)
     : program(program_in),
-      caller_file(host::JoinPath(TallyDirectory(program_in), kCallerFileName)),
-      door_file(host::JoinPath(TallyDirectory(program_in), kDoorFileName)) {}
+      caller_file(host::JoinPath(program_in.settings.log_path, kCallerFileName)),
+      door_file(host::JoinPath(program_in.settings.log_path, kDoorFileName)) {}
 
 CallerRecord& SessionParser::caller() { return program.tally.caller; }
 
 void SessionParser::FindOrAddCallerStep() {
   ParserState& s = program.parser;
-  CheckTally(FindOrAddCaller(program.tally, TallyDirectory(program), s.parsed_name, s.parsed_from,
+  CheckTally(FindOrAddCaller(program.tally, program.settings.log_path, s.parsed_name, s.parsed_from,
                              s.parsed_time),
              caller_file);
 }
@@ -106,7 +105,7 @@ void SessionParser::DetailSteps(std::string_view line, unsigned kinds) {
   if ((kinds & kFileLine) && (kinds & kUploadedLine)) AddCount(rec.uploads, 1);
   if ((kinds & kDoorLine) && s.session_open) {
     s.parsed_door.assign(Cut(line, 14, 24));
-    CheckTally(FindOrAddDoor(program.tally, TallyDirectory(program), s.parsed_door), door_file);
+    CheckTally(FindOrAddDoor(program.tally, program.settings.log_path, s.parsed_door), door_file);
     AddCount(program.tally.door.times_played, 1);
     AddCount(rec.doors, 1);
     WriteDoorBack(program.tally);
@@ -246,8 +245,9 @@ bool ScanActivityLogs(Program& program) {
   ScanReport& report = program.scan;
   report = ScanReport{};
   program.parser.session_open = false;
-  const std::string& dir = TallyDirectory(program);
-  ClearTallyFiles(dir);
+  const std::string& dir = program.settings.log_path;
+  // A tally kept in memory is a batch run's beside the windows: the files in LogPath are theirs.
+  if (!TallyInMemory(program.tally)) ClearTallyFiles(dir);
   host::File list_file;
   const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);

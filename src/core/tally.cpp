@@ -108,6 +108,7 @@ host::IoError WriteChanges(RecordFile& rf, size_t length) {
 }
 
 void CloseRecordFile(RecordFile& rf, size_t length) {
+  if (rf.in_memory) return;  // the records are the tally itself
   WriteChanges(rf, length);
   host::Close(rf.file);
   rf.records.clear();
@@ -235,6 +236,18 @@ void CloseTallyFiles(TallyState& t) {
 void KeepTallyInMemory(TallyState& t) {
   t.caller_file.in_memory = true;
   t.door_file.in_memory = true;
+}
+
+bool TallyInMemory(const TallyState& t) { return t.caller_file.in_memory; }
+
+host::IoError ReadCallerTally(const TallyState& t, const std::string& log_path,
+                              std::string& records) {
+  if (!TallyInMemory(t)) {
+    return ReadTallyFile(log_path, kCallerFileName, kCallerRecordLength, records);
+  }
+  records.clear();
+  for (const std::string& record : t.caller_file.records) records += record;
+  return host::IoError::None;
 }
 
 void ClearTallyFiles(const std::string& log_path) {

@@ -85,7 +85,6 @@ struct RecordFile {
 // The tally core's state: the loaded records with their record numbers (0: none loaded) and the
 // open files.
 struct TallyState {
-  std::string dir;  // where the files are when not in LogPath (run_lock.h); empty: LogPath
   CallerRecord caller;
   int caller_index = 0;  // CallerIndex
   RecordFile caller_file;
@@ -114,8 +113,15 @@ host::IoError WriteDoorFile(TallyState& tally);
 // Closes both files; changes not yet written are written first, as far as they can be.
 void CloseTallyFiles(TallyState& tally);
 
-// From now on the tally gathers its records in memory, as the files would hold them.
+// From now on the tally gathers its records in memory, as the files would hold them, and keeps
+// them there when its files are closed.
 void KeepTallyInMemory(TallyState& tally);
+bool TallyInMemory(const TallyState& tally);
+
+// The records of NVUSERS.DAT as ReadTallyFile gives them, or those in memory when the tally is
+// kept there.
+host::IoError ReadCallerTally(const TallyState& tally, const std::string& log_path,
+                              std::string& records);
 
 // Removes both files, as the start of a scan does, so a run never counts a file left behind.
 void ClearTallyFiles(const std::string& log_path);

@@ -101,11 +101,6 @@ IoError ReplacementTarget(std::string_view path, std::string& target);
 // whoever could read the old file can read the new one. Nothing to do when there is no old file.
 void KeepModeAndGroup(File& fresh, std::string_view old_path);
 
-// A new directory of the program's own among the system's temporary files, for files that must
-// not be where others look; and its removal once it is empty.
-IoError MakePrivateDirectory(std::string& path);
-void RemovePrivateDirectory(std::string_view path);
-
 // --- In-place rewrites of a live file ---
 
 // Cuts the file to `size` bytes, or extends it with zero bytes to that size.

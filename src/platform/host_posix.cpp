@@ -284,16 +284,6 @@ void KeepModeAndGroup(File& fresh, std::string_view old_path) {
   fchmod(Fd(fresh), st.st_mode & 07777);
 }
 
-IoError MakePrivateDirectory(std::string& path) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nvtally-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return FromErrno(errno);
-  path = pattern;
-  return IoError::None;
-}
-
-void RemovePrivateDirectory(std::string_view path) { ::rmdir(NativePath(path).c_str()); }
-
 bool Exists(std::string_view path) {
   struct stat st {};
   return stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

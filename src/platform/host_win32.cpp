@@ -277,24 +277,6 @@ IoError ReplacementTarget(std::string_view path, std::string& target) {
 // A file made in a directory takes that directory's permissions, as the old one did.
 void KeepModeAndGroup(File&, std::string_view) {}
 
-IoError MakePrivateDirectory(std::string& path) {
-  char base[MAX_PATH + 1];
-  const DWORD n = GetTempPathA(sizeof base, base);
-  if (n == 0 || n > MAX_PATH) return IoError::PathNotFound;
-  for (unsigned i = 0; i < 1000; ++i) {
-    const std::string candidate = std::string(base) + "nvtally-" +
-                                  std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
-    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-      path = candidate;
-      return IoError::None;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
-  }
-  return IoError::Other;
-}
-
-void RemovePrivateDirectory(std::string_view path) { RemoveDirectoryA(ApiPath(path).c_str()); }
-
 bool Exists(std::string_view path) {
   const DWORD attributes = GetFileAttributesA(ApiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

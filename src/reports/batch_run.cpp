@@ -21,7 +21,7 @@ using Failure = std::optional<BulletinFailure>;
 bool Wanted(const std::string& path) { return Trim(path).size() > 3; }
 
 std::string TallyPath(const Program& program) {
-  return host::JoinPath(TallyDirectory(program), kCallerFileName);
+  return host::JoinPath(program.settings.log_path, kCallerFileName);
 }
 
 // Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
@@ -66,8 +66,7 @@ Failure WriteHtmlBulletin(Program& program, std::string_view records) {
 Failure Bulletins(Program& program) {
   CloseEveryFile(program);
   std::string records;
-  if (const host::IoError err =
-          ReadTallyFile(TallyDirectory(program), kCallerFileName, kCallerRecordLength, records);
+  if (const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
       err != host::IoError::None) {
     program.totals = DayTotals{};
     return BulletinFailure{TallyPath(program), err, false};
@@ -88,7 +87,9 @@ std::optional<BulletinFailure> RunBulletins(Program& program) {
   Failure failure = Bulletins(program);
   CloseEveryFile(program);
   if (!failure) {
-    DeleteTallyFiles(TallyDirectory(program), true, program.totals.calls, program.totals.doors);
+    if (!TallyInMemory(program.tally)) {
+      DeleteTallyFiles(program.settings.log_path, true, program.totals.calls, program.totals.doors);
+    }
   }
   return failure;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/run_lock.h"
 #include "core/text.h"
 
 namespace nv {
@@ -83,8 +82,7 @@ DayTotals SumCallers(std::string_view records) {
 host::IoError ComputeDayTotals(Program& program) {
   CloseEveryFile(program);
   std::string records;
-  const host::IoError err =
-      ReadTallyFile(TallyDirectory(program), kCallerFileName, kCallerRecordLength, records);
+  const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
   program.totals = SumCallers(records);
   return err;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/run_lock.h"
 #include "core/text.h"
 
 namespace nv {
@@ -30,14 +29,14 @@ host::IoError BuildDoorReport(Program& program,
   program.totals.doors = 0;
   CloseEveryFile(program);
   host::IoError err =
-      ForEachRecord(TallyDirectory(program), kDoorFileName, kDoorRecordLength,
+      ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
                     [&total](std::string_view bytes) { total += DecodeDoor(bytes).times_played; });
   program.totals.doors = static_cast<int16_t>(std::clamp(total, -32768, 32767));
   if (err != host::IoError::None) return err;
 
   CloseEveryFile(program);
   const int tg = program.totals.doors;
-  return ForEachRecord(TallyDirectory(program), kDoorFileName, kDoorRecordLength,
+  return ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
                        [&](std::string_view bytes) { each(DoorLine(DecodeDoor(bytes), tg)); });
 }
 
