@@ -23,47 +23,55 @@ constexpr char kBreak[] = "<BR CLEAR=BOTH>";
 
 std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 
+// The pieces of a row are appended to it in place: a bulletin has a row for each of up to 32,767
+// callers, and a string made for every piece was most of its cost.
+void AppendNbspPad(std::string& out, int k) {
+  for (int i = 0; i < std::min(k, kMaxPad); ++i) out += kNbsp;
+}
+
+void AppendHtmlSafe(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += IsControlByte(c) ? '?' : c;
+    }
+  }
+}
+
 // A number right-aligned in three columns, entities for the blanks.
-std::string NbspPad3(int n) {
+void AppendNbspPad3(std::string& out, int n) {
   const std::string text = std::to_string(n);
-  return NbspPad(3 - static_cast<int>(text.size())) + text;
+  AppendNbspPad(out, 3 - static_cast<int>(text.size()));
+  out += text;
 }
 
 // A trimmed text and the entities up to 25 columns, counted from the text as the reader sees it.
-std::string Field(std::string_view stored) {
+void AppendField(std::string& out, std::string_view stored) {
   const std::string_view text = Trim(stored);
-  return HtmlSafe(text) + NbspPad(25 - static_cast<int>(text.size()));
+  AppendHtmlSafe(out, text);
+  AppendNbspPad(out, 25 - static_cast<int>(text.size()));
 }
 
 }  // namespace
 
 std::string NbspPad(int k) {
-  // Cut from one run of the longest pad: a bulletin asks for several pads on each of its rows.
-  static const std::string kLongest = [] {
-    std::string pad;
-    for (int i = 0; i < kMaxPad; ++i) pad += kNbsp;
-    return pad;
-  }();
-  return kLongest.substr(0, static_cast<size_t>(std::clamp(k, 0, kMaxPad)) * kNbsp.size());
+  std::string pad;
+  AppendNbspPad(pad, k);
+  return pad;
 }
 
 std::string HtmlSafe(std::string_view text) {
   std::string safe;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        safe += "&amp;";
-        break;
-      case '<':
-        safe += "&lt;";
-        break;
-      case '>':
-        safe += "&gt;";
-        break;
-      default:
-        safe += IsControlByte(c) ? '?' : c;
-    }
-  }
+  AppendHtmlSafe(safe, text);
   return safe;
 }
 
@@ -79,14 +87,20 @@ std::string HtmlHead(std::string_view bbs_name, std::string_view today_key) {
 }
 
 std::string HtmlRow(const CallerRecord& record) {
-  std::string row = "&nbsp;" + HtmlSafe(Trim(record.first_time)) + "&nbsp;";
-  row += Field(record.caller_name);
-  row += Field(record.calling_from);
+  std::string row;
+  row.reserve(512);
+  row += kNbsp;
+  AppendHtmlSafe(row, Trim(record.first_time));
+  row += kNbsp;
+  AppendField(row, record.caller_name);
+  AppendField(row, record.calling_from);
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
-    row += NbspPad3(n);
+    AppendNbspPad3(row, n);
   }
-  return Line(row + kBreak);
+  row += kBreak;
+  row += "\r\n";
+  return row;
 }
 
 std::string HtmlTail(const DayTotals& totals) {
@@ -95,7 +109,7 @@ std::string HtmlTail(const DayTotals& totals) {
   row += NbspPad(25 - static_cast<int>(time.size())) + time;
   for (const int16_t n :
        {totals.calls, totals.doors, totals.messages, totals.downloads, totals.uploads}) {
-    row += NbspPad3(n);
+    AppendNbspPad3(row, n);
   }
   return Line(kRule) + Line(row) + Line("</P>") + Line("</HTML>");
 }
