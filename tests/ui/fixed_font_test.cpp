@@ -84,7 +84,7 @@ TEST_F(FixedFontWindow, AccentedCapitalsShowWholeInTheListAndThePanels) {
     if (byte != 0xD7) capitals += static_cast<char>(byte);
   const QString text = FromAnsi(capitals);
   form->window->show();
-  AddSorted(*form->List1, capitals);
+  AddSorted(*form->List1, {capitals});
   form->Panel3D1->setText(text);
   QApplication::processEvents();
 
