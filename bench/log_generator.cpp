@@ -45,6 +45,7 @@ const std::string_view kHostileNames[] = {
     "NAME WITH \"QUOTES\""sv, "a name that goes on and on and on"sv, "tab\there"sv,
     "nul\0byte"sv,
 };
+const char* const kNewcomers[] = {"TOM BAKER", "EVE MONROE", "SAM GREEN"};
 const char* const kPlaces[] = {
     "DALLAS, TX",  "BOSTON, MA", "SPRINGFIELD, IL", "PORTLAND, OR", "MIAMI, FL",
     "TELNET",      "ATLANTA, GA", "SOMEWHERE IN THE MIDDLE OF NOWHERE, KS",
@@ -237,23 +238,78 @@ struct NodeLog {
     }
   }
 
+  // Today's sessions of a demo: the night so far, from midnight up to `now`, in as many slots as
+  // the hour gives room for, each slot one kind of session so that every kind shows.
+  void DemoDay(const std::string& key, int now) {
+    const int slots = std::clamp(now / 40, 1, options.sessions_per_day);
+    const int width = std::max(1, now / slots);
+    for (int s = 0; s < slots; ++s) {
+      const int start = s * width + rng.Below(width / 4 + 1);
+      const int end = std::min(now, start + std::max(1, width / 4 + rng.Below(width / 2 + 1)));
+      const bool online = node == 1 && s == slots - 1;
+      if (start > now) break;
+      Line(kSeparator);
+      if (node == options.nodes && s == std::min(1, slots - 1) && !online) {
+        // A name seen nowhere else, so the attempt has a row of its own.
+        const std::string name = rng.Pick(kNewcomers);
+        Line(Header(start, name, key));
+        FailedLogin(start, name);
+        continue;
+      }
+      Line(Header(start, rng.Pick(kNames), key));
+      const auto at = [&](int step) { return Clock(start + (end - start) * step / 4) + " "; };
+      switch ((node + s) % 4) {
+        case 0:
+          Line(at(1) + "Door - " + Padded(rng.Pick(kDoors), 24) + " Running door");
+          Line(at(2) + "Door - " + Padded(rng.Pick(kDoors), 24) + " Running door");
+          break;
+        case 1:
+          Line(at(1) + "File " + rng.Pick(kFiles) + " uploaded");
+          Line(at(2) + "Wrote message #" + std::to_string(rng.Below(9999)) + " to ALL");
+          break;
+        case 2:
+          Line(at(1) + "Run client WCNAV 4.0");
+          Line(at(2) + "File " + rng.Pick(kFiles) + " downloaded");
+          break;
+        default:
+          Line(at(1) + rng.Pick(kChatter));
+          Line(at(2) + "Door - " + Padded(rng.Pick(kDoors), 24) + " Running door");
+          Line(at(3) + "File " + rng.Pick(kFiles) + " downloaded");
+          break;
+      }
+      if (!online)
+        Line(Clock(end) + (rng.Chance(80) ? " Signed off normally" : " Signed off (inactivity)"));
+    }
+  }
+
   void DayOf(const Day& day, bool today, int bots_first, int bots) {
     in_today = today;
     const std::string key = DateKey(day);
+    if (today && options.now_minute >= 0) {
+      DemoDay(key, options.now_minute);
+      return;
+    }
     int minute = 5 + rng.Below(60);
-    Line(Clock(minute) + " Node " + std::to_string(node) + " up on " + key);
+    // The node's start-up line carries the date, so on today's date it makes a row of its own.
+    if (options.now_minute < 0)
+      Line(Clock(minute) + " Node " + std::to_string(node) + " up on " + key);
     const int sessions = options.sessions_per_day;
     for (int s = 0; s < sessions; ++s) {
       const bool last = today && s == sessions - 1;
       if (s == sessions / 2 && today) Bots(key, minute, bots_first, bots);
-      if (s == sessions - 1) minute = std::max(minute, 1420 + rng.Below(19));  // across midnight
+      // The day's last caller signs off after midnight; in a demo, before it, since the demo's
+      // clock may stand only minutes past midnight.
+      if (s == sessions - 1) {
+        minute = options.now_minute < 0 ? std::max(minute, 1420 + rng.Below(19))
+                                        : std::clamp(minute, 1300 + rng.Below(60), 1365);
+      }
       // A node whose clock was set wrong writes today's date into an earlier day.
       const bool wrong_clock = Hostile() && !today && rng.Chance(3);
       Session(wrong_clock ? DateKey(options.today) : key, minute, last && rng.Chance(50));
       minute += rng.Below(40);
       if (minute > 1439 && s < sessions - 1) minute = 1380;
     }
-    if (!today) Line(kSeparator);
+    if (!today && options.now_minute < 0) Line(kSeparator);  // a demo's next session opens with one
   }
 };
 
@@ -262,8 +318,12 @@ void WriteServerLog(const LogOptions& o, const std::string& dir) {
   Rng rng{o.seed ^ 0x5eedu};
   for (int d = o.days - 1; d >= 0; --d) {
     const std::string key = DateKey(AddDaysTo(o.today, -d));
+    // A demo's day so far has today's entries spread over the minutes since midnight.
+    const bool so_far = d == 0 && o.now_minute >= 0;
     for (int i = 0; i < 20; ++i) {
-      out << key << " " << Clock(i * 70 + rng.Below(60)) << ":" << Two(rng.Below(60)) << " Node "
+      const int minute = so_far ? i * (o.now_minute + 1) / 20 + rng.Below(o.now_minute / 24 + 1)
+                                : i * 70 + rng.Below(60);
+      out << key << " " << Clock(minute) << ":" << Two(rng.Below(60)) << " Node "
           << 1 + rng.Below(o.nodes) << ": " << rng.Pick(kChatter) << "\r\n";
     }
   }

@@ -33,6 +33,10 @@ struct LogOptions {
   // this many activity lines each.
   int callers = 0;
   int activities = 8;
+  // A demo's logs, as a board holds them at this minute of today (0 to 1439): today's lines all
+  // before it, each kind of session among them (doors, uploads, downloads, messages, a failed
+  // login) and one caller on line now; no line of the board's own that carries a date. -1: off.
+  int now_minute = -1;
 };
 
 // Writes ACTIVITY.1 .. ACTIVITY.<nodes>, WILDCAT.LOG and NVTALLY.ACT into `dir` (which must

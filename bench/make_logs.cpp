@@ -1,6 +1,8 @@
 // nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S [--bytes B] [--hostile]
 //                   [--bots K] [--sessions K] [--callers K] [--activities K]
-// Writes a BBS log directory: ACTIVITY.1..N, WILDCAT.LOG and NVTALLY.ACT.
+//                   [--now HH:MM]
+// Writes a BBS log directory: ACTIVITY.1..N, WILDCAT.LOG and NVTALLY.ACT. With --now, the
+// demo's logs: today as a board holds it at that time of day.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S "
-               "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K]\n");
+               "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K] [--now HH:MM]\n");
   return 2;
 }
 
@@ -45,6 +47,14 @@ int main(int argc, char** argv) {
     const bool numeric = end != value.c_str() && *end == '\0';
     if (flag == "--date") {
       if (!ParseDate(value, options.today)) return Usage();
+    } else if (flag == "--now") {
+      int h = 0, m = 0;
+      char tail = 0;
+      if (std::sscanf(value.c_str(), "%d:%d%c", &h, &m, &tail) != 2 || h < 0 || h > 23 || m < 0 ||
+          m > 59) {
+        return Usage();
+      }
+      options.now_minute = h * 60 + m;
     } else if (!numeric) {
       return Usage();
     } else if (flag == "--nodes") {

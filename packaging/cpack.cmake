@@ -1,6 +1,7 @@
-# The Debian package (scripts/release-deb): the program in /opt/nvtally/bin, where it also keeps
-# NVTALLY.INI, with a sample beside it; its menu entry and icon for the desktop. Included once,
-# from the top-level CMakeLists or through CMAKE_PROJECT_INCLUDE.
+# The Debian package (scripts/release-deb): the programs in /opt/nvtally/bin with a sample
+# NVTALLY.INI beside them, on PATH through links in /usr/bin, and nvtally-instance, which makes a
+# directory of a BBS's own for its NVTALLY.INI; the menu entry and icon for the desktop. Included
+# once, from the top-level CMakeLists or through CMAKE_PROJECT_INCLUDE.
 include_guard(GLOBAL)
 
 if(WIN32)
@@ -10,6 +11,15 @@ endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/NVTALLY.INI.debian DESTINATION bin
         RENAME NVTALLY.INI.sample)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../README.md DESTINATION share/doc/nvtally)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/nvtally-instance DESTINATION bin)
+set(CPACK_PACKAGING_INSTALL_PREFIX /opt/nvtally)
+# Links, so the commands are on PATH while the programs stay together in their own directory.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/path-links)
+foreach(command nvtally nvtally-trends nvtally-instance)
+  file(CREATE_LINK ${CPACK_PACKAGING_INSTALL_PREFIX}/bin/${command}
+       ${CMAKE_BINARY_DIR}/path-links/${command} SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/path-links/${command} DESTINATION /usr/bin)
+endforeach()
 # The desktop's menu entry and the icon in its sizes, where desktops look for them: outside the
 # program's own directory.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.desktop DESTINATION /usr/share/applications)
@@ -31,10 +41,14 @@ set(CPACK_PACKAGE_NAME nvtally)
 set(CPACK_PACKAGE_VENDOR "Nodevisitortally")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Daily caller statistics and bulletins for a multi-node Wildcat BBS")
 set(CPACK_PACKAGE_CONTACT "Nodevisitortally SysOp <sysop@localhost>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /opt/nvtally)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt and C++ libraries the build linked
+# The windows cannot open without the toolkit's platform plugins, which no library links to.
+find_package(Qt6 COMPONENTS Widgets QUIET)
+if(Qt6_FOUND AND NOT NVTALLY_UI STREQUAL "OFF")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/out)
 include(CPack)

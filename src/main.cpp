@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   nv::Program program;
   program.program_dir = host::ProgramDirectory();
+  program.install_dir = host::ExecutableDirectory();
   program.argument_text = host::ArgumentText(argc, argv);
 
   if (nv::BatchTest(program.argument_text)) {

@@ -15,6 +15,7 @@ namespace nv {
 
 struct Program {
   std::string program_dir;    // where NVTALLY.INI lives
+  std::string install_dir;    // where the companion programs and the bundled help file lie
   std::string argument_text;  // the whole text after the program's name
   host::Date today;
   std::string today_key;  // TodayKey, formed once at start

@@ -57,7 +57,8 @@ struct PageWriter {
       open = Block::List;
       html += LinkedText(file, Trim(line.substr(2)));
     } else if (line.starts_with("  ") && open == Block::List) {
-      html += " " + LinkedText(file, Trim(line));
+      html += ' ';
+      html += LinkedText(file, Trim(line));
     } else if (line.starts_with("  ")) {
       if (open != Block::Example) {
         Close();

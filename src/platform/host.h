@@ -128,7 +128,12 @@ IoError Remove(std::string_view path);
 // The change of name is on the disk when it returns.
 IoError Replace(std::string_view from, std::string_view to);
 
-// The directory that holds the program's executable, in the program's own path form.
+// The directory that holds the program's executable, in the program's own path form: where its
+// companion programs and the bundled help file lie.
+std::string ExecutableDirectory();
+
+// Where NVTALLY.INI lies: the directory in NVTALLY_DIR when a launcher set it (one directory per
+// BBS, with the programs installed once elsewhere), the executable's directory otherwise.
 std::string ProgramDirectory();
 
 // The file name of the program `base` on this host ("nvtally-help", "nvtally-help.exe").

@@ -1,10 +1,16 @@
 // Host functions that are the same on every host.
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "platform/host.h"
 
 namespace host {
+
+std::string ProgramDirectory() {
+  const char* instance = std::getenv("NVTALLY_DIR");
+  return instance && *instance ? std::string(instance) : ExecutableDirectory();
+}
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string path(dir);

@@ -341,7 +341,7 @@ void FlushDirectoryOf(std::string_view path) {
 
 // --- end of in-place rewrites ---
 
-std::string ProgramDirectory() {
+std::string ExecutableDirectory() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";
@@ -366,7 +366,7 @@ IoError StartBatchFile(std::string_view path) {
   // A forked copy of this many-threaded process could hang on a lock another thread held; a
   // program of its own, spawned, starts clean. In a session of its own it outlives the windows.
   std::string native = NativePath(path);
-  std::string interpreter = NativePath(JoinPath(ProgramDirectory(), kCommandInterpreterName));
+  std::string interpreter = NativePath(JoinPath(ExecutableDirectory(), kCommandInterpreterName));
   char* argv[] = {interpreter.data(), native.data(), nullptr};
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

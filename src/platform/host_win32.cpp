@@ -326,7 +326,7 @@ void FlushDirectoryOf(std::string_view) {}
 
 // --- end of in-place rewrites ---
 
-std::string ProgramDirectory() {
+std::string ExecutableDirectory() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));

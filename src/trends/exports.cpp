@@ -32,7 +32,9 @@ std::string CsvLine(const std::vector<std::string>& fields) {
 }
 
 std::string Call(const host::Date& day, std::string_view time) {
-  return IsoDate(day) + (time.empty() ? "" : " " + std::string(time));
+  std::string call = IsoDate(day);
+  if (!time.empty()) call.append(1, ' ').append(time);
+  return call;
 }
 
 }  // namespace
@@ -40,17 +42,21 @@ std::string Call(const host::Date& day, std::string_view time) {
 std::string JsonLines(const Period& period) {
   std::string out;
   for (const DayRow& d : period.days) {
-    out += "{\"date\":\"" + IsoDate(d.date) + "\",\"key\":" + JsonText(d.key) + "," +
-           Number("calls", d.calls) + "," + Number("callers", d.callers) + "," +
-           Number("minutes", d.minutes) + "," + Number("doors", d.doors) + "," +
-           Number("messages", d.messages) + "," + Number("downloads", d.downloads) + "," +
-           Number("uploads", d.uploads) + "," + Number("failed_logins", d.failed_logins) +
-           ",\"calls_by_hour\":[";
-    for (size_t h = 0; h < 24; ++h) out += (h ? "," : "") + std::to_string(d.calls_by_hour[h]);
+    out += "{\"date\":\"";
+    out += IsoDate(d.date) + "\",\"key\":" + JsonText(d.key) + "," + Number("calls", d.calls) +
+           "," + Number("callers", d.callers) + "," + Number("minutes", d.minutes) + "," +
+           Number("doors", d.doors) + "," + Number("messages", d.messages) + "," +
+           Number("downloads", d.downloads) + "," + Number("uploads", d.uploads) + "," +
+           Number("failed_logins", d.failed_logins) + ",\"calls_by_hour\":[";
+    for (size_t h = 0; h < 24; ++h) {
+      if (h) out += ',';
+      out += std::to_string(d.calls_by_hour[h]);
+    }
     out += "],\"caller_records\":[";
     const std::vector<CallerRecord> callers = CallerRecords(d);
     for (size_t i = 0; i < callers.size(); ++i) {
-      out += (i ? "," : "") + CallerJson(callers[i]);
+      if (i) out += ',';
+      out += CallerJson(callers[i]);
     }
     out += "],\"door_records\":[";
     const std::vector<DoorRecord> doors = DoorRecords(d);
@@ -76,7 +82,7 @@ std::vector<CsvFile> CsvFiles(const Period& p) {
                      std::to_string(d.downloads), std::to_string(d.uploads),
                      std::to_string(d.failed_logins)});
     hours += IsoDate(d.date);
-    for (const int n : d.calls_by_hour) hours += "," + std::to_string(n);
+    for (const int n : d.calls_by_hour) hours.append(1, ',').append(std::to_string(n));
     hours += "\r\n";
   }
   files.push_back({"days.csv", days});

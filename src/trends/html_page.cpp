@@ -20,7 +20,9 @@ std::string Head(const std::vector<const char*>& names) {
 }
 
 std::string When(const host::Date& day, const std::string& time) {
-  return IsoDate(day) + (time.empty() ? "" : " " + HtmlText(time));
+  std::string when = IsoDate(day);
+  if (!time.empty()) when.append(1, ' ').append(HtmlText(time));
+  return when;
 }
 
 std::string Percent(int part, int whole) {
@@ -53,7 +55,8 @@ std::string HourSection(const Period& p, const std::vector<std::string>& labels)
     for (int h = 0; h < 24; ++h) totals[h] += d.calls_by_hour[h];
   }
   std::vector<std::string> hours;
-  for (int h = 0; h < 24; ++h) hours.push_back((h < 10 ? "0" : "") + std::to_string(h));
+  for (int h = 0; h < 24; ++h)
+    hours.push_back(std::string(h < 10 ? 1 : 0, '0') + std::to_string(h));
   std::string table = "<table>\n<caption>Calls by hour over the period</caption>\n<tr>";
   for (const std::string& h : hours) table += "<th scope=\"col\">" + h + "</th>";
   table += "</tr>\n<tr>";

@@ -164,7 +164,7 @@ std::string ClockText(int minute) {
 }
 
 std::string IsoDate(const host::Date& date) {
-  const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  const auto two = [](int v) { return std::string(v < 10 ? 1 : 0, '0') + std::to_string(v); };
   return std::to_string(date.year) + "-" + two(date.month) + "-" + two(date.day);
 }
 

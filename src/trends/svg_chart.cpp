@@ -90,7 +90,8 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
           "<title>" + labels[i] + ": " + std::to_string(v) + " " + s.name + "</title>";
       const double cx = left + i * group + group / 2.0;
       if (s.as_line) {
-        points += (points.empty() ? "" : " ") + Num(cx) + "," + Num(y(v));
+        if (!points.empty()) points += ' ';
+        points += Num(cx) + "," + Num(y(v));
         svg += "<circle cx=\"" + Num(cx) + "\" cy=\"" + Num(y(v)) +
                "\" r=\"3\" fill=\"#fff\" stroke=\"#000\">" + tip + "</circle>\n";
       } else {

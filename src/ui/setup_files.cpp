@@ -23,7 +23,7 @@ void PlaceHelpFile(const Program& program, const std::string& log_path) {
   const std::string placed = host::JoinPath(log_path, kHelpFileName);
   if (host::Exists(placed)) return;
   std::string bytes;
-  if (ReadHelpFile(host::JoinPath(program.program_dir, kHelpFileName), bytes) !=
+  if (ReadHelpFile(host::JoinPath(program.install_dir, kHelpFileName), bytes) !=
       host::IoError::None) {
     return;
   }

@@ -11,12 +11,12 @@ std::string HelpFilePath(const Program& program) {
     std::string in_logs = host::JoinPath(log_path, kHelpFileName);
     if (host::Exists(in_logs)) return in_logs;
   }
-  return host::JoinPath(program.program_dir, kHelpFileName);
+  return host::JoinPath(program.install_dir, kHelpFileName);
 }
 
 void ShowHelpTopic(Program& program, std::string_view keyword) {
   const std::string viewer =
-      host::JoinPath(program.program_dir, host::ExecutableName(kHelpViewerName));
+      host::JoinPath(program.install_dir, host::ExecutableName(kHelpViewerName));
   if (host::StartProgram(viewer, {host::NativePath(HelpFilePath(program)), std::string(keyword)}) ==
       host::IoError::None) {
     return;

@@ -266,7 +266,7 @@ struct Scan {
       if (name.size() > 24) name = name.substr(0, 24);
       time = Mid(l, 1, 5);
     } else {
-      name = " ";
+      name.assign(1, ' ');
     }
     const long c = Col(l, "] -");
     const long d = Col(l, " on ");

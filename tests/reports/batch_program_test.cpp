@@ -67,5 +67,31 @@ TEST(BatchProgram, ConfigurationBesideTheProgram) {
   EXPECT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
 }
 
+// A launcher in a BBS's own directory runs the installed program with NVTALLY_DIR naming that
+// directory: its NVTALLY.INI counts, not the one beside the program; an empty value counts as none.
+TEST(BatchProgram, ALaunchersDirectoryHoldsTheConfiguration) {
+  nvtest::TempDir dir;
+  const std::string installed = dir.File("installed"), instance = dir.File("my bbs");
+  std::filesystem::create_directories(installed);
+  std::filesystem::create_directories(instance);
+  const std::string exe = installed + "/nvtally";
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  for (const std::string& where : {installed, instance}) {
+    nvtest::WriteFile(where + "/" + kConfigFileName,
+                      Crlf({"BBS", "", "", where, where + "/NVTALLY.BBS", "", ""}));
+    nvtest::WriteFile(where + "/NVTALLY.ACT", "");
+  }
+  const auto run = [&](const std::string& value) {
+    const std::string command = "cd / && NVTALLY_DIR='" + value + "' " + exe + " OUTPUT";
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  ASSERT_EQ(run(instance), kExitOk);
+  EXPECT_TRUE(FileExists(instance + "/NVTALLY.BBS"));
+  EXPECT_FALSE(FileExists(installed + "/NVTALLY.BBS"));
+  ASSERT_EQ(run(""), kExitOk);
+  EXPECT_TRUE(FileExists(installed + "/NVTALLY.BBS"));
+}
+
 }  // namespace
 }  // namespace nv

@@ -8,7 +8,9 @@
 
 namespace nvtest {
 
-std::string Probe() { return host::JoinPath(host::ProgramDirectory(), "nvtally_host_probe.exe"); }
+std::string Probe() {
+  return host::JoinPath(host::ExecutableDirectory(), "nvtally_host_probe.exe");
+}
 
 Child::Child(std::string command_line, const std::string& program) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

@@ -75,6 +75,7 @@ void PrepareProgram(nv::Program& program, const std::string& dir, const host::Da
                     nv::Messages* messages) {
   FixClock(date);
   program.program_dir = dir;
+  program.install_dir = dir;
   program.settings.log_path = dir;
   program.today = date;
   program.today_key = nv::MakeDateKey(date);

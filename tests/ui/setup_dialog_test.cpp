@@ -83,16 +83,20 @@ struct ModalDriver {
   }
 };
 
-// A program directory apart from a log directory whose name has a blank in it.
+// A program directory apart from a log directory whose name has a blank in it, and from the
+// installed programs' directory with the bundled help file.
 struct SetupDialog : nvtest::WindowTest {
-  std::string program_dir, logs;
+  std::string program_dir, install_dir, logs;
   void SetUp() override {
     WindowTest::SetUp();
     program_dir = dir.File("program");
+    install_dir = dir.File("installed");
     logs = dir.File("log files");
     std::filesystem::create_directories(program_dir);
+    std::filesystem::create_directories(install_dir);
     std::filesystem::create_directories(logs);
     program.program_dir = program_dir;
+    program.install_dir = install_dir;
     for (const char* name : {"ACTIVITY.1", "activity.2", "ACTIVITY", "WILDCAT.LOG", "ACTIVITYX"}) {
       WriteFile(logs + "/" + name, Crlf({std::string(40, '-'), "10:00 ANN [1] - X on 3/19/97"}));
     }
@@ -337,7 +341,7 @@ TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
 // Save leaves the bundled help file in the log directory, where help requests then find it; one
 // already there is the SysOp's and stays as it is.
 TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
-  WriteFile(program_dir + "/NVTALLY.HLP", "bundled");
+  WriteFile(install_dir + "/NVTALLY.HLP", "bundled");
   const std::string own = dir.File("own logs");
   std::filesystem::create_directories(own);
   WriteFile(own + "/NVTALLY.HLP", "the SysOp's own");
@@ -355,7 +359,7 @@ TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
 // same, from the bundled copy, since the log directory has none before the first Save.
 TEST_F(SetupDialog, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
   program.settings = Settings{};
-  const std::string arguments = nvtest::InstallFakeHelpViewer(program_dir);
+  const std::string arguments = nvtest::InstallFakeHelpViewer(install_dir);
   std::optional<std::vector<std::string>> started;
   ModalDriver driver({[&](QDialog& d) {
     QAction* help = d.findChild<QMenuBar*>()->actions().value(0);
@@ -368,7 +372,7 @@ TEST_F(SetupDialog, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
     Press(d, "&Save Configuration And Exit");
   }});
   EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
-  EXPECT_EQ(started, (std::vector<std::string>{program_dir + "/NVTALLY.HLP", "Setup"}));
+  EXPECT_EQ(started, (std::vector<std::string>{install_dir + "/NVTALLY.HLP", "Setup"}));
 }
 
 }  // namespace

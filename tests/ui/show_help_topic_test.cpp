@@ -11,24 +11,26 @@ namespace {
 
 using nvtest::WriteFile;
 
-// A program directory with the bundled help file and the stand-in viewer, apart from the logs.
+// The installed programs' directory with the bundled help file and the stand-in viewer, apart
+// from the logs and from the BBS's own directory that holds NVTALLY.INI.
 struct HelpRequest : nvtest::WindowTest {
-  std::string program_dir, logs, arguments;
+  std::string install_dir, logs, arguments;
   void SetUp() override {
     WindowTest::SetUp();
-    program_dir = dir.File("program");
+    install_dir = dir.File("installed");
     logs = dir.File("logs");
-    std::filesystem::create_directories(program_dir);
+    std::filesystem::create_directories(install_dir);
     std::filesystem::create_directories(logs);
-    program.program_dir = program_dir;
+    program.program_dir = dir.File("instance");
+    program.install_dir = install_dir;
     program.settings.log_path = logs;
-    WriteFile(program_dir + "/NVTALLY.HLP", "bundled");
-    arguments = nvtest::InstallFakeHelpViewer(program_dir);
+    WriteFile(install_dir + "/NVTALLY.HLP", "bundled");
+    arguments = nvtest::InstallFakeHelpViewer(install_dir);
   }
 };
 
 TEST_F(HelpRequest, TheLogDirectorysFileFirstThenTheBundledOne) {
-  const std::string bundled = program_dir + "\\NVTALLY.HLP";
+  const std::string bundled = install_dir + "\\NVTALLY.HLP";
   EXPECT_EQ(HelpFilePath(program), bundled);  // before the first Save: none among the logs
   WriteFile(logs + "/NVTALLY.HLP", "the SysOp's");
   EXPECT_EQ(HelpFilePath(program), logs + "\\NVTALLY.HLP");
@@ -52,11 +54,11 @@ TEST_F(HelpRequest, ContentsStartsTheViewerAtTheIntroductionAndLeavesTheWindowAl
 }
 
 TEST_F(HelpRequest, AViewerThatCannotStartIsTold) {
-  std::filesystem::remove(program_dir + "/nvtally-help");
+  std::filesystem::remove(install_dir + "/nvtally-help");
   form->Contents->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
-            "The help viewer " + program_dir + "/nvtally-help cannot be started.");
+            "The help viewer " + install_dir + "/nvtally-help cannot be started.");
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
   EXPECT_TRUE(form->window->isEnabled());
 }
