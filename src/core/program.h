@@ -1,5 +1,5 @@
-// The run's whole state, owned by main and passed by reference: what the documents call
-// module-level state lives here and nowhere else.
+// The run's whole state, owned by main and passed by reference: everything that the parts of a
+// run share lives here and nowhere else, so a test starts from a fresh record.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The scan of today's sessions in the activity logs named by NVTALLY.ACT, and the session parser.
-// Every rule is a case-sensitive substring test or a cut of fixed columns, made in a binding
-// order; see ParseSessions in scan.cpp.
+// Every test on a line is a case-sensitive substring test or a cut of fixed columns, and the
+// order of the tests decides what a line counts for (a line may be of several kinds at once); see
+// ParseSessions in scan.cpp.
 #pragma once
 
 #include <optional>

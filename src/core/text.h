@@ -24,7 +24,7 @@ inline bool Contains(std::string_view text, std::string_view part) {
 size_t Column(std::string_view text, std::string_view part);
 
 // `count` characters from column `start` (from 1), fewer where the text is shorter. Callers
-// check that start >= 1 and count >= 0: the log rules say what happens otherwise.
+// check that start >= 1 and count >= 0 first: each of them does something of its own otherwise.
 std::string_view Cut(std::string_view text, size_t start, size_t count);
 
 // The decimal number that a text spells: blanks ignored, a leading sign allowed, reading stops at

@@ -68,7 +68,8 @@ void RunTrim(Program& program, const std::function<void()>& centre_main_window) 
   if (TrimLog(server) != host::IoError::None) return;
   if (!WriteLastTrim(log_path, program.today_key)) return;
 
-  if (!BatchTest(program.argument_text) && program.messages) {
+  // Start-up trims only outside a batch run, so the message always has a SysOp to read it.
+  if (program.messages) {
     const std::string text = "Activity And Server Logs Have Been Trimmed To " +
                              std::string(trim_days) + " Days From " + *cutoff_key + " To " +
                              program.today_key + ".";

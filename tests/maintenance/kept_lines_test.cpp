@@ -34,7 +34,8 @@ std::string Copy(std::string_view log, LastLine rule, const std::vector<size_t>&
 }
 
 // The plain way: every line as the line reader gives it, followed by CR LF, the last one left
-// out when it is blank and the rule says so. For an activity log, then the server log.
+// out when it is blank in an activity log (the server log keeps it). The pair: the copy of an
+// activity log, then that of the server log.
 std::pair<std::string, std::string> Reference(const nvtest::TempDir& dir, const std::string& log) {
   nvtest::WriteFile(dir.File("LOG"), log);
   host::File file;

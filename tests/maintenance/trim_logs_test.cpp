@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "maintenance/cutoff_key.h"
 #include "support/other_process_lock.h"
@@ -168,14 +169,6 @@ TEST_F(TrimTest, TheMessageQuotesTrimDaysAsWritten) {
   EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/20/97\r\n");
 }
 
-TEST_F(TrimTest, ABatchRunShowsNoMessage) {
-  program.argument_text = "output";
-  Logs({kOldLog});
-  Trim();
-  EXPECT_EQ(Log(1), kTrimmedOldLog);
-  EXPECT_TRUE(messages.shown.empty());
-}
-
 TEST_F(TrimTest, TheCutoffIsASubstringTest) {
   nvtest::PrepareProgram(program, dir.path, {1997, 1, 9}, &messages);
   Logs({Crlf({"12/30/96 a", "10:00 X on 11/2/97 not a day of this log", "1/2/97 b"})});
@@ -242,36 +235,45 @@ TEST_F(TrimTest, TheLeftOverCopyInTheListIsNoLog) {
   EXPECT_FALSE(Shown().empty());
 }
 
+// A failure ends the trim at once and silently: a log trimmed before it stays trimmed, nothing
+// after it is touched, and the day of the last trim stays as it was.
 TEST_F(TrimTest, AFailureEndsTheTrimWhereItHappened) {
-  Logs({kOldLog, kOldLog});
-  WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\nACTIVITY.9\r\nACTIVITY.2\r\n");
-  Trim();
-  EXPECT_EQ(Log(1), kTrimmedOldLog);  // trimmed before the failure, and stays so
-  EXPECT_EQ(Log(2), kOldLog);
-  ExpectEndedEarly();
-}
-
-TEST_F(TrimTest, NoLogListOrServerLogEndsTheTrim) {
-  Logs({kOldLog});
-  std::remove(dir.File("WILDCAT.LOG").c_str());
-  Trim();
-  EXPECT_EQ(Log(1), kTrimmedOldLog);
-  ExpectEndedEarly();
-  std::remove(dir.File("NVTALLY.ACT").c_str());
-  Trim();
-  ExpectEndedEarly();
-}
-
-TEST_F(TrimTest, ALogLockedByAnotherProcessEndsTheTrim) {
-  Logs({kOldLog, kOldLog});
-  {
-    nvtest::OtherProcessLock lock(Path(2));
-    ASSERT_TRUE(lock.locked);
-    Trim();
+  enum class Fault { MissingLog, LockedLog, NoServerLog, NoLogList };
+  const struct {
+    const char* name;
+    Fault fault;
+    const std::string& first;  // what becomes of each of the two listed logs
+    const std::string& second;
+  } cases[] = {
+      {"a listed log that is missing", Fault::MissingLog, kTrimmedOldLog, kOldLog},
+      {"a log locked by another process", Fault::LockedLog, kTrimmedOldLog, kOldLog},
+      {"no server log, trimmed after the activity logs", Fault::NoServerLog, kTrimmedOldLog,
+       kTrimmedOldLog},
+      {"no log list", Fault::NoLogList, kOldLog, kOldLog},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir.File("NVTALLY.DAT"), "3/19/97\r\n");
+    WriteFile(dir.File("WILDCAT.LOG"), Crlf({"03:00 3/20/97 server up"}));
+    Logs({kOldLog, kOldLog});
+    messages.shown.clear();
+    if (c.fault == Fault::MissingLog) {
+      WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\nACTIVITY.9\r\nACTIVITY.2\r\n");
+    }
+    if (c.fault == Fault::NoServerLog) std::remove(dir.File("WILDCAT.LOG").c_str());
+    if (c.fault == Fault::NoLogList) std::remove(dir.File("NVTALLY.ACT").c_str());
+    {
+      std::optional<nvtest::OtherProcessLock> lock;
+      if (c.fault == Fault::LockedLog) {
+        lock.emplace(Path(2));
+        ASSERT_TRUE(lock->locked);
+      }
+      Trim();
+    }
+    EXPECT_EQ(Log(1), c.first);
+    EXPECT_EQ(Log(2), c.second);
+    ExpectEndedEarly();
   }
-  EXPECT_EQ(Log(1), kTrimmedOldLog);
-  EXPECT_EQ(Log(2), kOldLog);
-  ExpectEndedEarly();
 }
 
 }  // namespace

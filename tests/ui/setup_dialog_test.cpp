@@ -105,10 +105,8 @@ struct SetupDialog : nvtest::WindowTest {
   std::string Ini() const { return ReadFile(program_dir + "/" + kConfigFileName); }
 };
 
-TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
-  program.settings = {" My BBS ", "Sy Sop", "  ", " C:\\BBS\\LOGS ", "a", "b", " 7"};
-  bool enabled = false;
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+TEST_F(SetupDialog, WindowRowsAndButtonsAsDesigned) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
   QDialog& w = *f->window;
   EXPECT_EQ(ToAnsi(w.windowTitle()), "NVTally Setup And Configuration");
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -127,10 +125,6 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
     }
   }
   EXPECT_EQ(labels, kLabels);
-  EXPECT_EQ(Boxes(w), (std::vector<std::string>{"My BBS", "Sy Sop", "SomeWhere, USA",
-                                                "C:\\BBS\\LOGS", "a", "b", "7"}));
-  EXPECT_EQ(program.settings.default_from, "SomeWhere, USA");
-  EXPECT_EQ(program.settings.bbs_name, " My BBS ");  // only the boxes are trimmed
 
   EXPECT_EQ(ToAnsi(f->Command3D1->text()), "&Save Configuration And Exit");
   EXPECT_EQ(ToAnsi(f->Command3D2->text()), "&Quit Without Saving");
@@ -139,8 +133,26 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
   ASSERT_EQ(f->menu_bar->actions().size(), 1);
   EXPECT_EQ(ToAnsi(f->SetupHelp->text()), "&Setup Help");
   EXPECT_EQ(f->SetupHelp->menu(), nullptr);  // acts at once, no submenu
+}
 
-  // The order Tab visits the widgets that take focus by it, from the first box round.
+// The boxes show the settings without their outer blanks, and a blank calling-from comment as
+// the default one; the settings themselves stay as read.
+TEST_F(SetupDialog, BoxesShowTheSettingsTrimmed) {
+  program.settings = {" My BBS ", "Sy Sop", "  ", " C:\\BBS\\LOGS ", "a", "b", " 7"};
+  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window),
+            (std::vector<std::string>{"My BBS", "Sy Sop", "SomeWhere, USA", "C:\\BBS\\LOGS", "a",
+                                      "b", "7"}));
+  EXPECT_EQ(program.settings.default_from, "SomeWhere, USA");
+  EXPECT_EQ(program.settings.bbs_name, " My BBS ");
+
+  program.settings.default_from = " Here ";
+  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window)[2], "Here");
+  EXPECT_EQ(program.settings.default_from, " Here ");
+}
+
+// Tab visits the boxes from the first down, then the two buttons, and comes round.
+TEST_F(SetupDialog, TabVisitsTheBoxesThenTheButtons) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
   std::vector<QWidget*> chain = {f->Text[0]};
   for (QWidget* w = f->Text[0]->nextInFocusChain(); w != f->Text[0]; w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
@@ -149,21 +161,25 @@ TEST_F(SetupDialog, RowsDefaultsAndTabOrder) {
                                           f->Text[3], f->Text[4],    f->Text[5],
                                           f->Text[6], f->Command3D1, f->Command3D2};
   EXPECT_EQ(chain, expected);
+}
 
-  // Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
+// Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
+TEST_F(SetupDialog, CentredAFewPixelsAboveTheMiddle) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  QDialog& w = *f->window;
   w.show();
   QApplication::processEvents();
   const QRect screen = w.screen()->geometry();
   EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
   EXPECT_NEAR(screen.center().y() - w.frameGeometry().center().y(), 2, 1);
+}
 
-  f->Command3D2->click();  // Quit Without Saving writes nothing
+TEST_F(SetupDialog, QuitWithoutSavingWritesNothingAndEnablesTheMainWindow) {
+  bool enabled = false;
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->Command3D2->click();
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
-
-  program.settings.default_from = " Here ";
-  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window)[2], "Here");
-  EXPECT_EQ(program.settings.default_from, " Here ");
 }
 
 TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {

@@ -11,7 +11,6 @@ list(APPEND NVTALLY_UI_TESTS
   ui/owned_window_test.cpp
   ui/program_icon_test.cpp
   ui/qt_messages_test.cpp
-  ui/screenshots_test.cpp
   ui/setup_dialog_test.cpp
   ui/show_help_topic_test.cpp
   ui/sorted_list_test.cpp

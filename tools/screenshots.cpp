@@ -1,11 +1,19 @@
-// Not tests: the pictures of the windows for the SysOp's guide, taken from the real start-up on
-// a sample day. tools/screenshots runs them under a window manager of their own, so that the
-// pictures show the windows as the SysOp meets them, title bars and all.
+// nvtally_screenshots: the pictures of the windows for the SysOp's guide, taken from the real
+// start-up on a sample day, on a board whose logs lie in C:\WILDCAT\LOGS as on a SysOp's machine
+// (a directory of that name below a temporary one, the working directory while it runs).
+// tools/screenshots runs it under a window manager of its own, so that the pictures show the
+// windows as the SysOp meets them, title bars and all. It is built on the window tests' fixture,
+// each picture a case of its own, but it checks nothing: it is no test and CTest does not run it.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "help/help_viewer.h"
 #include "ui/ansi_text.h"
@@ -14,6 +22,7 @@
 #include "viewers/caller_details.h"
 #include "viewers/server_log.h"
 #include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace nv {
 namespace {
@@ -34,24 +43,40 @@ void Save(QWidget& window, const std::string& dir, const char* name) {
   EXPECT_TRUE(picture.save(FromAnsi(dir + "/" + name))) << name;
 }
 
-using Screenshots = nvtest::WindowTest;
+const char* const kLogPath = "C:\\WILDCAT\\LOGS";
 
-TEST_F(Screenshots, DISABLED_MainWindowAndSetupDialog) {
-  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+struct Screenshots : nvtest::WindowTest {
+  std::string out = std::getenv("NVTALLY_SCREENSHOT_DIR");
+  std::filesystem::path before = std::filesystem::current_path();
+  void SetUp() override {
+    out = std::filesystem::absolute(out).string();
+    WindowTest::SetUp();
+    std::filesystem::current_path(dir.path);
+    std::filesystem::create_directories("C:/WILDCAT/LOGS");
+    program.settings.log_path = kLogPath;
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    std::filesystem::current_path(before);
+  }
+  static std::string Log(const char* name) { return std::string("C:/WILDCAT/LOGS/") + name; }
+};
+
+TEST_F(Screenshots, MainWindowAndSetupDialog) {
   const std::string sep(40, '-');
   WriteFile(dir.File("NVTALLY.INI"),
-            Crlf({"The Wildcat's Den", "Pat Sysop", "SomeWhere, USA", dir.path, "", "", "NONE"}));
-  WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+            Crlf({"The Wildcat's Den", "Pat Sysop", "SomeWhere, USA", kLogPath,
+                  "C:\\WILDCAT\\DISPLAY\\NVTALLY.BBS", "C:\\WILDCAT\\HTML\\nvtally.html", "7"}));
+  WriteFile(Log("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
   WriteFile(
-      dir.File("ACTIVITY.1"),
+      Log("ACTIVITY.1"),
       Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97", "08:15 Wrote message to ALL",
             "08:20 Door - TRADEWARS                Running door", "08:41 Signed off", sep,
             "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97", "13:31 File DOOMSDAY.ZIP downloaded",
             "13:35 Door - LORD                     Running door", "13:36 Run client program",
             "14:10 Signed off", sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
             "19:05 Door - TRADEWARS                Running door", "19:30 Signed off", sep, ""}));
-  WriteFile(dir.File("ACTIVITY.2"),
+  WriteFile(Log("ACTIVITY.2"),
             Crlf({sep, "10:47 SYSOP [0] - on locally 3/20/97", "10:50 File NEWS.TXT uploaded",
                   "11:05 Signed off", sep, "16:20 ED SMITH [44] - PORTLAND, OR on 3/20/97",
                   "16:22 Door - LORD                     Running door",
@@ -70,23 +95,21 @@ TEST_F(Screenshots, DISABLED_MainWindowAndSetupDialog) {
   form->window->hide();
 }
 
-TEST_F(Screenshots, DISABLED_Viewers) {
-  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+TEST_F(Screenshots, Viewers) {
   const std::string sep(40, '-');
-  WriteFile(dir.File("WILDCAT.LOG"),
+  WriteFile(Log("WILDCAT.LOG"),
             Crlf({"3/19/97 23:58:40 Server stopped by SysOp", "3/20/97 00:00:05 Server started",
                   "3/20/97 00:00:07 Node 1: ready", "3/20/97 03:00:00 Message base pack started",
                   "3/20/97 03:04:12 Message base pack finished, 212 messages removed",
                   "3/20/97 08:12:31 Node 2: running door TRADEWARS",
                   "3/20/97 19:30:02 server stopped for nightly backup",
                   "3/20/97 19:41:55 Server started"}));
-  WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+  WriteFile(Log("NVTALLY.ACT"), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
   WriteFile(
-      dir.File("ACTIVITY.1"),
+      Log("ACTIVITY.1"),
       Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97", "08:15 Wrote message to ALL",
             "08:20 Door - TRADEWARS                Running door", "08:41 Signed off", sep}));
-  WriteFile(dir.File("ACTIVITY.2"),
+  WriteFile(Log("ACTIVITY.2"),
             Crlf({sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                   "19:05 File DOOMSDAY.ZIP downloaded", "19:30 Signed off", sep}));
   form->window->show();
@@ -103,9 +126,7 @@ TEST_F(Screenshots, DISABLED_Viewers) {
   form->window->hide();
 }
 
-TEST_F(Screenshots, DISABLED_AboutBoxAndHelpViewer) {
-  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+TEST_F(Screenshots, AboutBoxAndHelpViewer) {
   form->window->show();
   form->About->trigger();
   Save(*form->about_box->window, out, "about-box.png");
@@ -119,18 +140,18 @@ TEST_F(Screenshots, DISABLED_AboutBoxAndHelpViewer) {
   viewer->window->hide();
 }
 
-TEST_F(Screenshots, DISABLED_Editor) {
-  const char* out = std::getenv("NVTALLY_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "NVTALLY_SCREENSHOT_DIR names no directory";
+TEST_F(Screenshots, Editor) {
   const std::string sep(40, '-');
-  const std::string log = dir.File("ACTIVITY.1");
+  const std::string log = Log("ACTIVITY.1");
   WriteFile(
       log, Crlf({sep, "08:12 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                  "08:15 Wrote message to ALL", "08:20 Door - TRADEWARS                Running door",
                  "08:41 Signed off", sep, "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97",
                  "13:31 File DOOMSDAY.ZIP downloaded", "14:10 Signed off", sep}));
   form->window->show();
-  form->CMDialog1 = [&](QWidget&) { return FromAnsi(log); };
+  // The editor's launch makes the log directory the working directory.
+  const std::string chosen = std::filesystem::absolute(log).string();
+  form->CMDialog1 = [&](QWidget&) { return FromAnsi(chosen); };
   form->EditActivity->trigger();
   ASSERT_TRUE(form->editor);
   Save(*form->editor->window, out, "editor.png");
@@ -140,3 +161,11 @@ TEST_F(Screenshots, DISABLED_Editor) {
 
 }  // namespace
 }  // namespace nv
+
+int main(int argc, char** argv) {
+  if (!std::getenv("NVTALLY_SCREENSHOT_DIR")) {
+    std::fprintf(stderr, "usage: NVTALLY_SCREENSHOT_DIR=DIRECTORY nvtally_screenshots\n");
+    return 2;
+  }
+  return nvtest::RunWindowTests(argc, argv);
+}
