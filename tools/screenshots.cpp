@@ -149,9 +149,10 @@ TEST_F(Screenshots, Editor) {
                  "08:41 Signed off", sep, "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97",
                  "13:31 File DOOMSDAY.ZIP downloaded", "14:10 Signed off", sep}));
   form->window->show();
-  // The editor's launch makes the log directory the working directory.
-  const std::string chosen = std::filesystem::absolute(log).string();
-  form->CMDialog1 = [&](QWidget&) { return FromAnsi(chosen); };
+  // The editor's launch makes the log directory the working directory: a "C:" there leads back,
+  // so the log keeps the name the SysOp would pick in the dialog.
+  std::filesystem::create_directory_symlink(std::filesystem::absolute("C:"), "C:/WILDCAT/LOGS/C:");
+  form->CMDialog1 = [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); };
   form->EditActivity->trigger();
   ASSERT_TRUE(form->editor);
   Save(*form->editor->window, out, "editor.png");
