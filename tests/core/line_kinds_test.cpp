@@ -27,8 +27,8 @@ TEST(LineKinds, EveryTextAnywhereInTheLine) {
       {"10:45 Signe", 0},
       {sep, kSeparatorLine},
       {sep.substr(1), 0},
-      {"x" + sep.substr(1) + "x" + sep.substr(1), 0},  // two runs of 39 are no separator
-      {"x" + sep.substr(1) + "x" + sep, kSeparatorLine},
+      {'x' + sep.substr(1) + 'x' + sep.substr(1), 0},  // two runs of 39 are no separator
+      {'x' + sep.substr(1) + 'x' + sep, kSeparatorLine},
       {"---" + sep + "-- 3/20/97 Signed", kSeparatorLine | kTodayLine | kSignOffLine},
       {"", 0},
       {"F", 0},

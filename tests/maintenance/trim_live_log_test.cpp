@@ -101,7 +101,7 @@ TEST(TrimLiveLog, WritersThatLockLoseNothingThroughRepeatedTrims) {
   RewriteOptions steps;
   steps.chunk = 64 << 10;  // many steps in each trim, so the writers wait between them
   for (int n = 2; n <= kRounds; ++n) {
-    const std::string key = "K" + std::to_string(n) + ";";
+    const std::string key = 'K' + std::to_string(n) + ';';
     ASSERT_EQ(TrimLog({log, dir.File("ACTIVITY.TMP"), key}, steps), host::IoError::None) << n;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -122,7 +122,8 @@ TEST_F(EditorTest, WindowAsBuilt) {
     items.push_back(ToAnsi(menu->title()));
     for (const QAction* a : menu->actions()) {
       items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
-      if (!a->shortcut().isEmpty()) items.back() += " " + ToAnsi(a->shortcut().toString());
+      if (!a->shortcut().isEmpty())
+        items.back().append(1, ' ').append(ToAnsi(a->shortcut().toString()));
     }
   }
   EXPECT_EQ(items,
