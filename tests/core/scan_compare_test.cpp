@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../bench/log_generator.h"
+#include "core/failure_text.h"
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/scan_reference.h"
@@ -123,7 +124,9 @@ TEST(ScanCompareTest, FastScanWritesWhatThePlainScanWrites) {
         if (completed) continue;  // no door was played today
         ++boards_ended_early;
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_NE(messages.shown[0].text.find(logs.File(kDoorFileName)), std::string::npos)
+        // The file in the host's path form, as the message names it.
+        EXPECT_NE(messages.shown[0].text.find(QuotedPath(host::JoinPath(logs.path, kDoorFileName))),
+                  std::string::npos)
             << messages.shown[0].text;
       }
     }
@@ -146,11 +149,12 @@ TEST(ScanCompareTest, TextAcrossTheFirstMebibyteIsNotLost) {
     std::string before;  // the log up to the filler
     std::string text;    // the text that straddles the boundary, from its first byte
     std::string after;
-    size_t at;           // which byte of `text` is the first one past the boundary, at shift 0
+    size_t at;  // which byte of `text` is the first one past the boundary, at shift 0
   };
   const Probe probes[] = {
       {"", sep + crlf, header + crlf + "10:30 Signed off" + crlf + sep + crlf, 20},
-      {sep + crlf, header + crlf, "10:01 Wrote message" + crlf + "10:09 Signed off" + crlf + sep + crlf,
+      {sep + crlf, header + crlf,
+       "10:01 Wrote message" + crlf + "10:09 Signed off" + crlf + sep + crlf,
        header.find("3/20/97") + 3},
       {sep + crlf + header + crlf + "10:01 JOHN DOE failed password check" + crlf, sep + crlf,
        "11:00 ANN [1] - BOSTON on 3/20/97" + crlf + "11:02 Signed off" + crlf + sep + crlf, 20},
