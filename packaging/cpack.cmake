@@ -32,8 +32,9 @@ foreach(png IN LISTS icon_sizes)
 endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/icons/nvtally.svg
         DESTINATION /usr/share/icons/hicolor/scalable/apps)
-# The windows' fixed-pitch font is built into the program; its licence travels with it.
+# The windows' fonts are built into the program; their licences travel with it.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/fonts/mononoki-LICENSE.txt
+              ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/fonts/LiberationSerif-LICENSE.txt
         DESTINATION share/doc/nvtally)
 
 set(CPACK_GENERATOR DEB)

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/owned_window.h"
 #include "ui/program_icon.h"
+#include "ui/shipped_font.h"
 #include "ui/twips.h"
 
 #ifndef NVTALLY_VERSION
@@ -50,9 +51,11 @@ constexpr char kNotice[] = "Copyright (C) Varnoth Software";
 constexpr char kContact[] = "Nodevisitortally For Wildcat Net Server\nVersion " NVTALLY_VERSION
                             "\nThe manual: Help > Contents";
 
-// The closest serif the machine has when it lacks Times New Roman.
+// Liberation Serif is shipped: it has Times New Roman's metrics, for which the box is laid out,
+// and a machine with only its default fonts would substitute a wider face that clips the text.
 QFont Serif(double points) {
-  QFont font(QStringLiteral("Times New Roman"));
+  QFont font(ShippedFontFamily(QStringLiteral(":/fonts/LiberationSerif-Bold.ttf"),
+                               QStringLiteral("Times New Roman")));
   font.setStyleHint(QFont::Serif);
   font.setPointSizeF(points);
   font.setBold(true);
@@ -78,6 +81,9 @@ QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double point
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  // A text box of the box's design has a margin of a pixel; Qt's default of four would push the
+  // contact details' third line out of its box.
+  box->document()->setDocumentMargin(1);
   box->setPlainText(FromAnsi(text));
   QPalette palette = box->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

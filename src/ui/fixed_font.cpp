@@ -1,19 +1,16 @@
 #include "ui/fixed_font.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+
+#include "ui/shipped_font.h"
 
 namespace nv {
 
 QFont FixedFont() {
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/mononoki-Bold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    // Only a build without its resources gets here: the system's fixed font keeps the columns.
-    return families.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
-                              : families.front();
-  }();
-  QFont font(family, kFixedFontPoints, QFont::Bold);
+  // Without its resources, the system's fixed font at least keeps the columns.
+  QFont font(ShippedFontFamily(QStringLiteral(":/fonts/mononoki-Bold.ttf"),
+                               QFontDatabase::systemFont(QFontDatabase::FixedFont).family()),
+             kFixedFontPoints, QFont::Bold);
   font.setFixedPitch(true);
   // Hinting may round each letter to a width of its own (one system does, for a face without
   // hints of its own): unhinted across, every column stands where it should.

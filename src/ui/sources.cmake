@@ -15,6 +15,7 @@ list(APPEND NVTALLY_UI_SOURCES
   src/ui/report_view.cpp
   src/ui/setup_dialog.cpp
   src/ui/setup_files.cpp
+  src/ui/shipped_font.cpp
   src/ui/show_help_topic.cpp
   src/ui/sorted_list.cpp
   src/ui/window_start_up.cpp)

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "ui/ansi_text.h"
@@ -66,6 +69,27 @@ TEST_F(AboutBox, LaidOutAsDesignedAndCentredOnItsCreation) {
   const int top = (screen.height() * 15 - 50) / 2 - 194 * 15 / 2;
   const int left = screen.width() * 15 / 2 - 297 * 15 / 2;
   EXPECT_EQ(a.window->pos(), screen.topLeft() + QPoint(left / 15, top / 15));
+}
+
+// The box is laid out for Times New Roman's metrics: with the serif the program carries, every
+// line shows whole whatever fonts the machine has (DejaVu alone would clip the maker's name).
+TEST_F(AboutBox, EveryLineShowsWhole) {
+  form->About->trigger();
+  const Form2& a = *form->about_box;
+  EXPECT_EQ(QFontInfo(a.Panel3D2->font()).family(), QStringLiteral("Liberation Serif"));
+  const QRect name = a.Panel3D2->contentsRect();
+  EXPECT_LE(QFontMetrics(a.Panel3D2->font()).horizontalAdvance(a.Panel3D2->text()), name.width());
+  EXPECT_LE(QFontMetrics(a.Panel3D2->font()).height(), name.height());
+  for (QTextEdit* text : {a.Text1, a.Text2}) {
+    text->document()->setTextWidth(text->viewport()->width());
+    EXPECT_LE(text->document()->size().height(), text->viewport()->height() + 1)
+        << ToAnsi(text->toPlainText());
+    const QFontMetrics metrics(text->font());
+    for (const QString& line : text->toPlainText().split(QLatin1Char('\n'))) {
+      EXPECT_LE(metrics.horizontalAdvance(line), text->viewport()->width()) << ToAnsi(line);
+    }
+  }
+  a.window->close();
 }
 
 // Each way out: a click on either panel, the keys of a SysOp at the keyboard, a close by the
