@@ -151,6 +151,27 @@ TEST(HelpFile, TheShippedFileIsSound) {
     EXPECT_FALSE(topic.keywords.empty()) << topic.name << " cannot be found in the index";
 }
 
+// A bare link shows its topic's title, which reads well only where the sentence points at a
+// topic ("see [[setup]]", "(": "[[setup]]"); in running text a link carries its own words, or a
+// sentence such as "writes two [[bulletins]] for your callers" shows a title in mid-sentence.
+TEST(HelpFile, TheShippedManualReadsAsItsSourceDoes) {
+  std::string bytes;
+  ASSERT_EQ(ReadHelpFile(NVTALLY_HELP_FILE, bytes), host::IoError::None) << NVTALLY_HELP_FILE;
+  for (const HelpTopic& topic : ParseHelpFile(bytes).topics) {
+    std::string text;
+    for (const std::string& line : topic.text) text += line + ' ';
+    for (const HelpLink& link : FindLinks(text)) {
+      if (!link.shown.empty()) continue;
+      std::string_view before = std::string_view(text).substr(0, link.begin);
+      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+      const bool points = before.ends_with("see") || before.ends_with("See") ||
+                          before.ends_with(':') || before.ends_with('(');
+      EXPECT_TRUE(points) << topic.name << ": \"..." << before.substr(before.size() - 30)
+                          << " [[" << link.target << "]]\" shows a title in mid-sentence";
+    }
+  }
+}
+
 TEST(HelpFile, ReadingFailuresKeepTheirKind) {
   nvtest::TempDir dir;
   std::string bytes = "old";
