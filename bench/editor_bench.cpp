@@ -22,9 +22,9 @@
 
 #include "core/messages.h"
 #include "core/program.h"
-#include "ui/ansi_text.h"
-#include "ui/log_editor.h"
-#include "ui/main_window.h"
+#include "widgets/ansi_text.h"
+#include "windows/editor_window.h"
+#include "windows/main_window.h"
 #endif
 
 namespace {

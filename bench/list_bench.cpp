@@ -18,8 +18,8 @@
 
 #include "core/program.h"
 #include "core/tally.h"
-#include "ui/main_window.h"
-#include "ui/report_view.h"
+#include "windows/main_window.h"
+#include "windows/report_view.h"
 
 namespace {
 

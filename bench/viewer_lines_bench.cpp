@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "viewers/viewer_lines.h"
-#include "viewers/viewer_window.h"
+#include "windows/viewer_lines.h"
+#include "windows/viewer_window.h"
 
 namespace {
 

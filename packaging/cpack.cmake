@@ -23,18 +23,18 @@ endforeach()
 # The desktop's menu entry and the icon in its sizes, where desktops look for them: outside the
 # program's own directory.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.desktop DESTINATION /usr/share/applications)
-file(GLOB icon_sizes ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/icons/nvtally-*.png)
+file(GLOB icon_sizes ${CMAKE_CURRENT_LIST_DIR}/../src/widgets/resources/icons/nvtally-*.png)
 foreach(png IN LISTS icon_sizes)
   get_filename_component(size ${png} NAME_WE)
   string(REPLACE "nvtally-" "" size ${size})
   install(FILES ${png} DESTINATION /usr/share/icons/hicolor/${size}x${size}/apps
           RENAME nvtally.png)
 endforeach()
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/icons/nvtally.svg
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/widgets/resources/icons/nvtally.svg
         DESTINATION /usr/share/icons/hicolor/scalable/apps)
 # The windows' fonts are built into the program; their licences travel with it.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/fonts/mononoki-LICENSE.txt
-              ${CMAKE_CURRENT_LIST_DIR}/../src/ui/resources/fonts/LiberationSerif-LICENSE.txt
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../src/widgets/resources/fonts/mononoki-LICENSE.txt
+              ${CMAKE_CURRENT_LIST_DIR}/../src/widgets/resources/fonts/LiberationSerif-LICENSE.txt
         DESTINATION share/doc/nvtally)
 
 set(CPACK_GENERATOR DEB)

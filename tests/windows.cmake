@@ -33,5 +33,5 @@ set(NVTALLY_TEST_SUPPORT_HOST support/other_process_lock_win32.cpp support/child
 
 # The second process of the lock and command-line tests; it must lie beside the runner.
 add_executable(nvtally_host_probe platform/host_probe_win32.cpp)
-target_link_libraries(nvtally_host_probe PRIVATE nvtally_core)
+target_link_libraries(nvtally_host_probe PRIVATE nvtally_batch)
 cmake_language(DEFER CALL add_dependencies nvtally_core_tests nvtally_host_probe)

@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "help/help_viewer.h"
-#include "ui/ansi_text.h"
-#include "ui/log_editor.h"
-#include "ui/window_start_up.h"
+#include "windows/help_viewer.h"
+#include "widgets/ansi_text.h"
+#include "windows/editor_window.h"
+#include "windows/window_start_up.h"
 #include "viewers/caller_details.h"
 #include "viewers/server_log.h"
-#include "window_fixture.h"
-#include "window_test_main.h"
+#include "support/window_fixture.h"
+#include "support/window_test_main.h"
 
 namespace nv {
 namespace {

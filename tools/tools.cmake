@@ -1,3 +1,3 @@
-# Tools for the SysOp beside the program; included after the nvtally_core target exists.
+# Tools for the SysOp beside the program; included after the layers' libraries exist.
 add_executable(nvtally_ansi_preview ${CMAKE_CURRENT_LIST_DIR}/ansi_preview_main.cpp)
-target_link_libraries(nvtally_ansi_preview PRIVATE nvtally_core)
+target_link_libraries(nvtally_ansi_preview PRIVATE nvtally_batch)

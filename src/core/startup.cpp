@@ -3,7 +3,6 @@
 #include "core/failure_text.h"
 #include "core/text.h"
 #include "core/today_key.h"
-#include "maintenance/finish_rewrites.h"
 
 namespace nv {
 
@@ -31,7 +30,7 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
   }
 
   // A rewrite of a log that a killed run left half done is finished before anything reads it.
-  FinishRewrites(program.settings.log_path);
+  if (steps.finish_rewrites) steps.finish_rewrites(program);
 
   if (TrimmerTest(program.argument_text) && steps.trim_logs) steps.trim_logs(program);
   if (steps.centre_main_window) steps.centre_main_window();

@@ -28,6 +28,9 @@ struct StartUpSteps {
   // NVTALLY.INI is there but unusable: it cannot be read (`error`), or its LogPath is empty, which
   // would put the program's files in the root of the disk. True: look at the file again.
   std::function<bool(Program&, host::IoError error)> bad_configuration;
+  // Finishes the in-place rewrites of logs that a killed run left half done, before anything
+  // reads a log. Every start hands it in: the rewrites are the maintenance layer's.
+  std::function<void(Program&)> finish_rewrites;
   std::function<void(Program&)> trim_logs;
   std::function<void()> centre_main_window;
   // The batch run's bulletins and end; its result is the exit status.

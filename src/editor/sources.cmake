@@ -1,4 +1,4 @@
-list(APPEND NVTALLY_CORE_SOURCES
+list(APPEND NVTALLY_LOGIC_SOURCES
   src/editor/log_editor.cpp
   src/editor/saved_text.cpp
 )

@@ -1,4 +1,4 @@
-list(APPEND NVTALLY_CORE_SOURCES
+list(APPEND NVTALLY_LOGIC_SOURCES
   src/maintenance/cutoff_key.cpp
   src/maintenance/finish_rewrites.cpp
   src/maintenance/kept_lines.cpp

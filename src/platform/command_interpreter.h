@@ -10,7 +10,7 @@
 
 namespace host {
 
-// The program that runs it, beside nvtally (command_interpreter_main.cpp).
+// The program that runs it, beside nvtally (programs/nvtally_cmd.cpp).
 inline constexpr char kCommandInterpreterName[] = "nvtally-cmd";
 
 // Runs the batch file at the native path; 0 when its command ran.

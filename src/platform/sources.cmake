@@ -1,7 +1,7 @@
-list(APPEND NVTALLY_CORE_SOURCES src/platform/host_common.cpp)
+set(NVTALLY_PLATFORM_SOURCES src/platform/host_common.cpp)
 if(WIN32)
-  list(APPEND NVTALLY_CORE_SOURCES src/platform/host_win32.cpp)
+  list(APPEND NVTALLY_PLATFORM_SOURCES src/platform/host_win32.cpp)
 else()
-  list(APPEND NVTALLY_CORE_SOURCES src/platform/host_posix.cpp
+  list(APPEND NVTALLY_PLATFORM_SOURCES src/platform/host_posix.cpp
        src/platform/command_interpreter_posix.cpp)
 endif()

@@ -7,6 +7,7 @@
 #include "core/replace_file.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "maintenance/finish_rewrites.h"
 #include "reports/ansi_bulletin.h"
 #include "reports/caller_list.h"
 #include "reports/html_bulletin.h"
@@ -129,6 +130,7 @@ int RunBatch(Program& program) {
     }
     return false;
   };
+  steps.finish_rewrites = [](Program& p) { FinishRewrites(p.settings.log_path); };
   steps.write_bulletins = WriteBulletins;
   const std::optional<int> status = RunStartUp(program, steps);
   EndRun(program);

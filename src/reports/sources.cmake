@@ -1,7 +1,7 @@
-list(APPEND NVTALLY_CORE_SOURCES
+list(APPEND NVTALLY_LOGIC_SOURCES
   src/reports/ansi_bulletin.cpp
   src/reports/ansi_preview.cpp
   src/reports/batch_run.cpp
   src/reports/caller_list.cpp
   src/reports/html_bulletin.cpp)
-list(APPEND NVTALLY_CORE_SOURCES src/reports/door_report.cpp)
+list(APPEND NVTALLY_LOGIC_SOURCES src/reports/door_report.cpp)

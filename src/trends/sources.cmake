@@ -1,5 +1,5 @@
-# nvtally-trends, the companion that tallies every day the logs hold.
-add_library(nvtally_trends STATIC
+# The trends companion's logic: every day the logs hold, tallied and drawn.
+list(APPEND NVTALLY_LOGIC_SOURCES
   src/trends/cli.cpp
   src/trends/date_keys.cpp
   src/trends/day_scan.cpp
@@ -9,7 +9,3 @@ add_library(nvtally_trends STATIC
   src/trends/period.cpp
   src/trends/svg_chart.cpp
 )
-target_link_libraries(nvtally_trends PUBLIC nvtally_core)
-add_executable(nvtally-trends src/trends/main.cpp)
-target_link_libraries(nvtally-trends PRIVATE nvtally_trends)
-install(TARGETS nvtally-trends RUNTIME DESTINATION bin)

@@ -1,4 +1,2 @@
-# The requests, without Qt, in the core; the window that shows them comes with the windows.
-list(APPEND NVTALLY_CORE_SOURCES src/viewers/caller_details.cpp src/viewers/server_log.cpp)
-set(NVTALLY_VIEWERS_UI_SOURCES src/viewers/viewer_lines.cpp src/viewers/viewer_window.cpp
-    src/viewers/caller_details_triggers.cpp)
+# What the viewers are asked to show, without Qt; their window is among the windows.
+list(APPEND NVTALLY_LOGIC_SOURCES src/viewers/caller_details.cpp src/viewers/server_log.cpp)

@@ -222,7 +222,9 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     Program program;
     nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
     program.argument_text = "OUTPUT";
-    RunStartUp(program, {});
+    StartUpSteps steps;
+    steps.finish_rewrites = [](Program& p) { FinishRewrites(p.settings.log_path); };
+    RunStartUp(program, steps);
   };
 
   // How long a whole trim takes here, so that the kills land all over it.

@@ -1,0 +1,140 @@
+#include "windows/about_box.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include "widgets/ansi_text.h"
+#include "widgets/centre_on_screen.h"
+#include "widgets/controls.h"
+#include "widgets/owned_window.h"
+#include "widgets/program_icon.h"
+#include "widgets/shipped_font.h"
+#include "widgets/twips.h"
+
+#ifndef NVTALLY_VERSION
+#define NVTALLY_VERSION ""
+#endif
+
+namespace nv {
+
+void ClickPanel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (on_click) on_click();
+}
+
+void Form2Window::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (on_close) on_close();
+}
+
+void Form2Window::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      close();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+namespace {
+
+constexpr char kTitle[] = "About NVTally And Varnoth Software";
+constexpr int kWidth = 4455;
+constexpr int kHeight = 2910;
+constexpr int kCentreOffset = 50;
+constexpr char kNotice[] = "Copyright (C) Varnoth Software";
+constexpr char kContact[] = "Nodevisitortally For Wildcat Net Server\nVersion " NVTALLY_VERSION
+                            "\nThe manual: Help > Contents";
+
+// Liberation Serif is shipped: it has Times New Roman's metrics, for which the box is laid out,
+// and a machine with only its default fonts would substitute a wider face that clips the text.
+QFont Serif(double points) {
+  QFont font(ShippedFontFamily(QStringLiteral(":/fonts/LiberationSerif-Bold.ttf"),
+                               QStringLiteral("Times New Roman")));
+  font.setStyleHint(QFont::Serif);
+  font.setPointSizeF(points);
+  font.setBold(true);
+  return font;
+}
+
+ClickPanel* MakePanel(QWidget* parent, QRect place) {
+  auto* panel = new ClickPanel(parent);
+  panel->setGeometry(place);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setAlignment(Qt::AlignCenter);
+  SetBackground(*panel, kLightGrey);
+  return panel;
+}
+
+// Disabled, so that it takes no focus and no input, yet black on grey like the rest of the box.
+QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double points,
+                    const char* name) {
+  auto* box = new QTextEdit(parent);
+  box->setGeometry(place);
+  box->setFrameStyle(QFrame::NoFrame);
+  box->setFont(Serif(points));
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  // A text box of the box's design has a margin of a pixel; Qt's default of four would push the
+  // contact details' third line out of its box.
+  box->document()->setDocumentMargin(1);
+  box->setPlainText(FromAnsi(text));
+  QPalette palette = box->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, kLightGrey);
+    palette.setColor(group, QPalette::Text, Qt::black);
+  }
+  box->setPalette(palette);
+  box->setEnabled(false);
+  box->setAccessibleName(FromAnsi(name));
+  box->setAccessibleDescription(box->toPlainText());
+  return box;
+}
+
+void Build(Form2& f, QWidget& owner) {
+  f.window = std::make_unique<Form2Window>();
+  Form2Window& w = *f.window;
+  w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  w.setWindowTitle(FromAnsi(kTitle));
+  SetProgramIcon(w);
+  w.setAccessibleName(FromAnsi(kTitle));
+  w.setAccessibleDescription(QStringLiteral("Escape, Enter or Space closes it."));
+  w.setFocusPolicy(Qt::StrongFocus);
+  SetBackground(w, kLightGrey);
+  w.resize(Pixels(kWidth), Pixels(kHeight));
+
+  // Made from back to front: a later sibling is drawn over an earlier one.
+  f.Panel3D1 = MakePanel(&w, TwipsRect(0, 0, 4455, 2895));
+  f.Text2 = MakeText(&w, TwipsRect(360, 1080, 3735, 735), kContact, 9.75, "Contact details");
+  f.Panel3D2 = MakePanel(&w, TwipsRect(480, 360, 3615, 735));
+  f.Panel3D2->setText(FromAnsi("Varnoth Software"));
+  f.Panel3D2->setFont(Serif(21.75));
+  QPalette red = f.Panel3D2->palette();
+  red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+  f.Panel3D2->setPalette(red);
+  f.Text1 = MakeText(&w, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice");
+
+  KeepAboveOwner(w, owner);
+}
+
+}  // namespace
+
+std::unique_ptr<Form2> BuildForm2(QWidget& owner, std::function<void()> dismissed) {
+  auto form = std::make_unique<Form2>();
+  Form2& f = *form;
+  Build(f, owner);
+  Form2Window* window = f.window.get();
+  f.Panel3D1->on_click = [window] { window->close(); };
+  f.Panel3D2->on_click = [window] { window->close(); };
+  window->on_close = std::move(dismissed);
+  CentreOnScreen(*window, kCentreOffset);
+  return form;
+}
+
+}  // namespace nv

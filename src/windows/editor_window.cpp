@@ -1,0 +1,254 @@
+#include "windows/editor_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "core/text.h"
+#include "widgets/ansi_text.h"
+#include "widgets/centre_on_screen.h"
+#include "widgets/controls.h"
+#include "widgets/fixed_font.h"
+#include "windows/main_window.h"
+#include "widgets/owned_window.h"
+#include "widgets/program_icon.h"
+#include "widgets/qt_messages.h"
+#include "widgets/twips.h"
+
+namespace nv {
+
+namespace {
+
+// The text box's area under the menu bar, in twips.
+constexpr int kWidth = 9540;
+constexpr int kHeight = 3900;
+
+bool IsEditKey(const QKeyEvent* key) {
+  return key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+         key->matches(QKeySequence::Paste);
+}
+
+// File names are the host's own bytes, not text of the code page: they go to and from the
+// windows as the host's file functions take them.
+std::string PathBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString PathText(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// Puts what the logic says into the window: the caption and File > Close.
+void ShowState(Editor& e) {
+  e.window->setWindowTitle(PathText(e.state.caption));
+  e.mnuFileItem[kFileClose]->setEnabled(e.state.close_enabled);
+}
+
+QMenu* BuildMenu(Editor& e, const char* title, std::initializer_list<const char*> items,
+                 QAction** actions) {
+  QMenu* menu = e.window->menuBar()->addMenu(FromAnsi(title));
+  for (const char* item : items) {
+    *actions++ = *item == '-' ? menu->addSeparator() : menu->addAction(FromAnsi(item));
+  }
+  return menu;
+}
+
+std::unique_ptr<Editor> Build(Form1& f) {
+  auto editor = std::make_unique<Editor>();
+  Editor& e = *editor;
+  e.form = &f;
+  e.CMDialog1 = f.CMDialog1;
+  // The fixed border cannot be dragged; Windows draws it so, other window systems ignore it.
+  e.window = std::make_unique<EditorWindow>(
+      f.window.get(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+  EditorWindow& w = *e.window;
+  w.setWindowTitle(FromAnsi(kEditorTitle));
+  SetProgramIcon(w);
+
+  e.mnuFile = BuildMenu(e, "&File", {"&Open", "&Save", "&Close", "-", "E&xit"}, &e.mnuFileItem[1]);
+  e.mnuFileItem[kFileClose]->setEnabled(false);
+  e.mnuEdit = BuildMenu(e, "&Edit", {"Cu&t", "C&opy", "&Paste"}, e.mnuEditItem.data());
+  e.mnuEditItem[kEditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  e.mnuEditItem[kEditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  e.mnuEditItem[kEditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+
+  // As the central widget the box fills the inner area at every size, maximized or restored.
+  e.txtEdit = new EditorTextBox;
+  EditorTextBox& t = *e.txtEdit;
+  w.setCentralWidget(&t);
+  t.setFont(FixedFont());
+  t.setLineWrapMode(QPlainTextEdit::NoWrap);
+  t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  t.setContextMenuPolicy(Qt::NoContextMenu);  // Cut, Copy and Paste are the Edit menu's
+  // The selection stays visible while the box has no focus.
+  QPalette palette = t.palette();
+  for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  t.setPalette(palette);
+  t.setAccessibleName(FromAnsi("Log text"));
+  t.setAccessibleDescription(FromAnsi("The text of the file being edited"));
+  w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
+  CentreOnScreen(w, 0);
+  KeepAboveOwner(w, *f.window);
+  SetBoxOwner(f.program->messages, &w);
+  return editor;
+}
+
+SaveOutcome Save(Editor& e) {
+  return SaveLogFile(e.state, e.state.EditorFile, TextBytes(e), *e.form->program);
+}
+
+void Load(Editor& e, const std::string& name) {
+  if (LoadLogFile(e.state, name, *e.form->program) != LoadOutcome::Loaded) return;
+  e.txtEdit->setPlainText(
+      FromAnsi(std::string_view(*e.state.loaded).substr(0, e.state.shown_length)));
+  ShowState(e);
+}
+
+void CloseEditor(Form1& f) {
+  Editor* e = f.editor.get();
+  f.window->setEnabled(true);
+  e->window->hide();
+  f.window->activateWindow();
+  f.List1->setFocus();
+  // Not destroyed inside its own handlers: once they are done, unless a new editor has come.
+  QTimer::singleShot(0, f.window.get(), [&f, e] {
+    if (f.editor.get() == e) f.editor.reset();
+  });
+}
+
+void mnuFileItem_Click(Editor& e, int index) {
+  switch (index) {
+    case kFileOpen:
+      if (!SaveLetsGoOn(Save(e))) return;
+      e.state.EditorFile = PathBytes(e.CMDialog1(*e.window));
+      Load(e, e.state.EditorFile);
+      e.txtEdit->setFocus();
+      return;
+    case kFileSave:
+      Save(e);
+      return;
+    case kFileClose:
+      if (!SaveLetsGoOn(Save(e))) return;
+      e.txtEdit->clear();
+      CloseLogFile(e.state);
+      ShowState(e);
+      return;
+    case kFileExit:
+      if (!SaveLetsGoOn(Save(e))) return;
+      CloseEveryFile(*e.form->program);
+      CloseEditor(*e.form);
+      return;
+  }
+}
+
+// The state the items get here is the state their shortcuts keep until the menu opens again.
+void mnuEdit_Click(Editor& e) {
+  const bool selected = e.txtEdit->textCursor().hasSelection();
+  e.mnuEditItem[kEditCut]->setEnabled(selected);
+  e.mnuEditItem[kEditCopy]->setEnabled(selected);
+  e.mnuEditItem[kEditPaste]->setEnabled(true);
+}
+
+QString SelectedText(const Editor& e) {
+  return e.txtEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                        QLatin1Char('\n'));
+}
+
+void mnuEditItem_Click(Editor& e, int index) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QTextCursor cursor = e.txtEdit->textCursor();
+  switch (index) {
+    case kEditCut:
+    case kEditCopy:
+      clipboard->clear();
+      clipboard->setText(SelectedText(e));
+      if (index == kEditCut) cursor.removeSelectedText();
+      break;
+    case kEditPaste:
+      cursor.insertText(clipboard->text());
+      break;
+  }
+  e.txtEdit->setTextCursor(cursor);
+}
+
+void Connect(Editor& e) {
+  for (int i : {kFileOpen, kFileSave, kFileClose, kFileExit}) {
+    QObject::connect(e.mnuFileItem[i], &QAction::triggered, [&e, i] { mnuFileItem_Click(e, i); });
+  }
+  for (int i : {kEditCut, kEditCopy, kEditPaste}) {
+    QObject::connect(e.mnuEditItem[i], &QAction::triggered, [&e, i] { mnuEditItem_Click(e, i); });
+  }
+  QObject::connect(e.mnuEdit, &QMenu::aboutToShow, [&e] { mnuEdit_Click(e); });
+  e.txtEdit->on_typed = [&e] { e.state.EditorDirty = true; };
+  // The close control discards the typing without a question.
+  e.window->on_close = [&e] { CloseEditor(*e.form); };
+}
+
+}  // namespace
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (on_close) on_close();
+}
+
+bool EditorTextBox::event(QEvent* event) {
+  // Not taken by the box: the keys go to the Edit menu's shortcuts.
+  if (event->type() == QEvent::ShortcutOverride && IsEditKey(static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
+}
+
+void EditorTextBox::keyPressEvent(QKeyEvent* event) {
+  // Here only while the menu item is disabled, or by another key for the same: nothing happens.
+  if (IsEditKey(event)) return;
+  const QString text = event->text();
+  if (event->key() != Qt::Key_Delete && !text.isEmpty() && TypesACharacter(text[0].unicode()) &&
+      on_typed)
+    on_typed();
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditorTextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() && on_typed) on_typed();
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+std::string TextBytes(const Editor& editor) {
+  QString text = editor.txtEdit->document()->toRawText();
+  return ToAnsi(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void LaunchEditor(Form1& f) {
+  f.window->setEnabled(false);
+  // Stays the current directory after the launch; where it cannot be, the dialog opens
+  // wherever the system puts it.
+  QDir::setCurrent(PathText(host::NativePath(f.program->settings.log_path)));
+  const std::string chosen = PathBytes(f.CMDialog1(*f.window));
+  if (Trim(chosen).empty()) {
+    f.window->setEnabled(true);
+    f.List1->setFocus();
+    return;
+  }
+  f.editor = Build(f);
+  Editor& e = *f.editor;
+  Connect(e);
+  e.state.EditorFile = chosen;
+  e.state.EditorDirty = false;
+  e.window->show();
+  Load(e, e.state.EditorFile);
+}
+
+}  // namespace nv

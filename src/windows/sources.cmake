@@ -1,0 +1,14 @@
+set(NVTALLY_WINDOWS_SOURCES
+  src/windows/about_box.cpp
+  src/windows/caller_details_triggers.cpp
+  src/windows/editor_window.cpp
+  src/windows/help_viewer.cpp
+  src/windows/interactive.cpp
+  src/windows/main_window.cpp
+  src/windows/report_view.cpp
+  src/windows/setup_dialog.cpp
+  src/windows/setup_files.cpp
+  src/windows/show_help_topic.cpp
+  src/windows/viewer_lines.cpp
+  src/windows/viewer_window.cpp
+  src/windows/window_start_up.cpp)

@@ -1,0 +1,361 @@
+#include "windows/editor_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+
+#include "widgets/ansi_text.h"
+#include "widgets/open_dialog.h"
+#include "widgets/qt_messages.h"
+#include "support/window_fixture.h"
+
+namespace nv {
+namespace {
+
+using nvtest::ReadFile;
+using nvtest::WriteFile;
+
+// The main window with the editor's file dialog scripted: each showing takes the next name and
+// records its owner.
+struct EditorTest : nvtest::WindowTest {
+  std::deque<std::string> choices;
+  std::vector<QWidget*> dialog_owners;
+  QString cwd = QDir::currentPath();
+  std::string log;
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    log = dir.File("ACTIVITY.1");
+    form->CMDialog1 = [this](QWidget& owner) {
+      dialog_owners.push_back(&owner);
+      std::string name;
+      if (!choices.empty()) name = choices.front(), choices.pop_front();
+      return FromAnsi(name);
+    };
+    form->window->show();
+  }
+  void TearDown() override {
+    QDir::setCurrent(cwd);
+    WindowTest::TearDown();
+  }
+
+  Editor& Launch(const std::string& name) {
+    choices.push_back(name);
+    form->EditActivity->trigger();
+    EXPECT_TRUE(form->editor);
+    QApplication::setActiveWindow(form->editor->window.get());
+    return *form->editor;
+  }
+  void File(int item) { form->editor->mnuFileItem[static_cast<size_t>(item)]->trigger(); }
+  std::string Caption() const { return ToAnsi(form->editor->window->windowTitle()); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& s : messages.shown) texts.push_back(s.text);
+    return texts;
+  }
+};
+
+TEST_F(EditorTest, NoChoiceLeavesTheEditorClosed) {
+  for (const char* name : {"", "   "}) {
+    QDir::setCurrent(QDir::rootPath());
+    choices.push_back(name);
+    form->EditActivity->trigger();
+    EXPECT_FALSE(form->editor) << '"' << name << '"';
+    EXPECT_TRUE(form->window->isEnabled());
+    EXPECT_EQ(form->window->focusWidget(), form->List1);
+    EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(dir.path)).canonicalPath());
+  }
+  EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form->window.get(), form->window.get()}));
+}
+
+// The activity logs first, all files second; in the current directory; any name accepted.
+TEST_F(EditorTest, OpenDialog) {
+  QDir::setCurrent(QString::fromStdString(dir.path));
+  QFileDialog dialog(form->window.get());
+  SetUpOpenDialog(dialog);
+  // Qt drops the blank before the second description.
+  EXPECT_EQ(dialog.nameFilters(),
+            QStringList({FromAnsi("Activity Logs(Activity.*)"), FromAnsi("All Files (*.*)")}));
+  EXPECT_EQ(dialog.selectedNameFilter(), dialog.nameFilters().front());
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(dialog.directory().canonicalPath(), QDir::current().canonicalPath());
+  EXPECT_EQ(NameFilters("Text|*.txt|"), QStringList{FromAnsi("Text (*.txt)")});
+}
+
+TEST_F(EditorTest, WindowAsBuilt) {
+  WriteFile(log, "line one\r\nline two\r\n");
+  Editor& e = Launch(log);
+  EXPECT_FALSE(form->window->isEnabled());
+  EXPECT_TRUE(e.window->isVisible());
+  EXPECT_TRUE(e.window->isEnabled());
+  EXPECT_EQ(e.window->parentWidget(), form->window.get());
+  EXPECT_EQ(Caption(), "Activity Editor - " + log);
+  EXPECT_EQ(TextBytes(e), "line one\nline two\n");
+  EXPECT_TRUE(e.mnuFileItem[kFileClose]->isEnabled());
+  EXPECT_EQ(e.window->centralWidget(), e.txtEdit);
+  EXPECT_EQ(e.txtEdit->size(), QSize(636, 260));
+  EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(QFontInfo(e.txtEdit->font()).fixedPitch());
+  EXPECT_EQ(e.txtEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(e.txtEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(e.txtEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const QPalette p = e.txtEdit->palette();
+  EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight),
+            p.color(QPalette::Active, QPalette::Highlight));
+  EXPECT_FALSE(e.txtEdit->accessibleName().isEmpty());
+
+  std::vector<std::string> items;
+  for (const QMenu* menu : {e.mnuFile, e.mnuEdit}) {
+    items.push_back(ToAnsi(menu->title()));
+    for (const QAction* a : menu->actions()) {
+      items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
+      if (!a->shortcut().isEmpty())
+        items.back().append(1, ' ').append(ToAnsi(a->shortcut().toString()));
+    }
+  }
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"&File", "&Open", "&Save", "&Close", "-", "E&xit", "&Edit",
+                                      "Cu&t Ctrl+X", "C&opy Ctrl+C", "&Paste Ctrl+V"}));
+
+  // The box fills the window's inner area at every size.
+  e.window->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(e.txtEdit->geometry().bottomRight(), e.window->rect().bottomRight());
+  e.window->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(e.txtEdit->size(), QSize(636, 260));
+}
+
+TEST_F(EditorTest, OnlyKeysThatTypeACharacterSetTheFlag) {
+  WriteFile(log, "abc\r\ndef\r\n");
+  Editor& e = Launch(log);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool dirty;
+  } keys[] = {
+      {Qt::Key_A, Qt::NoModifier, true},       {Qt::Key_5, Qt::NoModifier, true},
+      {Qt::Key_Period, Qt::NoModifier, true},  {Qt::Key_Space, Qt::NoModifier, true},
+      {Qt::Key_Return, Qt::NoModifier, true},  {Qt::Key_Backspace, Qt::NoModifier, true},
+      {Qt::Key_Delete, Qt::NoModifier, false}, {Qt::Key_Left, Qt::NoModifier, false},
+      {Qt::Key_Down, Qt::NoModifier, false},   {Qt::Key_X, Qt::ControlModifier, false},
+      {Qt::Key_V, Qt::ControlModifier, false}, {Qt::Key_Escape, Qt::NoModifier, false},
+  };
+  EXPECT_FALSE(e.state.EditorDirty) << "a load is no typing";
+  for (const auto& k : keys) {
+    e.state.EditorDirty = false;
+    QTextCursor c = e.txtEdit->textCursor();
+    c.setPosition(1);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    e.txtEdit->setTextCursor(c);
+    QTest::keyClick(e.txtEdit, k.key, k.modifiers);
+    EXPECT_EQ(e.state.EditorDirty, k.dirty)
+        << QKeySequence(k.key | k.modifiers).toString().toStdString();
+  }
+}
+
+TEST_F(EditorTest, EditMenu) {
+  WriteFile(log, "abc\xA0\r\ndef\r\n");
+  Editor& e = Launch(log);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const auto select = [&](int from, int to) {
+    QTextCursor c = e.txtEdit->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    e.txtEdit->setTextCursor(c);
+  };
+  const auto open_menu = [&] { emit e.mnuEdit->aboutToShow(); };
+
+  // Before the menu is first opened all three act.
+  clipboard->setText(FromAnsi("old"));
+  select(0, 0);
+  QTest::keyClick(e.txtEdit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), QString()) << "Copy with nothing selected leaves an empty text";
+
+  // Opened with nothing selected: Cut and Copy are off, also by their keys, until it opens again.
+  open_menu();
+  EXPECT_FALSE(e.mnuEditItem[kEditCut]->isEnabled());
+  EXPECT_FALSE(e.mnuEditItem[kEditCopy]->isEnabled());
+  EXPECT_TRUE(e.mnuEditItem[kEditPaste]->isEnabled());
+  clipboard->setText(FromAnsi("kept"));
+  select(0, 2);
+  QTest::keyClick(e.txtEdit, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(ToAnsi(clipboard->text()), "kept");
+  EXPECT_EQ(TextBytes(e), "abc\xA0\ndef\n");
+
+  open_menu();
+  EXPECT_TRUE(e.mnuEditItem[kEditCut]->isEnabled());
+  select(2, 6);  // "c", the no-break space, the line break, "d"
+  QTest::keyClick(e.txtEdit, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(ToAnsi(clipboard->text()), "c\xA0\nd");
+  EXPECT_EQ(TextBytes(e), "abef\n");
+  select(0, 1);
+  e.mnuEditItem[kEditPaste]->trigger();
+  EXPECT_EQ(TextBytes(e), "c\xA0\ndbef\n");
+  clipboard->clear();
+  select(0, 2);
+  QTest::keyClick(e.txtEdit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TextBytes(e), "\ndbef\n") << "Paste with no text deletes the selection";
+  EXPECT_FALSE(e.state.EditorDirty);
+
+  // Changed by the Edit menu and Delete only: nothing is offered for saving.
+  QTest::keyClick(e.txtEdit, Qt::Key_Delete);
+  File(kFileSave);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(EditorTest, CloseThenSaveOverwritesTheClosedFile) {
+  WriteFile(log, "abc\r\n");
+  Editor& e = Launch(log);
+  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  messages.answers = {Answer::No};
+  File(kFileClose);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
+  EXPECT_EQ(TextBytes(e), "");
+  EXPECT_EQ(Caption(), "Activity Editor - Untitled");
+  EXPECT_FALSE(e.mnuFileItem[kFileClose]->isEnabled());
+
+  QTest::keyClicks(e.txtEdit, FromAnsi("new"));
+  messages.shown.clear();
+  File(kFileSave);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Save And Overwrite Existing File?",
+                                               "File Saved As " + log}));
+  EXPECT_EQ(ReadFile(log), "new\r\n");
+}
+
+TEST_F(EditorTest, FileOpen) {
+  WriteFile(log, "abc\r\n");
+  WriteFile(dir.File("ACTIVITY.2"), "two\r\n");
+  Editor& e = Launch(log);
+  QTest::keyClick(e.txtEdit, Qt::Key_X);
+
+  // The file already shown: no reload, the typing stays; the save offer comes first.
+  messages.answers = {Answer::No};
+  choices.push_back(log);
+  File(kFileOpen);
+  EXPECT_EQ(TextBytes(e), "xabc\n");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
+  EXPECT_EQ(dialog_owners.back(), e.window.get());
+
+  // An empty name is no choice of nothing: the load fails and the text and caption stay.
+  messages.shown.clear();
+  choices.push_back("");
+  File(kFileOpen);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
+  EXPECT_EQ(TextBytes(e), "xabc\n");
+  EXPECT_EQ(Caption(), "Activity Editor - " + log);
+  EXPECT_EQ(e.state.EditorFile, log);
+
+  choices.push_back(dir.File("ACTIVITY.2"));
+  File(kFileOpen);
+  EXPECT_EQ(TextBytes(e), "two\n");
+  EXPECT_EQ(Caption(), "Activity Editor - " + dir.File("ACTIVITY.2"));
+  EXPECT_EQ(e.window->focusWidget(), e.txtEdit);
+}
+
+TEST_F(EditorTest, LeavingTheEditor) {
+  const struct {
+    const char* how;
+    bool by_close_control;
+    std::vector<std::string> shown;
+    std::string file;
+  } cases[] = {
+      {"close control: discarded, no question", true, {}, "abc\r\n"},
+      {"File > Exit: offered first",
+       false,
+       {"Save And Overwrite Existing File?", "File Saved As " + log},
+       "xabc\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(log, "abc\r\n");
+    messages.shown.clear();
+    Editor& e = Launch(log);
+    QTest::keyClick(e.txtEdit, Qt::Key_X);
+    if (c.by_close_control) {
+      EXPECT_TRUE(e.window->close());
+    } else {
+      File(kFileExit);
+    }
+    EXPECT_EQ(Texts(), c.shown) << c.how;
+    EXPECT_EQ(ReadFile(log), c.file) << c.how;
+    EXPECT_TRUE(form->window->isEnabled()) << c.how;
+    EXPECT_EQ(form->window->focusWidget(), form->List1) << c.how;
+    QApplication::processEvents();
+    EXPECT_FALSE(form->editor) << c.how << ": destroyed";
+  }
+}
+
+// A failed save keeps the typing unsaved, so that Retry is a Save that asks again.
+TEST_F(EditorTest, AFailedSaveCanBeRetried) {
+  WriteFile(log, "abc\r\n");
+  Editor& e = Launch(log);
+  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  std::filesystem::remove(log);
+  std::filesystem::create_directory(log);  // nothing can write it now
+  messages.answers = {Answer::Yes, Answer::Yes};
+  File(kFileExit);
+  EXPECT_EQ(messages.shown.back().text, "Error Trying To Close File, Please Retry.");
+  EXPECT_EQ(messages.shown.back().title, "Activity Log Editor");
+  EXPECT_TRUE(e.window->isVisible()) << "Exit stops, the typing is still on screen";
+  std::filesystem::remove(log);
+  messages.shown.clear();
+  messages.answers = {Answer::Yes, Answer::Yes};
+  File(kFileSave);
+  EXPECT_EQ(ReadFile(log), "xabc\r\n\r\n");
+}
+
+// Every byte value, one character typed and deleted again: the same bytes and one CR LF.
+TEST_F(EditorTest, AllByteValuesRoundTripThroughTheBox) {
+  std::string all(256, '\0');
+  for (int b = 0; b < 256; ++b) all[static_cast<size_t>(b)] = static_cast<char>(b);
+  WriteFile(log, all);
+  Editor& e = Launch(log);
+  e.txtEdit->moveCursor(QTextCursor::End);
+  QTest::keyClick(e.txtEdit, Qt::Key_Q);
+  QTest::keyClick(e.txtEdit, Qt::Key_Backspace);
+  File(kFileSave);
+  EXPECT_EQ(ReadFile(log), all + "\r\n");
+}
+
+// The real boxes belong to the editor; the question about a changed file defaults to No.
+TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
+  QtMessages boxes;
+  program.messages = &boxes;
+  WriteFile(log, "abc\r\n");
+  Editor& e = Launch(log);
+  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  WriteFile(log, "trimmed\r\n");
+  std::vector<std::pair<QWidget*, std::string>> seen;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return QTimer::singleShot(5, answer);
+    seen.push_back({box->parentWidget(), ToAnsi(box->defaultButton()->text())});
+    box->defaultButton()->click();
+    if (seen.size() < 2) QTimer::singleShot(5, answer);
+  };
+  QTimer::singleShot(5, answer);
+  File(kFileSave);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, e.window.get());
+  EXPECT_EQ(seen[0].second, "&Yes");
+  EXPECT_EQ(seen[1].first, e.window.get());
+  EXPECT_EQ(seen[1].second, "&No");
+  EXPECT_EQ(ReadFile(log), "trimmed\r\n");
+  program.messages = &messages;
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,122 @@
+// What every window of the program has in common: its icon, the fixed-pitch font in its lists,
+// and no two controls on view together that answer to the same Alt key.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <map>
+
+#include "windows/help_viewer.h"
+#include "widgets/ansi_text.h"
+#include "widgets/fixed_font.h"
+#include "windows/editor_window.h"
+#include "widgets/program_icon.h"
+#include "windows/setup_dialog.h"
+#include "windows/viewer_window.h"
+#include "support/window_fixture.h"
+
+namespace nv {
+namespace {
+
+// Each Alt key of the window, with the captions that use it.
+std::map<QChar, std::vector<std::string>> AccessKeys(QWidget& window) {
+  std::map<QChar, std::vector<std::string>> keys;
+  const auto add = [&](const QString& caption) {
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty()) keys[QChar(key[0].key()).toUpper()].push_back(ToAnsi(caption));
+  };
+  const auto on_view = [&](const QWidget* w) { return w->isVisibleTo(&window); };
+  for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (on_view(b)) add(b->text());
+  for (const QLabel* l : window.findChildren<QLabel*>())
+    if (on_view(l) && l->buddy()) add(l->text());
+  for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+    if (on_view(g)) add(g->title());
+  for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+    for (const QAction* a : bar->actions()) add(a->text());
+  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    if (on_view(tabs))
+      for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
+  return keys;
+}
+
+std::vector<std::string> Clashes(QWidget& window) {
+  std::vector<std::string> clashes;
+  for (const auto& [key, captions] : AccessKeys(window)) {
+    if (captions.size() < 2) continue;
+    std::string line = std::string(1, static_cast<char>(key.unicode())) + ":";
+    for (const std::string& c : captions) line += " " + c;
+    clashes.push_back(line);
+  }
+  return clashes;
+}
+
+// The main window with the editor open on an empty log, its file dialog answered at once.
+struct EveryWindow : nvtest::WindowTest {
+  Editor& OpenEditor() {
+    nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
+    form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
+    form->EditActivity->trigger();
+    return *form->editor;
+  }
+};
+
+TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
+  form->About->trigger();
+  ViewerWindow viewer(form->window.get());
+  viewer.Show();
+  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  form->window->show();
+  Editor& editor = OpenEditor();
+  const QList<QSize> sizes = ProgramIcon().availableSizes();
+  const std::vector<QWidget*> windows = {
+      form->window.get(),           form->about_box->window.get(),
+      viewer.form()->window.data(), setup->window.get(),
+      help->window.get(),           editor.window.get()};
+  for (const QWidget* window : windows)
+    EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
+  const std::vector<QWidget*> columns = {
+      form->List1,          form->Panel3D1,          form->Panel3D2,
+      viewer.form()->List1, viewer.form()->Panel3D1, editor.txtEdit};
+  for (const QWidget* lines : columns)
+    EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
+  form->about_box->window->close();
+  editor.window->close();
+  form->window->hide();
+}
+
+TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
+  form->window->show();
+  EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
+
+  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  setup->window->show();
+  // The one pair the dialog settles itself: Alt+S saves.
+  EXPECT_EQ(Clashes(*setup->window),
+            std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
+  setup->window->close();
+
+  ViewerWindow viewer(form->window.get());
+  viewer.Show();
+  EXPECT_EQ(Clashes(*viewer.form()->window), std::vector<std::string>{});
+
+  Editor& editor = OpenEditor();
+  EXPECT_EQ(Clashes(*editor.window), std::vector<std::string>{});
+  editor.window->close();
+
+  // The help viewer, a page of its tabs at a time.
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  help->window->show();
+  for (int tab = 0; tab < help->tabs->count(); ++tab) {
+    help->tabs->setCurrentIndex(tab);
+    EXPECT_EQ(Clashes(*help->window), std::vector<std::string>{}) << tab;
+  }
+  help->window->close();
+  form->window->hide();
+}
+
+}  // namespace
+}  // namespace nv

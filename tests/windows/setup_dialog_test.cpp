@@ -1,0 +1,395 @@
+#include "windows/setup_dialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/startup.h"
+#include "support/fake_help_viewer.h"
+#include "widgets/ansi_text.h"
+#include "windows/show_help_topic.h"
+#include "windows/window_start_up.h"
+#include "support/window_fixture.h"
+
+namespace nv {
+namespace {
+
+using nvtest::Crlf;
+using nvtest::FileExists;
+using nvtest::ReadFile;
+using nvtest::WriteFile;
+
+const std::vector<std::string> kLabels = {"BBS Name",
+                                          "SysOp's Full Name",
+                                          "Default From Field Comment",
+                                          "Full Activity Log(s) Path",
+                                          "ANSI Bulletin File Path",
+                                          "HTML Bulletin File Path",
+                                          "Number Of Days To Trim Log(s)"};
+
+std::vector<std::string> Boxes(const QDialog& dialog) {
+  std::vector<std::string> texts;
+  for (const QLineEdit* box : dialog.findChildren<QLineEdit*>())
+    texts.push_back(ToAnsi(box->text()));
+  return texts;
+}
+
+void Type(QDialog& dialog, const std::vector<std::string>& texts) {
+  const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
+  ASSERT_EQ(boxes.size(), static_cast<qsizetype>(texts.size()));
+  for (size_t i = 0; i < texts.size(); ++i)
+    boxes[static_cast<qsizetype>(i)]->setText(FromAnsi(texts[i]));
+}
+
+void Press(QDialog& dialog, const char* caption) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (ToAnsi(button->text()) == caption) return button->click();
+  }
+  ADD_FAILURE() << "no button " << caption;
+}
+
+// The listing runs as a process of its own; its file may take a moment.
+bool WaitForFile(const std::string& path, const std::string& bytes) {
+  for (int i = 0; i < 500; ++i) {
+    if (FileExists(path) && ReadFile(path) == bytes) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Runs each step on the next modal dialog that start-up shows.
+struct ModalDriver {
+  std::vector<std::function<void(QDialog&)>> steps;
+  size_t next = 0;
+  QTimer timer;
+  explicit ModalDriver(std::vector<std::function<void(QDialog&)>> s) : steps(std::move(s)) {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible() || dialog->property("driven").toBool()) return;
+      dialog->setProperty("driven", true);
+      if (next < steps.size()) steps[next++](*dialog);
+      if (next == steps.size()) timer.stop();
+    });
+    timer.start(5);
+  }
+};
+
+// A program directory apart from a log directory whose name has a blank in it, and from the
+// installed programs' directory with the bundled help file.
+struct SetupDialog : nvtest::WindowTest {
+  std::string program_dir, install_dir, logs;
+  void SetUp() override {
+    WindowTest::SetUp();
+    program_dir = dir.File("program");
+    install_dir = dir.File("installed");
+    logs = dir.File("log files");
+    std::filesystem::create_directories(program_dir);
+    std::filesystem::create_directories(install_dir);
+    std::filesystem::create_directories(logs);
+    program.program_dir = program_dir;
+    program.install_dir = install_dir;
+    for (const char* name : {"ACTIVITY.1", "activity.2", "ACTIVITY", "WILDCAT.LOG", "ACTIVITYX"}) {
+      WriteFile(logs + "/" + name, Crlf({std::string(40, '-'), "10:00 ANN [1] - X on 3/19/97"}));
+    }
+  }
+  const std::string kListing = Crlf({"ACTIVITY", "ACTIVITY.1", "activity.2"});
+  std::string Ini() const { return ReadFile(program_dir + "/" + kConfigFileName); }
+};
+
+TEST_F(SetupDialog, WindowRowsAndButtonsAsDesigned) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  QDialog& w = *f->window;
+  EXPECT_EQ(ToAnsi(w.windowTitle()), "NVTally Setup And Configuration");
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(w.font().bold());
+  EXPECT_EQ(w.width(), 441);
+
+  std::vector<std::string> labels;
+  for (size_t row = 0; row < 7; ++row) {
+    labels.push_back(ToAnsi(f->Label[row]->text()));
+    EXPECT_EQ(f->Label[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    const int top = f->Text[row]->y();
+    EXPECT_EQ(f->Text[row]->geometry(), QRect(224, top, 201, 19));
+    EXPECT_EQ(f->Label[row]->geometry(), QRect(16, top + 1, 201, 17));
+    if (row > 0) {
+      EXPECT_EQ(top - f->Text[row - 1]->y(), 24);
+    }
+  }
+  EXPECT_EQ(labels, kLabels);
+
+  EXPECT_EQ(ToAnsi(f->Command3D1->text()), "&Save Configuration And Exit");
+  EXPECT_EQ(ToAnsi(f->Command3D2->text()), "&Quit Without Saving");
+  EXPECT_EQ(f->Command3D1->geometry().size(), QSize(201, 25));
+  EXPECT_EQ(f->Command3D2->x(), 224);
+  ASSERT_EQ(f->menu_bar->actions().size(), 1);
+  EXPECT_EQ(ToAnsi(f->SetupHelp->text()), "&Setup Help");
+  EXPECT_EQ(f->SetupHelp->menu(), nullptr);  // acts at once, no submenu
+}
+
+// The boxes show the settings without their outer blanks, and a blank calling-from comment as
+// the default one; the settings themselves stay as read.
+TEST_F(SetupDialog, BoxesShowTheSettingsTrimmed) {
+  program.settings = {" My BBS ", "Sy Sop", "  ", " C:\\BBS\\LOGS ", "a", "b", " 7"};
+  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window),
+            (std::vector<std::string>{"My BBS", "Sy Sop", "SomeWhere, USA", "C:\\BBS\\LOGS", "a",
+                                      "b", "7"}));
+  EXPECT_EQ(program.settings.default_from, "SomeWhere, USA");
+  EXPECT_EQ(program.settings.bbs_name, " My BBS ");
+
+  program.settings.default_from = " Here ";
+  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window)[2], "Here");
+  EXPECT_EQ(program.settings.default_from, " Here ");
+}
+
+// Tab visits the boxes from the first down, then the two buttons, and comes round.
+TEST_F(SetupDialog, TabVisitsTheBoxesThenTheButtons) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  std::vector<QWidget*> chain = {f->Text[0]};
+  for (QWidget* w = f->Text[0]->nextInFocusChain(); w != f->Text[0]; w = w->nextInFocusChain()) {
+    if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
+  }
+  const std::vector<QWidget*> expected = {f->Text[0], f->Text[1],    f->Text[2],
+                                          f->Text[3], f->Text[4],    f->Text[5],
+                                          f->Text[6], f->Command3D1, f->Command3D2};
+  EXPECT_EQ(chain, expected);
+}
+
+// Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
+TEST_F(SetupDialog, CentredAFewPixelsAboveTheMiddle) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  QDialog& w = *f->window;
+  w.show();
+  QApplication::processEvents();
+  const QRect screen = w.screen()->geometry();
+  EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_NEAR(screen.center().y() - w.frameGeometry().center().y(), 2, 1);
+}
+
+TEST_F(SetupDialog, QuitWithoutSavingWritesNothingAndEnablesTheMainWindow) {
+  bool enabled = false;
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->Command3D2->click();
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+}
+
+TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
+  program.settings.bbs_name = "Old BBS";
+  const std::vector<std::string> typed = {" My BBS ", "", "Caf\xE9", " " + logs + " ",
+                                          "",         "", "NONE"};
+  for (int showing = 0; showing < 2; ++showing) {  // every save writes and starts the listing
+    std::filesystem::remove(logs + "/NVTALLY.ACT");
+    bool enabled = false;
+    const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+    f->window->show();
+    Type(*f->window, typed);
+    f->Command3D1->click();
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(f->window->isVisible());
+    EXPECT_EQ(Ini(), Crlf(typed));
+    EXPECT_EQ(ReadFile(logs + "/NVTALLY.DAT"), "3/20/97\r\n");
+    EXPECT_EQ(ReadFile(logs + "/CHECK.BAT"),
+              "DIR /B \"" + logs + "\\ACTIVITY.*\" > \"" + logs + "\\NVTALLY.ACT\"\r\n");
+    EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
+  }
+  EXPECT_EQ(program.settings.log_path, logs);       // refreshed, without its blanks
+  EXPECT_EQ(program.settings.bbs_name, "Old BBS");  // the rest waits for the next start
+  EXPECT_FALSE(FileExists(program_dir + "/NVTALLY.INI.NEW"));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// A line break pasted into a box would split NVTALLY.INI's lines: the box never takes it.
+TEST_F(SetupDialog, APastedLineBreakNeverReachesTheConfiguration) {
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  f->window->show();
+  Type(*f->window, {"", "", "", logs, "", "", ""});
+  QLineEdit& name = *f->Text[0];
+  name.setFocus();
+  QGuiApplication::clipboard()->setText(FromAnsi("My BBS\r\nEvil"));
+  name.paste();
+  name.insert(FromAnsi("\n!"));
+  EXPECT_EQ(ToAnsi(name.text()), "My BBSEvil!");
+  EXPECT_EQ(name.cursorPosition(), 11);
+  f->Command3D1->click();
+  EXPECT_EQ(Ini(), Crlf({"My BBSEvil!", "", "", logs, "", "", ""}));
+}
+
+TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
+  // NVTALLY.INI cannot be written: nothing is saved and the dialog stays open.
+  program.program_dir = dir.File("no such directory");
+  bool enabled = false;
+  std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->window->show();
+  Type(*f->window, {"BBS", "", "", logs, "", "", ""});
+  f->Command3D1->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_NE(messages.shown[0].text.find("NVTALLY.INI cannot be written"), std::string::npos);
+  EXPECT_TRUE(f->window->isVisible());
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
+  f->window->close();
+
+  // The log directory does not exist: the configuration is saved, the SysOp told, the dialog
+  // closed.
+  program.program_dir = program_dir;
+  messages.shown.clear();
+  f = BuildForm3(program, false, [&] { enabled = true; });
+  f->window->show();
+  Type(*f->window, {"BBS", "", "", dir.File("missing logs"), "", "", ""});
+  f->Command3D1->click();
+  EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("NVTALLY.DAT cannot be written in the log directory"),
+            std::string::npos);
+  EXPECT_FALSE(f->window->isVisible());
+  EXPECT_TRUE(enabled);
+}
+
+// A log path that the command interpreter cannot take is refused before anything is written,
+// and the dialog keeps what was typed so the SysOp can mend it.
+TEST_F(SetupDialog, ALogPathTheInterpreterCannotTakeIsRefused) {
+  bool enabled = false;
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->window->show();
+  const std::string quoted = logs + "\\A\"B";
+  Type(*f->window, {"BBS", "", "", " " + quoted, "", "", ""});
+  f->Command3D1->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(messages.shown[0].text,
+            "The log path \"" + quoted +
+                "\" holds a double quote, which the command interpreter cannot take in a path, so "
+                "the list of activity logs could not be made. Nothing was saved.");
+  EXPECT_TRUE(f->window->isVisible());
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(Boxes(*f->window)[3], " " + quoted);
+  EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+  EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
+  EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
+  f->window->close();
+}
+
+// A first start: the dialog until a configuration is saved, then the main window filled.
+TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
+  program.settings = Settings{};
+  ModalDriver driver({
+      [&](QDialog& d) {
+        EXPECT_EQ(Boxes(d), (std::vector<std::string>{"", "", "SomeWhere, USA", "", "", "", ""}));
+        Press(d, "&Quit Without Saving");  // no configuration yet: shown again
+      },
+      [&](QDialog& d) {
+        Type(d, {"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"});
+        Press(d, "&Save Configuration And Exit");
+      },
+  });
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(driver.next, 2u);
+  EXPECT_EQ(Ini(), Crlf({"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"}));
+  EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
+  // Saved today: no trim. The listing runs on its own, so the scan may have come before it and
+  // then says so.
+  ASSERT_LE(messages.shown.size(), 1u);
+  for (const auto& shown : messages.shown)
+    EXPECT_NE(shown.text.find("the log list"), std::string::npos);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
+}
+
+// A configuration without a log path would put the program's files in the root of the disk:
+// the dialog comes instead, with the settings that are there.
+TEST_F(SetupDialog, AConfigurationWithoutALogPathOpensTheDialog) {
+  WriteFile(program_dir + "/" + kConfigFileName, Crlf({"My BBS", "Sy Sop", "Here", "  "}));
+  ModalDriver driver({[&](QDialog& d) {
+    EXPECT_EQ(Boxes(d), (std::vector<std::string>{"My BBS", "Sy Sop", "Here", "", "", "", ""}));
+    Type(d, {"My BBS", "Sy Sop", "Here", logs, "", "", ""});
+    Press(d, "&Save Configuration And Exit");
+  }});
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(driver.next, 1u);
+  EXPECT_EQ(program.settings.log_path, logs);
+}
+
+// The list shows what was read and one message names what was not. The windows keep the tally
+// files to themselves until the program ends.
+TEST_F(SetupDialog, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) {
+  WriteFile(program_dir + "/" + kConfigFileName, Crlf({"BBS", "", "", logs, "", "", "NONE"}));
+  WriteFile(logs + "/NVTALLY.ACT", Crlf({"ACTIVITY.1", "ACTIVITY.9"}));
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "These files could not be read, so the list shows only what was:\nthe log \"" + logs +
+                "/ACTIVITY.9\": file not found");
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
+
+  host::File other;
+  ASSERT_EQ(host::Open(logs + "/" + kRunLockName, host::OpenMode::ReadWrite, other),
+            host::IoError::None);
+  EXPECT_TRUE(host::SlotHeldElsewhere(other, 0));
+  EXPECT_TRUE(host::SlotHeldElsewhere(other, 1));
+}
+
+TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
+  program.program_dir = dir.File("read-only");
+  messages.answers = {Answer::No, Answer::Yes};
+  ModalDriver driver({[&](QDialog& d) {
+    Type(d, {"My BBS", "", "", logs, "", "", ""});
+    Press(d, "&Save Configuration And Exit");  // No: the dialog stays, to try again
+    EXPECT_TRUE(d.isVisible());
+    Press(d, "&Save Configuration And Exit");  // Yes: quit
+  }});
+  EXPECT_EQ(RunWindowStartUp(*form), kExitNoConfiguration);
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].icon, Icon::Question);
+  EXPECT_EQ(messages.shown[1].buttons, Buttons::YesNo);
+  EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
+}
+
+// Save leaves the bundled help file in the log directory, where help requests then find it; one
+// already there is the SysOp's and stays as it is.
+TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
+  WriteFile(install_dir + "/NVTALLY.HLP", "bundled");
+  const std::string own = dir.File("own logs");
+  std::filesystem::create_directories(own);
+  WriteFile(own + "/NVTALLY.HLP", "the SysOp's own");
+  for (const auto& [log_dir, expected] : {std::pair{logs, "bundled"}, {own, "the SysOp's own"}}) {
+    const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+    Type(*f->window, {"", "", "", log_dir, "", "", ""});
+    f->Command3D1->click();
+    EXPECT_EQ(ReadFile(log_dir + "/NVTALLY.HLP"), expected);
+    EXPECT_EQ(HelpFilePath(program), log_dir + "\\NVTALLY.HLP");  // the new path, at once
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// At the first start the dialog is modal and the main window not yet shown: help works all the
+// same, from the bundled copy, since the log directory has none before the first Save.
+TEST_F(SetupDialog, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
+  program.settings = Settings{};
+  const std::string arguments = nvtest::InstallFakeHelpViewer(install_dir);
+  std::optional<std::vector<std::string>> started;
+  ModalDriver driver({[&](QDialog& d) {
+    QAction* help = d.findChild<QMenuBar*>()->actions().value(0);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(ToAnsi(help->text()), "&Setup Help");
+    help->trigger();
+    started = nvtest::ViewerArguments(arguments);
+    EXPECT_TRUE(d.isVisible());
+    Type(d, {"", "", "", logs, "", "", ""});
+    Press(d, "&Save Configuration And Exit");
+  }});
+  EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(started, (std::vector<std::string>{install_dir + "/NVTALLY.HLP", "Setup"}));
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,198 @@
+// The viewer as the SysOp meets it: opened from the main window's button and list.
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "widgets/ansi_text.h"
+#include "widgets/centre_on_screen.h"
+#include "windows/viewer_lines.h"
+#include "support/window_fixture.h"
+
+namespace nv {
+namespace {
+
+using nvtest::Crlf;
+using nvtest::WriteFile;
+using LineList = std::vector<std::string>;
+
+const std::string kSep(40, '-');
+const std::string kJohn =
+    "10:00 JOHN DOE                 DALLAS, TEXAS             45  1  1  0  0  0";
+
+struct Viewer : nvtest::WindowTest {
+  void SetUp() override {
+    WindowTest::SetUp();
+    WriteFile(dir.File("WILDCAT.LOG"),
+              Crlf({"3/20/97 09:59 Server started", "3/20/97 10:00 Node 1: caller on",
+                    "3/20/97 23:59 server stopped"}));
+    WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
+    WriteFile(dir.File("ACTIVITY.1"), Crlf({kSep, "10:00 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
+                                            "10:45 Signed off", kSep}));
+    form->window->show();
+  }
+
+  Form4* viewer() const { return form->viewer->form(); }
+  std::string Text(const QWidget* w) const {
+    if (auto* label = qobject_cast<const QLabel*>(w)) return ToAnsi(label->text());
+    if (auto* button = qobject_cast<const QPushButton*>(w)) return ToAnsi(button->text());
+    return ToAnsi(w->windowTitle());
+  }
+  LineList Shown() const {
+    LineList lines;
+    for (int i = 0; i < viewer()->lines->rowCount(); ++i)
+      lines.emplace_back(viewer()->lines->Line(i));
+    return lines;
+  }
+  void SelectCaller(const std::string& line) {
+    AddSorted(*form->List1, {line});
+    form->List1->setCurrentRow(0);
+    form->List1->setFocus();
+  }
+  void Key(Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, FromAnsi(text));
+    QApplication::sendEvent(form->List1, &press);
+  }
+  void DoubleClick() {
+    const QPoint at = form->List1->visualItemRect(form->List1->item(0)).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, form->List1->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->List1->viewport(), &click);
+  }
+  // Quit Viewer, and the window is gone once the events are done.
+  void Quit() {
+    viewer()->Command3D1->click();
+    QApplication::processEvents();
+  }
+};
+
+const LineList kServerLines = {"3/20/97 09:59 Server started", "3/20/97 23:59 server stopped",
+                               "3/20/97 23:59 server stopped"};
+const LineList kJohnBlock = {"DETAILS FOUND IN ACTIVITY LOG - [ACTIVITY.1]",
+                             "10:00 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97", "10:45 Signed off"};
+
+TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
+  EXPECT_EQ(viewer(), nullptr);
+  form->Command3D3->click();
+  ASSERT_NE(viewer(), nullptr);
+  Form4& v = *viewer();
+  EXPECT_TRUE(v.window->isVisible());
+  // Modeless, owned by the main window, which stays usable.
+  EXPECT_EQ(v.window->parentWidget(), form->window.get());
+  EXPECT_TRUE(v.window->isWindow());
+  EXPECT_FALSE(v.window->isModal());
+  EXPECT_TRUE(form->window->isEnabled());
+  EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  EXPECT_EQ(Text(v.window), "Server Log Details Viewer");
+  EXPECT_EQ(Text(v.Panel3D1), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
+  EXPECT_EQ(Text(v.Command3D1), "&Quit Server Log Viewer");
+  EXPECT_EQ(v.Command3D1->shortcut(), QKeySequence(FromAnsi("Alt+Q")));
+  EXPECT_EQ(v.window->size(), QSize(633, 277));
+  EXPECT_EQ(v.Panel3D1->geometry(), QRect(8, 8, 617, 17));
+  EXPECT_EQ(v.List1->geometry(), QRect(8, 32, 617, 199));
+  EXPECT_EQ(v.Command3D1->geometry(), QRect(8, 240, 617, 25));
+  EXPECT_TRUE(QFontInfo(v.Panel3D1->font()).fixedPitch());
+  EXPECT_TRUE(QFontInfo(v.List1->font()).fixedPitch());
+  EXPECT_EQ(v.Panel3D1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(v.List1->uniformItemSizes());
+  EXPECT_EQ(Shown(), kServerLines);
+
+  QWidget probe;
+  probe.resize(v.window->size());
+  CentreOnScreen(probe, 0);
+  EXPECT_EQ(v.window->pos(), probe.pos());
+}
+
+// A screen reader hears the list by its header and each line as it stands; the button by its
+// caption.
+TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
+  WriteFile(dir.File("WILDCAT.LOG"), Crlf({"3/20/97 10:00 Server \x01\x09 up\x7f\x81\x80"}));
+  form->Command3D3->click();
+  Form4& v = *viewer();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.List1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ToAnsi(list->text(QAccessible::Name)), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
+  ASSERT_GE(list->childCount(), 1);
+  QString row;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (list->child(i)->role() == QAccessible::ListItem)
+      row = list->child(i)->text(QAccessible::Name);
+  }
+  // Control bytes and the bytes without a character are drawn, never dropped.
+  EXPECT_EQ(row, QString::fromUtf8("3/20/97 10:00 Server \u263A\u25CB up\u2302\uFFFD\u20AC"));
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(v.Command3D1);
+  EXPECT_EQ(ToAnsi(button->text(QAccessible::Name)), "Quit Server Log Viewer");
+  EXPECT_EQ(v.List1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  EXPECT_EQ(v.Command3D1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+// Each request appends below what the viewer holds and gives it its own captions; once closed,
+// the viewer comes back new and empty.
+TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
+  form->Command3D3->click();
+  Form4* first = viewer();
+  form->Command3D3->click();
+  EXPECT_EQ(viewer(), first);
+  LineList twice = kServerLines;
+  twice.insert(twice.end(), kServerLines.begin(), kServerLines.end());
+  EXPECT_EQ(Shown(), twice);
+
+  SelectCaller(kJohn);
+  DoubleClick();
+  EXPECT_EQ(Text(viewer()->window), "Activity Log Caller Details Viewer");
+  EXPECT_EQ(Text(viewer()->Panel3D1), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_EQ(Text(viewer()->Command3D1), "&Quit Caller Details Viewer");
+  twice.insert(twice.end(), kJohnBlock.begin(), kJohnBlock.end());
+  EXPECT_EQ(Shown(), twice);
+  EXPECT_EQ(form->List1->count(), 1);  // the main window's list is as it was
+
+  Quit();
+  EXPECT_EQ(viewer(), nullptr);
+  form->Command3D3->click();
+  EXPECT_EQ(Shown(), kServerLines);
+
+  viewer()->window->close();  // the close control, like Quit
+  QApplication::processEvents();
+  EXPECT_EQ(viewer(), nullptr);
+}
+
+TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
+  SelectCaller(kJohn);
+  Key(Qt::Key_Down, "");
+  Key(Qt::Key_Up, "");
+  Key(Qt::Key_J, "j", Qt::AltModifier);  // an access key, not a character typed
+  EXPECT_EQ(viewer(), nullptr);
+  for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_Space, " "},
+                                  std::pair{Qt::Key_J, "j"}}) {
+    Key(key, text);
+    ASSERT_NE(viewer(), nullptr) << text;
+    EXPECT_EQ(Text(viewer()->window), "Activity Log Details Viewer");
+    EXPECT_EQ(Text(viewer()->Command3D1), "&Quit Details Viewer");
+    EXPECT_EQ(Shown(), kJohnBlock);
+    Quit();
+  }
+}
+
+// Details that end without a sign-off: the message, and a viewer that was open keeps only the
+// captions.
+TEST_F(Viewer, IncompleteDetailsEmptyAnOpenViewer) {
+  WriteFile(dir.File("ACTIVITY.1"), Crlf({kSep, "10:00 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97"}));
+  SelectCaller(kJohn);
+  DoubleClick();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(viewer() == nullptr || !viewer()->window->isVisible());
+
+  form->Command3D3->click();
+  DoubleClick();
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_TRUE(viewer()->window->isVisible());
+  EXPECT_EQ(Text(viewer()->Panel3D1), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_EQ(Shown(), LineList{});
+}
+
+}  // namespace
+}  // namespace nv
