@@ -81,7 +81,7 @@ TEST_F(ServerLog, ALockHeldForAMomentIsWaitedFor) {
     std::this_thread::sleep_for(milliseconds(150));
     other.reset();
   });
-  OpenServerLog(program, viewer, milliseconds(5000));
+  OpenServerLog(program, viewer);
   release.join();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(viewer.lines, (std::vector<std::string>{"3/20/97 10:00 Server started"}));
@@ -112,7 +112,8 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
     program.settings.log_path = c.log_dir;
     messages.shown.clear();
     viewer = {};
-    OpenServerLog(program, viewer, milliseconds(50));
+    program.log_waits.lock = milliseconds(50);
+    OpenServerLog(program, viewer);
     ExpectCaptions();
     EXPECT_TRUE(viewer.lines.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
