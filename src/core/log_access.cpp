@@ -43,7 +43,8 @@ LogOpening OpenLogToRead(const std::string& log_path, const std::string& path, h
       if (opening.hold.state == JournalState::Left) break;
       host::UnlockWhole(file);
     } else if (opening.lock != host::IoError::PermissionDenied || !AJournalLiesIn(log_path)) {
-      // No rewrite is under way: a node holding its lock long; the log is read all the same.
+      // No rewrite is under way: a node holds its lock long, and each reader does as it does
+      // with a lock it cannot have (the scan reads the log all the same).
       return opening;
     } else {
       opening.hold = {JournalState::Running, {}};

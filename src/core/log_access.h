@@ -16,11 +16,11 @@ namespace nv {
 // How long a rewrite is waited for: as long as a run waits for another run's tally files.
 inline constexpr std::chrono::milliseconds kRewriteWait{60000};
 
-// The waits of a reader; tests shorten them.
+// The waits of a reader: for a node's lock, then, while a journal lies in LogPath, for the
+// rewrite. Tests shorten them.
 struct LogWaits {
-  std::chrono::milliseconds lock = host::kLockWait;  // for a node's lock
-  std::chrono::milliseconds rewrite =
-      kRewriteWait;  // then for a rewrite, while a journal lies there
+  std::chrono::milliseconds lock = host::kLockWait;
+  std::chrono::milliseconds rewrite = kRewriteWait;
 };
 
 struct LogOpening {
