@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/day_totals.h"
+#include "core/log_access.h"
 #include "core/messages.h"
 #include "core/scan.h"
 #include "core/settings.h"
@@ -24,6 +25,7 @@ struct Program {
   TallyState tally;
   DayTotals totals;
   ScanReport scan;      // what the last scan could not read
+  LogWaits log_waits;   // how long a reader of a log waits for its lock and for its rewrite
   host::File run_lock;  // held to the end of the run; closing every file leaves it alone
   Messages* messages = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/failure_text.h"
 #include "core/line_reader.h"
+#include "core/log_access.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -180,8 +181,9 @@ std::string_view SessionParser::Awaits() const {
 std::vector<std::string> UnreadDescriptions(const ScanReport& report) {
   std::vector<std::string> lines;
   for (const UnreadFile& file : report.unread) {
-    lines.push_back((file.list ? "the log list " : "the log ") + QuotedPath(file.path) + ": " +
-                    ReasonText(file.error));
+    lines.push_back(
+        (file.list ? "the log list " : "the log ") + QuotedPath(file.path) + ": " +
+        (file.hold.state == JournalState::None ? ReasonText(file.error) : HoldReason(file.hold)));
   }
   return lines;
 }
@@ -198,13 +200,11 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
     // The trimmer's and the editor's own files may match the list's pattern; they are copies.
     if (IsWorkFileName(name)) continue;
     const std::string path = host::JoinPath(log_path, name);
-    if (const host::IoError err = host::Open(path, host::OpenMode::Read, s.current_log);
-        err != host::IoError::None) {
-      report.unread.push_back({path, err});
+    if (const LogOpening opening = OpenLogToRead(log_path, path, s.current_log, program.log_waits);
+        !opening.Readable()) {
+      report.unread.push_back({path, opening.error, false, opening.hold});
       continue;
     }
-    // A node holds its lock for an append; a lock held longer is read past all the same.
-    host::LockWholeWaiting(s.current_log);
     LineReader reader(s.current_log);
     std::string_view line;
     // Lines before the first separator are never tallied.
@@ -221,10 +221,12 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
       }
       parser.End();
     }
-    if (reader.error() != host::IoError::None) report.unread.push_back({path, reader.error()});
+    if (reader.error() != host::IoError::None)
+      report.unread.push_back({path, reader.error(), false, {}});
     host::Close(s.current_log);
   }
-  if (list.error() != host::IoError::None) report.unread.push_back({list_path, list.error(), true});
+  if (list.error() != host::IoError::None)
+    report.unread.push_back({list_path, list.error(), true, {}});
 }
 
 void Report(Program& program, const ParseFailure& failure) {
@@ -253,7 +255,7 @@ bool ScanActivityLogs(Program& program) {
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
       err != host::IoError::None) {
     report.list_read = false;
-    report.unread.push_back({list_path, err, true});
+    report.unread.push_back({list_path, err, true, {}});
     return true;
   }
   LineReader list(list_file);

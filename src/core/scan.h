@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/journal_hold.h"
 #include "core/line_kinds.h"
 #include "core/tally.h"
 #include "platform/host.h"
@@ -45,6 +46,7 @@ struct UnreadFile {
   std::string path;  // the program's own path form
   host::IoError error = host::IoError::Other;
   bool list = false;  // the log list itself
+  JournalHold hold;   // a log held back, as it was being rewritten or its rewrite was left
 };
 
 // What the last scan could not read. Without the log list no log was read at all.
@@ -55,8 +57,8 @@ struct ScanReport {
   bool Complete() const { return unread.empty(); }
 };
 
-// One description per unread file ("the log list \"...\": file not found"), for a line on
-// standard error or a message box.
+// One description per unread file ("the log list \"...\": file not found", "the log \"...\": is
+// being trimmed"), for a line on standard error or a message box.
 std::vector<std::string> UnreadDescriptions(const ScanReport& report);
 
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).

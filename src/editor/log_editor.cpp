@@ -1,5 +1,6 @@
 #include "editor/log_editor.h"
 
+#include "core/log_access.h"
 #include "core/text.h"
 #include "editor/saved_text.h"
 #include "maintenance/live_rewrite.h"
@@ -25,6 +26,13 @@ SaveOutcome SaveFailed(EditorState& state, Messages& messages) {
   return Unsaved(state, SaveOutcome::Failed);
 }
 
+// A file another run is rewriting, or whose rewrite was left, is neither shown nor written.
+void ShowHeldBack(const std::string& name, const JournalHold& hold, Messages& messages) {
+  std::string text = name + " " + HoldReason(hold) + ".";
+  if (hold.state == JournalState::Running) text += " Please Retry.";
+  messages.Show(text, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+}
+
 // The file is not what the editor last saw: the SysOp decides, default No, and nothing holds
 // the lock while the question is open.
 bool OverwriteChanged(const std::string& name, bool was_loaded, Messages& messages) {
@@ -41,25 +49,32 @@ bool TypesACharacter(uint16_t code) {
          code == '\t';
 }
 
-host::IoError ReadLogFile(const std::string& name, std::string& bytes) {
+FileRead ReadLogFile(const std::string& name, const Program& program, std::string& bytes) {
   host::File file;
-  host::IoError err = host::Open(name, host::OpenMode::Read, file);
-  if (err == host::IoError::None) err = host::LockWholeWaiting(file);
+  const LogOpening opening =
+      OpenLogToRead(program.settings.log_path, name, file, program.log_waits);
+  FileRead read{opening.error, opening.hold};
+  if (!opening.Readable()) return read;
+  read.error = opening.lock;
   uint64_t size = 0;
-  if (err == host::IoError::None) err = host::Size(file, size);
-  if (err != host::IoError::None) return err;
+  if (read.error == host::IoError::None) read.error = host::Size(file, size);
+  if (read.error != host::IoError::None) return read;
   bytes.resize(static_cast<size_t>(size));
   size_t got = 0;
-  err = host::ReadAt(file, 0, bytes.data(), bytes.size(), got);
+  read.error = host::ReadAt(file, 0, bytes.data(), bytes.size(), got);
   bytes.resize(got);
-  return err;  // the lock goes with the file
+  return read;  // the lock goes with the file
 }
 
 LoadOutcome LoadLogFile(EditorState& state, const std::string& name, Program& program) {
   if (state.caption == kEditorCaptionPrefix + name) return LoadOutcome::AlreadyShown;
   std::string bytes;
-  if (ReadLogFile(name, bytes) != host::IoError::None) {
-    program.messages->Show(kOpenFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+  if (const FileRead read = ReadLogFile(name, program, bytes); !read.Read()) {
+    if (read.hold.state != JournalState::None) {
+      ShowHeldBack(name, read.hold, *program.messages);
+    } else {
+      program.messages->Show(kOpenFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+    }
     if (state.loaded) state.EditorFile = state.loaded_file;
     return LoadOutcome::Failed;
   }
@@ -100,7 +115,12 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
     // Asked about what the file holds now: on Yes that is replaced, and whatever the BBS
     // appends while the question is open is kept after the text.
     std::string now;
-    const host::IoError err = ReadLogFile(name, now);
+    const FileRead read = ReadLogFile(name, program, now);
+    if (read.hold.state != JournalState::None) {
+      ShowHeldBack(name, read.hold, messages);
+      return Unsaved(state, SaveOutcome::Failed);
+    }
+    const host::IoError err = read.error;
     if (err != host::IoError::None && err != host::IoError::FileNotFound)
       return SaveFailed(state, messages);
     if (!OverwriteChanged(name, save.expected.has_value(), messages))

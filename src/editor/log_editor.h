@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/journal_hold.h"
 #include "core/program.h"
 #include "platform/host.h"
 
@@ -36,9 +37,16 @@ struct EditorState {
 // Space, Enter, Backspace and Tab do; Delete, Escape and control combinations do not.
 bool TypesACharacter(uint16_t code);
 
+// What a read of the editor's file came to.
+struct FileRead {
+  host::IoError error = host::IoError::None;  // it could not be opened, locked or read
+  JournalHold hold;  // it is held back: being rewritten past the wait, or its rewrite was left
+  bool Read() const { return error == host::IoError::None && hold.state == JournalState::None; }
+};
+
 // Reads the whole file under its whole-file lock, waiting a moment for a lock another process
-// holds.
-host::IoError ReadLogFile(const std::string& name, std::string& bytes);
+// holds, and for a rewrite of it while a journal lies in LogPath.
+FileRead ReadLogFile(const std::string& name, const Program& program, std::string& bytes);
 
 enum class LoadOutcome { AlreadyShown, Loaded, Failed };
 

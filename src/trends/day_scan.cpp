@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/line_reader.h"
+#include "core/log_access.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "trends/date_keys.h"
@@ -120,16 +121,18 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, const Pr
     const std::string& log = scan.logs[i];
     host::File file;
     const std::string path = host::JoinPath(settings.log_path, log);
-    if (const host::IoError err = host::Open(path, host::OpenMode::Read, file);
-        err != host::IoError::None) {
-      if (err == host::IoError::FileNotFound && !host::Exists(path)) {
+    if (const LogOpening opening = OpenLogToRead(settings.log_path, path, file);
+        !opening.Readable()) {
+      const host::IoError err = opening.error;
+      if (opening.hold.state != JournalState::None) {
+        scan.problems.push_back({log, HoldReason(opening.hold)});
+      } else if (err == host::IoError::FileNotFound && !host::Exists(path)) {
         scan.skipped.push_back(log);
       } else {
         scan.problems.push_back({log, ProblemText(err)});
       }
       continue;
     }
-    host::LockWholeWaiting(file);  // a log still locked after the wait is read all the same
     uint64_t size = 0;
     host::Size(file, size);
     LineReader reader(file);

@@ -1,6 +1,7 @@
 #include "viewers/caller_details.h"
 
 #include "core/line_reader.h"
+#include "core/log_access.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/scan.h"
@@ -49,6 +50,14 @@ LogEnd AddBlocks(LineReader& log, std::string_view heading, std::string_view nam
   return log.error() == host::IoError::None ? LogEnd::Whole : LogEnd::Unreadable;
 }
 
+// Details that leave a log out say so: the SysOp would take them for the caller's whole day.
+void ReportHeldBack(Program& program, const std::string& path, const JournalHold& hold) {
+  if (!program.messages) return;
+  program.messages->Show(
+      "The activity log " + path + " is left out of the details: it " + HoldReason(hold) + ".",
+      kMainTitle, Icon::Exclamation, Buttons::Ok);
+}
+
 }  // namespace
 
 std::string CallerNameOf(std::string_view selected_line, std::string_view today_key) {
@@ -77,10 +86,13 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
       // The program's own working files among the logs are half-made copies, never logs.
       if (IsWorkFileName(log_name)) continue;
       host::File log_file;
-      if (host::Open(host::JoinPath(log_path, log_name), host::OpenMode::Read, log_file) !=
-          host::IoError::None) {
-        continue;
-      }
+      const std::string path = host::JoinPath(log_path, log_name);
+      const LogOpening opening = OpenLogToRead(log_path, path, log_file, program.log_waits);
+      if (opening.hold.state != JournalState::None) ReportHeldBack(program, path, opening.hold);
+      if (!opening.Readable()) continue;
+      // Read without the lock, so the nodes go on appending: it was taken to see that no
+      // rewrite is under way.
+      host::UnlockWhole(log_file);
       LineReader log(log_file);
       const std::string heading = "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(log_name)) + "]";
       if (AddBlocks(log, heading, name, program.today_key, viewer) == LogEnd::InBlock) {

@@ -21,8 +21,9 @@ enum class DetailsTrigger { DoubleClick, KeyPress };
 std::string CallerNameOf(std::string_view selected_line, std::string_view today_key);
 
 // The request on the selected line (empty when none is selected). The logs are read without a
-// lock, as the nodes go on writing them. A block that runs to the end of its log without a sign-off
-// is reported, and then the viewer is emptied and not shown.
+// lock, as the nodes go on writing them; a log being rewritten is waited for, as every reader of
+// a log does, and one still held back then is left out with a message. A block that runs to the
+// end of its log without a sign-off is reported, and then the viewer is emptied and not shown.
 void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view selected_line,
                        DetailsTrigger trigger);
 

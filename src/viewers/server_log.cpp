@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/line_reader.h"
+#include "core/log_access.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -48,10 +49,14 @@ const char* Reason(Step step, host::IoError err) {
 }
 
 // An empty viewer would say that the server logged nothing today; the SysOp is told the truth.
-void Report(Program& program, const std::string& path, Step step, host::IoError err) {
+void Report(Program& program, const std::string& path, const std::string& reason) {
   if (!program.messages) return;
-  program.messages->Show("The server log " + path + " cannot be read: " + Reason(step, err) + ".",
-                         kMainTitle, Icon::Exclamation, Buttons::Ok);
+  program.messages->Show("The server log " + path + " cannot be read: " + reason + ".", kMainTitle,
+                         Icon::Exclamation, Buttons::Ok);
+}
+
+void Report(Program& program, const std::string& path, Step step, host::IoError err) {
+  Report(program, path, Reason(step, err));
 }
 
 // Adds today's entries; the lock stays held only for this read. False when the read failed,
@@ -67,7 +72,7 @@ bool AddEntries(Program& program, Viewer& viewer, host::File& log) {
 
 }  // namespace
 
-void OpenServerLog(Program& program, Viewer& viewer, std::chrono::milliseconds lock_wait) {
+void OpenServerLog(Program& program, Viewer& viewer) {
   viewer.SetCaption("Server Log Details Viewer");
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + program.today_key);
   viewer.SetButtonCaption("&Quit Server Log Viewer");
@@ -75,13 +80,15 @@ void OpenServerLog(Program& program, Viewer& viewer, std::chrono::milliseconds l
   {
     // The file closes, and its lock goes, on every way out of this block.
     host::File log;
-    if (const host::IoError err = host::Open(path, host::OpenMode::Read, log);
-        err != host::IoError::None) {
-      Report(program, path, Step::Open, err);
-    } else if (const host::IoError locked = host::LockWholeWaiting(log, lock_wait);
-               locked != host::IoError::None) {
+    const LogOpening opening =
+        OpenLogToRead(program.settings.log_path, path, log, program.log_waits);
+    if (opening.error != host::IoError::None) {
+      Report(program, path, Step::Open, opening.error);
+    } else if (opening.hold.state != JournalState::None) {
+      Report(program, path, "it " + HoldReason(opening.hold));
+    } else if (opening.lock != host::IoError::None) {
       host::Close(log);
-      Report(program, path, Step::Lock, locked);
+      Report(program, path, Step::Lock, opening.lock);
     } else {
       const bool whole = AddEntries(program, viewer, log);
       host::UnlockWhole(log);

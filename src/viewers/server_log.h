@@ -2,10 +2,7 @@
 // stop.
 #pragma once
 
-#include <chrono>
 #include <string_view>
-
-#include "platform/host.h"
 
 namespace nv {
 
@@ -18,10 +15,10 @@ inline constexpr char kServerLogName[] = "WILDCAT.LOG";
 int ServerLogTests(std::string_view line, std::string_view today_key);
 
 // The View Server Log request. The server log is locked while it is read, and the lock the server
-// holds for a moment while it writes is waited for up to `lock_wait`. A log that cannot be opened,
-// locked or read to its end is named in one message, with the reason; the viewer is shown all the
-// same, with what could be read.
-void OpenServerLog(Program& program, Viewer& viewer,
-                   std::chrono::milliseconds lock_wait = host::kLockWait);
+// holds for a moment while it writes is waited for up to program.log_waits, as is a trim of the
+// log. A log that cannot be opened, locked or read to its end, or that is held back as it is being
+// rewritten, is named in one message, with the reason; the viewer is shown all the same, with what
+// could be read.
+void OpenServerLog(Program& program, Viewer& viewer);
 
 }  // namespace nv

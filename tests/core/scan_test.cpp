@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/failure_text.h"
 #include "core/program.h"
 #include "core/tally.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
 #include "support/temp_dir.h"
@@ -262,9 +264,9 @@ TEST_F(ScanTest, AReportedFailureEndsTheRunAndKeepsTheTallies) {
   Logs({Crlf({kSep, "10:00 ANN [1] - X on 3/20/97", kSep, ""})});
   EXPECT_FALSE(Scan());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text,
-            "Permission Denied... " + QuotedPath(host::JoinPath(dir.path, kCallerFileName)) +
-                ": permission denied");
+  EXPECT_EQ(messages.shown[0].text, "Permission Denied... " +
+                                        QuotedPath(host::JoinPath(dir.path, kCallerFileName)) +
+                                        ": permission denied");
   EXPECT_EQ(messages.shown[0].title, "Nodevisitortally For Wildcat Net Server");
   EXPECT_EQ(messages.shown[0].icon, Icon::Information);
   EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);
@@ -287,8 +289,11 @@ TEST_F(ScanTest, AFullCallerFileTakesNoMoreNamesAndCorruptsNothing) {
   EXPECT_EQ(callers.back().calls, 0);
 }
 
-TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSame) {
+// A node holding its lock long is read past; a lock held while a journal lies beside the logs
+// is a rewrite's, and the log is never read in the middle of it.
+TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSameUnlessARewriteIsUnderWay) {
   Logs({Crlf({kSep, "10:00 ANN [1] - X on 3/20/97", kSep, ""})});
+  program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
   nvtest::OtherProcessLock other(dir.File("ACTIVITY.1"));
   ASSERT_TRUE(other.locked);
   host::File probe;
@@ -302,6 +307,14 @@ TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSame) {
   EXPECT_EQ(Callers().size(), 1u);
 #endif
   EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(program.scan.Complete());
+
+  WriteFile(dir.File(kEditJournalName), "");
+  ASSERT_TRUE(Scan());
+  EXPECT_TRUE(Callers().empty());
+  EXPECT_EQ(UnreadDescriptions(program.scan),
+            std::vector<std::string>{"the log " + QuotedPath(dir.File("ACTIVITY.1")) +
+                                     ": is being trimmed"});
 }
 
 }  // namespace

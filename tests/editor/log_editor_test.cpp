@@ -92,6 +92,19 @@ TEST_F(LogEditor, LoadWaitsForALockHeldForAMomentAndFailsOnOneHeldOn) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
 }
 
+// A file locked while a journal lies in LogPath is in the middle of a rewrite: not loaded.
+TEST_F(LogEditor, LoadOfAFileBeingRewrittenFailsWithItsReason) {
+  const std::string log = dir.File("ACTIVITY.1");
+  WriteFile(log, "x\r\n");
+  WriteFile(dir.File("ACTIVITY.TMP"), "");
+  program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+  nvtest::OtherProcessLock held(log);
+  ASSERT_TRUE(held.locked);
+  EXPECT_EQ(Launch(log), LoadOutcome::Failed);
+  EXPECT_EQ(Texts(), std::vector<std::string>{log + " is being trimmed. Please Retry."});
+  EXPECT_FALSE(state.loaded);
+}
+
 // A node holding the lock past the wait: nothing is written, and Save can be tried again.
 TEST_F(LogEditor, SaveOfALockedFileFailsAndCanBeRetried) {
   const std::string log = dir.File("ACTIVITY.1");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "recording_viewer.h"
+#include "support/other_process_lock.h"
 #include "support/program_test.h"
 
 namespace nv {
@@ -162,6 +165,27 @@ TEST_F(CallerDetails, WithoutALogListTheViewerShowsNothingNew) {
   OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::DoubleClick);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(viewer.lines.empty());
+  EXPECT_EQ(viewer.shown, 1);
+}
+
+// A log in the middle of a rewrite is left out, and the SysOp is told which; the others are
+// searched.
+TEST_F(CallerDetails, ALogBeingRewrittenIsLeftOutWithAMessage) {
+  Logs({"ACTIVITY.1", "ACTIVITY.2"});
+  Log("ACTIVITY.1", {"10:00 JOHN DOE [1] - DALLAS on 3/20/97", "10:45 Signed off"});
+  Log("ACTIVITY.2", {"11:00 JOHN DOE [2] - DALLAS on 3/20/97", "11:45 Signed off"});
+  WriteFile(dir.File("ACTIVITY.TMP"), "");
+  program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+  nvtest::OtherProcessLock trim(dir.File("ACTIVITY.1"));
+  ASSERT_TRUE(trim.locked);
+  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::DoubleClick);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "The activity log " + program.settings.log_path +
+                                        "\\ACTIVITY.1 is left out of the details: it is being "
+                                        "trimmed.");
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(viewer.lines, (Lines{Heading("ACTIVITY.2"), "11:00 JOHN DOE [2] - DALLAS on 3/20/97",
+                                 "11:45 Signed off"}));
   EXPECT_EQ(viewer.shown, 1);
 }
 

@@ -81,7 +81,7 @@ TEST_F(ServerLog, ALockHeldForAMomentIsWaitedFor) {
     std::this_thread::sleep_for(milliseconds(150));
     other.reset();
   });
-  OpenServerLog(program, viewer, milliseconds(5000));
+  OpenServerLog(program, viewer);
   release.join();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(viewer.lines, (std::vector<std::string>{"3/20/97 10:00 Server started"}));
@@ -95,15 +95,20 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
     std::string log_dir;
     bool write_log;
     bool lock_elsewhere;
+    bool journal;
     const char* reason;
   } cases[] = {
-      {"missing", dir.path, false, false, "there is no such file"},
-      {"no such LogPath", dir.File("GONE"), false, false, "the log directory does not exist"},
-      {"locked by the server", dir.path, true, true, "another program keeps it locked"},
+      {"missing", dir.path, false, false, false, "there is no such file"},
+      {"no such LogPath", dir.File("GONE"), false, false, false,
+       "the log directory does not exist"},
+      {"locked by the server", dir.path, true, true, false, "another program keeps it locked"},
+      {"being trimmed", dir.path, true, true, true, "it is being trimmed"},
   };
+  program.log_waits = {milliseconds(50), milliseconds(50)};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.write_log) WriteFile(log_path(), Crlf({"3/20/97 10:00 Server started"}));
+    if (c.journal) WriteFile(dir.File("WILDCAT.NEW"), "");
     std::unique_ptr<nvtest::OtherProcessLock> other;
     if (c.lock_elsewhere) {
       other = std::make_unique<nvtest::OtherProcessLock>(log_path());
@@ -112,7 +117,7 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
     program.settings.log_path = c.log_dir;
     messages.shown.clear();
     viewer = {};
-    OpenServerLog(program, viewer, milliseconds(50));
+    OpenServerLog(program, viewer);
     ExpectCaptions();
     EXPECT_TRUE(viewer.lines.empty());
     ASSERT_EQ(messages.shown.size(), 1u);

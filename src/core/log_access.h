@@ -1,0 +1,47 @@
+// Opening a log to read it, as every reader of the logs does (the scan, both viewers, the
+// trends companion, the editor's load). A node holds a log's lock for an append and lets go in
+// milliseconds; a trim or an editor's save holds it for its whole in-place rewrite, during which
+// the log holds some of its lines twice. A reader waits a moment for a node's lock, then, while
+// a journal lies in LogPath, for the rewrite to end, and never reads a log before it has.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "core/journal_hold.h"
+#include "platform/host.h"
+
+namespace nv {
+
+// How long a rewrite is waited for: as long as a run waits for another run's tally files.
+inline constexpr std::chrono::milliseconds kRewriteWait{60000};
+
+// The waits of a reader: for a node's lock, then, while a journal lies in LogPath, for the
+// rewrite. Tests shorten them.
+struct LogWaits {
+  std::chrono::milliseconds lock = host::kLockWait;
+  std::chrono::milliseconds rewrite = kRewriteWait;
+};
+
+struct LogOpening {
+  host::IoError error = host::IoError::None;  // the open's failure: `file` is not open
+  // The lock's failure when the log may be read all the same: another process kept it past the
+  // short wait while no journal lay in LogPath.
+  host::IoError lock = host::IoError::None;
+  // Running: still being rewritten when the wait was over; Left: a rewrite left half done. The
+  // log may not be read then, and `file` is closed.
+  JournalHold hold;
+
+  bool Readable() const { return error == host::IoError::None && hold.state == JournalState::None; }
+};
+
+// Opens `path`, a log whose journals lie in `log_path`, for reading as `file`. When Readable(),
+// `file` is open, and locked unless `lock` says otherwise.
+LogOpening OpenLogToRead(const std::string& log_path, const std::string& path, host::File& file,
+                         const LogWaits& waits = {});
+
+// Why a log that may not be read is held back, in words that follow its name: "is being
+// trimmed", or, for a rewrite left half done, the journal and what the SysOp can do.
+std::string HoldReason(const JournalHold& hold);
+
+}  // namespace nv
