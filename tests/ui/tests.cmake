@@ -15,4 +15,5 @@ list(APPEND NVTALLY_UI_TESTS
   ui/show_help_topic_test.cpp
   ui/sorted_list_test.cpp
   ui/viewer_window_test.cpp
+  viewers/viewer_lines_test.cpp
   help/help_viewer_test.cpp)
