@@ -1,5 +1,6 @@
 #include "windows/viewer_lines.h"
 
+#include <algorithm>
 #include <array>
 
 #include "widgets/ansi_text.h"
@@ -17,11 +18,17 @@ constexpr std::array<char16_t, 32> kControlGlyphs = {
 };
 constexpr char16_t kDeleteGlyph = 0x2302;  // 7F
 constexpr char16_t kUndefinedGlyph = 0xFFFD;
+constexpr char16_t kEllipsis = 0x2026;
+
+// Large enough that a day's lines take few blocks, small enough that the last one's unused room
+// is nothing beside them.
+constexpr size_t kBlockBytes = 1 << 20;
 
 }  // namespace
 
 QString ShownText(std::string_view line) {
-  QString text = FromAnsi(line);
+  const bool cut = line.size() > kShownBytes;
+  QString text = FromAnsi(line.substr(0, kShownBytes));
   for (QChar& c : text) {
     const char16_t u = c.unicode();
     if (u < 0x20) {
@@ -32,16 +39,27 @@ QString ShownText(std::string_view line) {
       c = QChar(kUndefinedGlyph);
     }
   }
+  if (cut) text += QChar(kEllipsis);
   return text;
 }
 
 void ViewerLines::Append(std::string_view line) {
-  starts_.push_back(bytes_.size());
-  bytes_.append(line);
+  if (!places_.empty() && Line(static_cast<int>(places_.size() - 1)) == line) {
+    places_.push_back(places_.back());
+    return;
+  }
+  // A block never grows past the room it was made with, so no line kept is ever moved.
+  if (blocks_.empty() || blocks_.back().size() + line.size() > kBlockBytes) {
+    blocks_.emplace_back().reserve(std::max(kBlockBytes, line.size()));
+  }
+  std::string& block = blocks_.back();
+  places_.push_back({static_cast<uint32_t>(blocks_.size() - 1), static_cast<uint32_t>(block.size()),
+                     line.size()});
+  block.append(line);
 }
 
 void ViewerLines::Commit() {
-  const int all = static_cast<int>(starts_.size());
+  const int all = static_cast<int>(places_.size());
   if (all == rows_) return;
   beginInsertRows(QModelIndex(), rows_, all - 1);
   rows_ = all;
@@ -50,18 +68,17 @@ void ViewerLines::Commit() {
 
 void ViewerLines::Clear() {
   beginResetModel();
-  bytes_.clear();
-  bytes_.shrink_to_fit();
-  starts_.clear();
-  starts_.shrink_to_fit();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  places_.clear();
+  places_.shrink_to_fit();
   rows_ = 0;
   endResetModel();
 }
 
 std::string_view ViewerLines::Line(int row) const {
-  const size_t at = static_cast<size_t>(row);
-  const size_t end = at + 1 < starts_.size() ? starts_[at + 1] : bytes_.size();
-  return std::string_view(bytes_).substr(starts_[at], end - starts_[at]);
+  const Place& at = places_[static_cast<size_t>(row)];
+  return std::string_view(blocks_[at.block]).substr(at.start, at.size);
 }
 
 int ViewerLines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

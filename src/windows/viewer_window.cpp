@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
@@ -25,6 +27,27 @@ namespace {
 
 constexpr int kWidth = 9495;
 constexpr int kHeight = 4155;
+
+// Lays out no more of a row's text than its rectangle holds: a row of thousands of characters
+// would otherwise be shaped whole at every paint, only to be clipped at the list's edge.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    // Counted in half characters, so that a glyph narrower than the font's own still leaves the
+    // rectangle filled.
+    const int half = std::max(1, row.fontMetrics.horizontalAdvance(QLatin1Char(' ')) / 2);
+    const qsizetype fit = row.rect.width() / half + 1;
+    if (row.text.size() > fit) row.text.truncate(fit);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+  }
+};
 
 std::unique_ptr<Form4> Build(QWidget* owner) {
   auto f = std::make_unique<Form4>();
@@ -53,6 +76,7 @@ std::unique_ptr<Form4> Build(QWidget* owner) {
   f->List1->setUniformItemSizes(true);
   f->List1->setTextElideMode(Qt::ElideNone);
   f->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  f->List1->setItemDelegate(new RowDelegate(f->List1));
   f->List1->setAccessibleDescription(FromAnsi("The log lines, in the order of the logs"));
   f->lines = new ViewerLines(f->List1);
   f->List1->setModel(f->lines);

@@ -7,4 +7,5 @@ list(APPEND NVTALLY_UI_TESTS
   windows/main_window_test.cpp
   windows/setup_dialog_test.cpp
   windows/show_help_topic_test.cpp
+  windows/viewer_lines_test.cpp
   windows/viewer_window_test.cpp)

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
@@ -128,6 +129,34 @@ TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
   EXPECT_EQ(ToAnsi(button->text(QAccessible::Name)), "Quit Server Log Viewer");
   EXPECT_EQ(v.List1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
   EXPECT_EQ(v.Command3D1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+// A line far wider than any screen: the viewer keeps it whole, and its row draws, and a screen
+// reader hears, its start and an ellipsis. The row looks as it would with the whole of that text.
+TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
+  const std::string line = "3/20/97 10:00 Server packet " + std::string(2 * kShownBytes, '\x01');
+  // The last row short, as the list sizes its rows by it.
+  const std::string last = "3/20/97 10:01 Server up";
+  WriteFile(dir.File("WILDCAT.LOG"), Crlf({line, last}));
+  form->Command3D3->click();
+  Form4& v = *viewer();
+  ASSERT_EQ(Shown(), (LineList{line, line, last}));
+
+  const QString start = FromAnsi(std::string_view(line).substr(0, 28)) +
+                        QString(kShownBytes - 28, QChar(0x263A)) + QChar(0x2026);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.List1);
+  ASSERT_NE(list, nullptr);
+  int heard = 0;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (list->child(i)->role() != QAccessible::ListItem) continue;
+    EXPECT_EQ(list->child(i)->text(QAccessible::Name), heard < 2 ? start : FromAnsi(last));
+    ++heard;
+  }
+  EXPECT_EQ(heard, 3);
+
+  const QImage drawn = v.List1->viewport()->grab().toImage();
+  v.List1->setItemDelegate(new QStyledItemDelegate(v.List1));
+  EXPECT_EQ(v.List1->viewport()->grab().toImage(), drawn);
 }
 
 // Each request appends below what the viewer holds and gives it its own captions; once closed,
