@@ -13,11 +13,13 @@ namespace nv {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitParserFailure = 1;    // a parser message ended the run
 inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
-inline constexpr int kExitNoConfiguration = 3;  // no NVTALLY.INI, and none could be made
-inline constexpr int kExitNoDisplay = 4;        // the windows have no window system to show on
-inline constexpr int kExitRunLockHeld = 5;      // another run holds the tally files
-inline constexpr int kExitNoLogList = 6;        // the log list could not be read: nothing was
-inline constexpr int kExitSomeLogsUnread = 7;   // bulletins from the logs that could be read
+// No usable NVTALLY.INI: none could be made, it cannot be read, its LogPath is empty, or (batch
+// mode) a bulletin path names another file the run must not replace.
+inline constexpr int kExitNoConfiguration = 3;
+inline constexpr int kExitNoDisplay = 4;       // the windows have no window system to show on
+inline constexpr int kExitRunLockHeld = 5;     // another run holds the tally files
+inline constexpr int kExitNoLogList = 6;       // the log list could not be read: nothing was
+inline constexpr int kExitSomeLogsUnread = 7;  // bulletins from the logs that could be read
 
 // The steps of start-up that other parts of the program provide. A step left empty is passed
 // over, as start-up passes over a step that fails.
@@ -28,6 +30,9 @@ struct StartUpSteps {
   // NVTALLY.INI is there but unusable: it cannot be read (`error`), or its LogPath is empty, which
   // would put the program's files in the root of the disk. True: look at the file again.
   std::function<bool(Program&, host::IoError error)> bad_configuration;
+  // Batch mode, before any log is read: whether the bulletins may go where the settings put
+  // them. False ends the run with kExitNoConfiguration.
+  std::function<bool(Program&)> bulletin_paths_usable;
   std::function<void(Program&)> trim_logs;
   std::function<void()> centre_main_window;
   // The batch run's bulletins and end; its result is the exit status.

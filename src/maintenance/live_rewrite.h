@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace nv {
+#include "core/work_files.h"  // kEditJournalName, the journal of a save, in LogPath
 
-// The journal of a save, in LogPath. It names the file it belongs to, so any file can be saved.
-inline constexpr char kEditJournalName[] = "NVEDIT.JNL";
+namespace nv {
 
 struct LiveRewrite {
   std::string path;     // the file, as the program names it

@@ -5,14 +5,13 @@
 #include <chrono>
 #include <string_view>
 
+#include "core/work_files.h"  // kServerLogName
 #include "platform/host.h"
 
 namespace nv {
 
 struct Program;
 struct Viewer;
-
-inline constexpr char kServerLogName[] = "WILDCAT.LOG";
 
 // How many of the four tests a server-log line passes; the viewer lists it that many times.
 int ServerLogTests(std::string_view line, std::string_view today_key);
