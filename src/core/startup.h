@@ -13,13 +13,11 @@ namespace nv {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitParserFailure = 1;    // a parser message ended the run
 inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
-// No usable NVTALLY.INI: none could be made, it cannot be read, its LogPath is empty, or (batch
-// mode) a bulletin path names another file the run must not replace.
-inline constexpr int kExitNoConfiguration = 3;
-inline constexpr int kExitNoDisplay = 4;       // the windows have no window system to show on
-inline constexpr int kExitRunLockHeld = 5;     // another run holds the tally files
-inline constexpr int kExitNoLogList = 6;       // the log list could not be read: nothing was
-inline constexpr int kExitSomeLogsUnread = 7;  // bulletins from the logs that could be read
+inline constexpr int kExitNoConfiguration = 3;  // no usable NVTALLY.INI (or a bulletin path clash)
+inline constexpr int kExitNoDisplay = 4;        // the windows have no window system to show on
+inline constexpr int kExitRunLockHeld = 5;      // another run holds the tally files
+inline constexpr int kExitNoLogList = 6;        // the log list could not be read: nothing was
+inline constexpr int kExitSomeLogsUnread = 7;   // bulletins from the logs that could be read
 
 // The steps of start-up that other parts of the program provide. A step left empty is passed
 // over, as start-up passes over a step that fails.
