@@ -29,6 +29,11 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
     }
   }
 
+  if (BatchTest(program.argument_text) && steps.bulletin_paths_usable &&
+      !steps.bulletin_paths_usable(program)) {
+    return kExitNoConfiguration;
+  }
+
   // A rewrite of a log that a killed run left half done is finished before anything reads it.
   if (steps.finish_rewrites) steps.finish_rewrites(program);
 

@@ -13,7 +13,7 @@ namespace nv {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitParserFailure = 1;    // a parser message ended the run
 inline constexpr int kExitBulletinFailure = 2;  // the bulletin run failed
-inline constexpr int kExitNoConfiguration = 3;  // no NVTALLY.INI, and none could be made
+inline constexpr int kExitNoConfiguration = 3;  // no usable NVTALLY.INI (or a bulletin path clash)
 inline constexpr int kExitNoDisplay = 4;        // the windows have no window system to show on
 inline constexpr int kExitRunLockHeld = 5;      // another run holds the tally files
 inline constexpr int kExitNoLogList = 6;        // the log list could not be read: nothing was
@@ -31,6 +31,9 @@ struct StartUpSteps {
   // Finishes the in-place rewrites of logs that a killed run left half done, before anything
   // reads a log. Every start hands it in: the rewrites are the maintenance layer's.
   std::function<void(Program&)> finish_rewrites;
+  // Batch mode, before any log is read: whether the bulletins may go where the settings put
+  // them. False ends the run with kExitNoConfiguration.
+  std::function<bool(Program&)> bulletin_paths_usable;
   std::function<void(Program&)> trim_logs;
   std::function<void()> centre_main_window;
   // The batch run's bulletins and end; its result is the exit status.

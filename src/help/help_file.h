@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace nv {
+#include "core/work_files.h"  // kHelpFileName
 
-inline constexpr char kHelpFileName[] = "NVTALLY.HLP";
+namespace nv {
 
 struct HelpTopic {
   std::string name;

@@ -11,7 +11,6 @@ namespace nv {
 
 namespace {
 
-constexpr char kServerLogName[] = "WILDCAT.LOG";
 constexpr char kTitle[] = "NVTally Log Trimmer";
 
 // The day of the last trim as its one field, or false when it cannot be read.

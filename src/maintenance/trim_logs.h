@@ -5,12 +5,9 @@
 #include <functional>
 
 #include "core/program.h"
+#include "core/work_files.h"  // kLastTrimFileName, the day of the last trim
 
 namespace nv {
-
-// The day of the last trim, in LogPath: one line, a day's key. The setup dialog's Save writes it
-// too, so that a day on which the configuration was saved counts as trimmed.
-inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
 
 // Trims the logs as start-up asks; `centre_main_window` places the main window before the
 // trim starts. Shows its message through program.messages.

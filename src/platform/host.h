@@ -127,6 +127,11 @@ IoError Remove(std::string_view path);
 // Puts `from` in the place of `to` in one step: at every instant `to` is the old or the new file.
 // The change of name is on the disk when it returns.
 IoError Replace(std::string_view from, std::string_view to);
+// Where `path` leads as the host resolves it, to tell whether two paths name one file: every
+// symbolic link followed, "." and ".." taken out, and on Windows letters of one case. A file that
+// is not there yet is named by its directory, so resolved, and its name. Only for comparing
+// (equal texts name the same file); the text ends in the name the file has in its directory.
+std::string ResolvedPath(std::string_view path);
 
 // The directory that holds the program's executable, in the program's own path form: where its
 // companion programs and the bundled help file lie.

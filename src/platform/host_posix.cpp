@@ -306,6 +306,56 @@ IoError Replace(std::string_view from, std::string_view to) {
   return IoError::None;
 }
 
+// Name by name, as the system walks a path: a link's target takes its place before the names
+// after it, so ".." after a link leaves the link's target, and a link to a file not there yet
+// still leads to that file.
+std::string ResolvedPath(std::string_view path) {
+  std::string native = NativePath(path);
+  if (!native.starts_with('/')) {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) native = std::string(cwd) + "/" + native;
+  }
+  std::vector<std::string> names;  // still to walk, the next one last
+  const auto push_names = [&names](std::string_view text) {
+    std::vector<std::string> in_order;
+    size_t start = 0;
+    while (start <= text.size()) {
+      const size_t end = std::min(text.find('/', start), text.size());
+      if (end > start) in_order.emplace_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    names.insert(names.end(), in_order.rbegin(), in_order.rend());
+  };
+  push_names(native);
+  constexpr int kMaxLinks = 40;  // as the system gives up on a loop of links
+  int links = 0;
+  std::string resolved;  // "" is the root
+  while (!names.empty()) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      resolved.resize(resolved.empty() ? 0 : resolved.find_last_of('/'));
+      continue;
+    }
+    const std::string next = resolved + "/" + name;
+    struct stat st {};
+    if (links < kMaxLinks && ::lstat(next.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+      const ssize_t got = ::readlink(next.c_str(), target.data(), target.size());
+      if (got > 0 && static_cast<size_t>(got) < target.size()) {
+        ++links;
+        const std::string_view to(target.data(), static_cast<size_t>(got));
+        if (to.starts_with('/')) resolved.clear();
+        push_names(to);
+        continue;
+      }
+    }
+    resolved = next;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
 // --- In-place rewrites of a live file ---
 
 IoError SetSize(File& file, uint64_t size) {

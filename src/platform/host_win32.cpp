@@ -297,6 +297,67 @@ IoError Replace(std::string_view from, std::string_view to) {
   return IoError::None;
 }
 
+namespace {
+
+// The system's own name of a file or directory that is there: links and junctions followed,
+// short names made long. Empty when it is not there.
+std::wstring FinalPath(const std::wstring& path) {
+  const HANDLE h = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  std::wstring final_path(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, final_path.data(), MAX_PATH, kFlags);
+  if (n >= MAX_PATH) {
+    final_path.resize(n);
+    n = GetFinalPathNameByHandleW(h, final_path.data(), n, kFlags);
+  }
+  CloseHandle(h);
+  final_path.resize(n < final_path.size() ? n : 0);
+  return final_path;
+}
+
+}  // namespace
+
+std::string ResolvedPath(std::string_view path) {
+  const std::string ansi = ApiPath(path);
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(
+      static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                              wide.data(), static_cast<int>(wide.size()))));
+  // As every file function takes a path: absolute, "." and ".." out, "/" as "\", and the
+  // trailing dots and blanks of the last name dropped.
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD got =
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full.resize(got < full.size() ? got : 0);
+  // The longest beginning that is there is resolved by the system; the names after it are not
+  // there, so no link can stand among them.
+  std::wstring head = full, tail, resolved;
+  for (;;) {
+    resolved = FinalPath(head);
+    if (!resolved.empty()) break;
+    const size_t slash = head.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash + 1 >= head.size()) {
+      resolved = head;
+      break;
+    }
+    tail = tail.empty() ? head.substr(slash + 1) : head.substr(slash + 1) + L'\\' + tail;
+    head.resize(slash);
+    if (head.ends_with(L':')) head += L'\\';  // "C:" alone is the drive's current directory
+  }
+  if (!tail.empty()) {
+    if (!resolved.ends_with(L'\\')) resolved += L'\\';
+    resolved += tail;
+  }
+  CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
+  std::string text(resolved.size() * 3, '\0');
+  text.resize(static_cast<size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, resolved.data(), static_cast<int>(resolved.size()),
+                          text.data(), static_cast<int>(text.size()), nullptr, nullptr)));
+  return text;
+}
+
 // --- In-place rewrites of a live file ---
 
 IoError SetSize(File& file, uint64_t size) {

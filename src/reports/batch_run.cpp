@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "maintenance/finish_rewrites.h"
 #include "reports/ansi_bulletin.h"
+#include "reports/bulletin_paths.h"
 #include "reports/caller_list.h"
 #include "reports/html_bulletin.h"
 
@@ -17,9 +18,6 @@ namespace nv {
 namespace {
 
 using Failure = std::optional<BulletinFailure>;
-
-// A bulletin path of 3 characters or fewer, blanks aside, is the SysOp's way of saying "none".
-bool Wanted(const std::string& path) { return Trim(path).size() > 3; }
 
 std::string TallyPath(const Program& program) {
   return host::JoinPath(program.settings.log_path, kCallerFileName);
@@ -73,10 +71,10 @@ Failure Bulletins(Program& program) {
     return BulletinFailure{TallyPath(program), err, false};
   }
   program.totals = SumCallers(records);
-  if (Wanted(program.settings.ansi_bulletin_path)) {
+  if (BulletinWanted(program.settings.ansi_bulletin_path)) {
     if (Failure failure = WriteAnsiBulletin(program, records)) return failure;
   }
-  if (Wanted(program.settings.html_bulletin_path)) {
+  if (BulletinWanted(program.settings.html_bulletin_path)) {
     if (Failure failure = WriteHtmlBulletin(program, records)) return failure;
   }
   return std::nullopt;
@@ -131,6 +129,12 @@ int RunBatch(Program& program) {
     return false;
   };
   steps.finish_rewrites = [](Program& p) { FinishRewrites(p.settings.log_path); };
+  steps.bulletin_paths_usable = [](Program& p) {
+    const std::optional<BulletinClash> clash = FindBulletinClash(p.settings, p.program_dir);
+    if (!clash) return true;
+    std::fprintf(stderr, "nvtally: %s; no bulletin was written\n", ClashText(*clash).c_str());
+    return false;
+  };
   steps.write_bulletins = WriteBulletins;
   const std::optional<int> status = RunStartUp(program, steps);
   EndRun(program);

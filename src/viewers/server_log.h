@@ -4,12 +4,12 @@
 
 #include <string_view>
 
+#include "core/work_files.h"  // kServerLogName
+
 namespace nv {
 
 struct Program;
 struct Viewer;
-
-inline constexpr char kServerLogName[] = "WILDCAT.LOG";
 
 // How many of the four tests a server-log line passes; the viewer lists it that many times.
 int ServerLogTests(std::string_view line, std::string_view today_key);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "reports/bulletin_paths.h"
 #include "widgets/access_keys.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
@@ -170,6 +171,18 @@ void LogPathRefused(Form3& f, const std::string& typed_path) {
                  kCaption, Icon::Exclamation, Buttons::Ok);
 }
 
+// A bulletin path that would destroy a log, a file of the program's or the other bulletin:
+// nothing is saved and the dialog stays open, so the SysOp can mend the path.
+void BulletinPathRefused(Form3& f, const Settings& typed) {
+  Messages* messages = f.program->messages;
+  const std::optional<BulletinClash> clash = FindBulletinClash(typed, f.program->program_dir);
+  if (!messages || !clash) return;
+  std::string text = ClashText(*clash);
+  text[0] = UpperChar(text[0]);
+  messages->Show(text + ", so no bulletin can be written there. Nothing was saved.", kCaption,
+                 Icon::Exclamation, Buttons::Ok);
+}
+
 void SaveConfiguration(Form3& f) {
   Settings typed;
   const std::array<std::string*, 7> fields = SettingFields(typed);
@@ -177,6 +190,10 @@ void SaveConfiguration(Form3& f) {
   const SetupFailure failure = WriteSetupFiles(*f.program, typed);
   if (failure == SetupFailure::LogPath) {
     LogPathRefused(f, typed.log_path);
+    return;
+  }
+  if (failure == SetupFailure::BulletinPath) {
+    BulletinPathRefused(f, typed);
     return;
   }
   if (failure == SetupFailure::Configuration) {

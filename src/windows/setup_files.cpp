@@ -6,6 +6,7 @@
 #include "help/help_file.h"
 #include "help/read_help_file.h"
 #include "platform/host.h"
+#include "reports/bulletin_paths.h"
 
 namespace nv {
 
@@ -52,6 +53,7 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
   if (ListingPathProblem(Trim(typed.log_path)) != LogPathProblem::None) {
     return SetupFailure::LogPath;
   }
+  if (FindBulletinClash(typed, program.program_dir)) return SetupFailure::BulletinPath;
   if (!WriteWhole(host::JoinPath(program.program_dir, kConfigFileName), FormatSettings(typed))) {
     return SetupFailure::Configuration;
   }

@@ -8,11 +8,10 @@
 
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/work_files.h"  // kCheckBatchName
 #include "maintenance/trim_logs.h"
 
 namespace nv {
-
-inline constexpr char kCheckBatchName[] = "CHECK.BAT";
 
 // The listing command, both paths in quotes: a log path with blanks still names one directory,
 // and "&" or ">" in it cannot start another command.
@@ -30,6 +29,7 @@ LogPathProblem ListingPathProblem(std::string_view log_path);
 enum class SetupFailure {
   None,
   LogPath,        // ListingPathProblem: nothing was written
+  BulletinPath,   // FindBulletinClash: nothing was written
   Configuration,  // NVTALLY.INI: nothing was written
   LastTrimDay,    // NVTALLY.DAT
   ListingFile,    // CHECK.BAT could not be written

@@ -5,3 +5,4 @@ list(APPEND NVTALLY_CORE_TESTS
   reports/bulletin_test.cpp
   reports/caller_list_test.cpp)
 list(APPEND NVTALLY_CORE_TESTS reports/door_report_test.cpp)
+list(APPEND NVTALLY_CORE_TESTS reports/bulletin_paths_test.cpp)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/failure_text.h"
 #include "core/startup.h"
 #include "support/fake_help_viewer.h"
 #include "widgets/ansi_text.h"
@@ -277,6 +278,46 @@ TEST_F(SetupDialog, ALogPathTheInterpreterCannotTakeIsRefused) {
   EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
   EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
   f->window->close();
+}
+
+// A bulletin path that would destroy a log, a file of the program's or the other bulletin is
+// refused with the clash named, before anything is written; the mended path saves.
+TEST_F(SetupDialog, ABulletinPathThatNamesAnotherFileIsRefused) {
+  bool enabled = false;
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  f->window->show();
+  const std::string log = logs + "/ACTIVITY.1", page = dir.File("page.htm");
+  const struct {
+    std::string ansi, html, says;
+  } cases[] = {
+      {log, page,
+       "The ANSI bulletin path " + QuotedPath(log) + " names the activity log " +
+           QuotedPath(host::JoinPath(logs, "ACTIVITY.1"))},
+      {page, page,
+       "The ANSI bulletin path " + QuotedPath(page) + " names the HTML bulletin " +
+           QuotedPath(page)},
+  };
+  for (const auto& c : cases) {
+    messages.shown.clear();
+    Type(*f->window, {"BBS", "", "", logs, c.ansi, c.html, ""});
+    f->Command3D1->click();
+    ASSERT_EQ(messages.shown.size(), 1u) << c.says;
+    EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+    EXPECT_EQ(messages.shown[0].text,
+              c.says + ", so no bulletin can be written there. Nothing was saved.");
+    EXPECT_TRUE(f->window->isVisible());
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(Boxes(*f->window)[4], c.ansi);
+    EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+    EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
+    EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
+  }
+  messages.shown.clear();
+  Type(*f->window, {"BBS", "", "", logs, dir.File("bulletin.ans"), page, ""});
+  f->Command3D1->click();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
+  EXPECT_TRUE(enabled);
 }
 
 // A first start: the dialog until a configuration is saved, then the main window filled.
