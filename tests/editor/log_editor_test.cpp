@@ -88,6 +88,7 @@ TEST_F(LogEditor, LoadWaitsForALockHeldForAMomentAndFailsOnOneHeldOn) {
   EditorState other_state;
   nvtest::OtherProcessLock held(log);
   ASSERT_TRUE(held.locked);
+  program.log_waits.lock = std::chrono::milliseconds(300);
   EXPECT_EQ(LoadLogFile(other_state, log, program), LoadOutcome::Failed);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
 }
