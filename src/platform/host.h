@@ -127,6 +127,8 @@ IoError Remove(std::string_view path);
 // Puts `from` in the place of `to` in one step: at every instant `to` is the old or the new file.
 // The change of name is on the disk when it returns.
 IoError Replace(std::string_view from, std::string_view to);
+// Makes the directory `path` and any missing directory above it; one that is there is fine.
+IoError MakeDirectories(std::string_view path);
 
 // The directory that holds the program's executable, in the program's own path form: where its
 // companion programs and the bundled help file lie.

@@ -70,9 +70,9 @@ std::string CallerSection(const Period& p) {
   std::string t = "<table>\n<caption>The callers with most calls</caption>\n" +
                   Head({"Caller", "Calls", "Minutes", "Days seen", "First call", "Last call"});
   for (const CallerRow& c : p.top_callers) {
-    t += "<tr>" + Cell(c.name.empty() ? "(no name)" : HtmlText(c.name)) + Cell(c.calls) +
-         Cell(c.minutes) + Cell(c.days) + Cell(When(c.first_day, c.first_time)) +
-         Cell(When(c.last_day, ClockText(c.last_minute))) + "</tr>\n";
+    t += "<tr>" + Cell(HtmlText(c.name)) + Cell(c.calls) + Cell(c.minutes) + Cell(c.days) +
+         Cell(When(c.first_day, c.first_time)) + Cell(When(c.last_day, ClockText(c.last_minute))) +
+         "</tr>\n";
   }
   return Section("Top " + std::to_string(p.top_callers.size()) + " callers", t + "</table>\n");
 }
@@ -93,17 +93,12 @@ std::string CountSection(const std::string& heading, const std::string& chart_ti
   return Section(heading, BarChart(chart_title, labels, values, true) + t + "</table>\n");
 }
 
+// Counts only: the names tried are often passwords typed into the name field.
 std::string FailedSection(const Period& p, const std::vector<std::string>& labels) {
   Series failed{"failed password checks", {}, false};
   for (const DayRow& d : p.days) failed.values.push_back(d.failed_logins);
-  std::string t =
-      "<table>\n<caption>Names tried most</caption>\n" + Head({"Name tried", "Times", "Days"});
-  for (const CountRow& r : p.failed_names) {
-    t += "<tr>" + Cell(HtmlText(r.name)) + Cell(r.count) + Cell(r.days) + "</tr>\n";
-  }
-  return Section(
-      "Failed password checks",
-      ColumnChart("Failed password checks per day", labels, {failed}, "checks") + t + "</table>\n");
+  return Section("Failed password checks",
+                 ColumnChart("Failed password checks per day", labels, {failed}, "checks"));
 }
 
 constexpr char kStyle[] =
@@ -115,7 +110,7 @@ constexpr char kStyle[] =
 
 }  // namespace
 
-std::string HtmlPage(const Period& p, const std::string& bbs_name) {
+std::string HtmlPage(const Period& p, const std::string& bbs_name, const std::string& made_at) {
   const std::string board = HtmlText(Trim(bbs_name));
   std::string span = "no days";
   if (!p.days.empty()) span = IsoDate(p.days.front().date) + " to " + IsoDate(p.days.back().date);
@@ -138,7 +133,7 @@ std::string HtmlPage(const Period& p, const std::string& bbs_name) {
   page += CountSection("Door games", "Door games played", p.doors, p.door_runs, "Door");
   page += CountSection("Calls per node log", "Calls by node log", p.logs, p.calls, "Log");
   page += FailedSection(p, labels);
-  return page + "</body>\n</html>\n";
+  return page + "<footer><p>Made " + HtmlText(made_at) + ".</p></footer>\n</body>\n</html>\n";
 }
 
 }  // namespace nv::trends

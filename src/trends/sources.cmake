@@ -6,6 +6,7 @@ add_library(nvtally_trends STATIC
   src/trends/escape.cpp
   src/trends/exports.cpp
   src/trends/html_page.cpp
+  src/trends/newest_day.cpp
   src/trends/period.cpp
   src/trends/svg_chart.cpp
 )

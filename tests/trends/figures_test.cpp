@@ -15,7 +15,8 @@ const std::string kSep(40, '-');
 
 struct Board {
   nvtest::TempDir dir;
-  DayScan scan;
+  Settings settings;
+  std::string json;  // the JSON lines of the last Figures
   explicit Board(const std::vector<std::pair<std::string, std::vector<std::string>>>& logs) {
     std::string list;
     for (const auto& [name, lines] : logs) {
@@ -23,10 +24,15 @@ struct Board {
       nvtest::WriteFile(dir.File(name), nvtest::Crlf(lines));
     }
     nvtest::WriteFile(dir.File("NVTALLY.ACT"), list);
-    Settings settings;
     settings.log_path = dir.path;
     settings.default_from = "local";
-    scan = ScanAllDays(settings, {1997, 3, 20});
+  }
+  Period Figures(const PeriodChoice& choice = {}) {
+    json.clear();
+    PeriodBuilder builder(
+        choice, [&](const DayRow& row, const DayTally& tally) { json += JsonLine(row, tally); });
+    const DayScan scan = ScanAllDays(settings, {1997, 3, 20}, builder);
+    return builder.Finish(scan.logs);
   }
 };
 
@@ -41,7 +47,7 @@ TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
                 {kSep, "09:30 BOB JONES [2] - BOSTON on 3/19/97", "09:31 BOT failed password check",
                  kSep, "23:50 BOB JONES [2] - BOSTON on 3/21/97", "00:10 Signed off", kSep,
                  "10:00 X [3] - Y on 3/21/97", "10:01 BOT failed password check", kSep}}});
-  const Period p = MakePeriod(board.scan, {});
+  const Period p = board.Figures();
   ASSERT_EQ(p.days.size(), 3u);  // 3/19 to 3/21, 3/20 without calls
   const int calls[] = {2, 0, 3}, callers[] = {2, 0, 3}, minutes[] = {30, 0, 25};
   const int failed[] = {1, 0, 1};
@@ -79,20 +85,21 @@ TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
 
   PeriodChoice last_two;
   last_two.last_days = 2;
-  EXPECT_EQ(MakePeriod(board.scan, last_two).days.front().key, "3/20/97");
+  EXPECT_EQ(board.Figures(last_two).days.front().key, "3/20/97");
   PeriodChoice first_only;
   first_only.to = host::Date{1997, 3, 19};
-  EXPECT_EQ(MakePeriod(board.scan, first_only).calls, 2);
+  EXPECT_EQ(board.Figures(first_only).calls, 2);
 }
 
 TEST(FiguresTest, AnEmptyLogSetGivesAPageWithoutDays) {
   Board board({{"ACTIVITY.1", std::vector<std::string>{"09:00 Node 1 up"}}});
-  const Period p = MakePeriod(board.scan, {});
+  const Period p = board.Figures();
   EXPECT_TRUE(p.days.empty());
-  EXPECT_EQ(JsonLines(p), "");
-  EXPECT_NE(HtmlPage(p, "My BBS").find("no days with calls"), std::string::npos);
+  EXPECT_EQ(board.json, "");
+  EXPECT_NE(HtmlPage(p, "My BBS", "").find("no days with calls"), std::string::npos);
   EXPECT_EQ(CsvFiles(p)[0].bytes,
-            "date,key,calls,callers,minutes,doors,messages,downloads,uploads,failed_logins\r\n");
+            "date,key,calls,callers,new_callers,minutes,doors,messages,downloads,uploads,"
+            "failed_logins\r\n");
 }
 
 TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
@@ -125,8 +132,8 @@ TEST(EscapeTest, EveryWriterEscapesCallerNames) {
   Board board({{"ACTIVITY.1",
                 {kSep, "09:10 <B>=CMD|X [1] - <I>\"TOWN\" on 3/19/97",
                  "09:12 Door - <DOOR>,\"x\"               Running door", kSep}}});
-  const Period p = MakePeriod(board.scan, {});
-  const std::string page = HtmlPage(p, "A&B <BBS>");
+  const Period p = board.Figures();
+  const std::string page = HtmlPage(p, "A&B <BBS>", "");
   EXPECT_EQ(page.find("<B>="), std::string::npos);
   EXPECT_EQ(page.find("<DOOR>"), std::string::npos);
   EXPECT_NE(page.find("&lt;B&gt;=CMD|X"), std::string::npos);
@@ -134,11 +141,11 @@ TEST(EscapeTest, EveryWriterEscapesCallerNames) {
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);  // nothing fetched
   EXPECT_EQ(page.find("href="), std::string::npos);
-  const std::string json = JsonLines(p);
+  const std::string& json = board.json;
   EXPECT_NE(json.find("\"name\":\"<B>=CMD|X\",\"from\":\"<I>\\\"TOWN\\\"\""), std::string::npos);
   for (const CsvFile& f : CsvFiles(p)) {
     if (f.name == "callers.csv") {
-      EXPECT_NE(f.bytes.find("\r\n<B>=CMD|X,1,"), std::string::npos);
+      EXPECT_NE(f.bytes.find("\r\n<B>=CMD|X,0,1,"), std::string::npos);
     }
     if (f.name == "doors.csv") {
       EXPECT_NE(f.bytes.find("\r\n\"<DOOR>,\"\"x\"\"\",1,"), std::string::npos);
