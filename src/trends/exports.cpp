@@ -89,8 +89,8 @@ std::vector<CsvFile> CsvFiles(const Period& p) {
   std::string callers = CsvLine(
       {"caller", "failed_check", "calls", "minutes", "days_seen", "first_call", "last_call"});
   for (const CallerRow& c : p.callers) {
-    callers += CsvLine({CsvText(c.name), c.failed_check ? "1" : "0", std::to_string(c.calls),
-                        std::to_string(c.minutes), std::to_string(c.days),
+    callers += CsvLine({c.name.empty() ? "(no name)" : CsvText(c.name), c.failed_check ? "1" : "0",
+                        std::to_string(c.calls), std::to_string(c.minutes), std::to_string(c.days),
                         CsvText(Call(c.first_day, c.first_time)),
                         CsvText(Call(c.last_day, ClockText(c.last_minute)))});
   }

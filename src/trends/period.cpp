@@ -36,6 +36,7 @@ void PeriodBuilder::Begin(long long newest) {
   failed_.clear();
   by_log_.clear();
   next_row_ = kNoDay;
+  start_ = kNoDay;
   first_ = LLONG_MIN;
   last_ = newest;
   if (choice_.to) last_ = std::min(last_, DayNumber(*choice_.to));
@@ -77,12 +78,16 @@ void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_pe
     ++c.days;
     c.last_day = day.date;
     c.last_minute = r < day.last_minute.size() ? day.last_minute[r] : -1;
+    const auto week = static_cast<uint16_t>(std::min<long long>((number - start_) / 7, 65535));
+    if (c.weeks.empty() || c.weeks.back().first != week) c.weeks.push_back({week, 0});
+    c.weeks.back().second =
+        static_cast<uint16_t>(std::min(65535, c.weeks.back().second + rec.calls));
   }
 }
 
 void PeriodBuilder::Day(const DayTally& day) {
   const long long number = DayNumber(day.date);
-  if (next_row_ == kNoDay) next_row_ = std::max(first_, number);
+  if (next_row_ == kNoDay) start_ = next_row_ = std::max(first_, number);
   const bool in_period = number >= first_ && number <= last_;
   DayRow row;
   row.date = day.date;

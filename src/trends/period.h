@@ -32,6 +32,8 @@ struct CallerRow {
   host::Date first_day, last_day;
   std::string first_time;  // hh:mm of the record of the first day
   int last_minute = -1;    // of the latest call on the last day
+  // Calls by week of the period (week 0 begins on its first day), only the weeks with calls.
+  std::vector<std::pair<uint16_t, uint16_t>> weeks;
 };
 
 struct CountRow {
@@ -79,6 +81,7 @@ class PeriodBuilder : public DaySink {
   EachDay each_day_;
   long long first_ = 0, last_ = -1;  // the period's days; empty when first_ > last_
   long long next_row_ = kNoDay;
+  long long start_ = kNoDay;  // the period's first day
   Period period_;
   std::unordered_map<std::string, Caller> callers_;  // by name and kind
   std::unordered_map<std::string, int> doors_;

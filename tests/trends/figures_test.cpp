@@ -2,6 +2,8 @@
 // hostile caller text in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temp_dir.h"
 #include "trends/escape.h"
 #include "trends/exports.h"
@@ -91,6 +93,52 @@ TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
   EXPECT_EQ(board.Figures(first_only).calls, 2);
 }
 
+// The page is for a public web root: no name tried at a failed password check (often a
+// password), neither in a chart nor as the record that check makes; no nameless row among the
+// top callers. The CSV files, for the SysOp, keep both.
+TEST(FiguresTest, ThePagePublishesNothingPrivate) {
+  Board board({{"ACTIVITY.1",
+                {kSep, "09:10 ANN LEE [1] - DALLAS on 3/19/97", "09:11 Node 1 up on 3/19/97",
+                 "09:40 Signed off", kSep, "09:50 BOB [2] - X on 3/19/97",
+                 "09:51 Secret99 failed password check", kSep}}});
+  const Period p = board.Figures();
+  const std::string page = HtmlPage(p, "My BBS", "1997-03-20 00:15");
+  EXPECT_EQ(page.find("SECRET99"), std::string::npos);
+  EXPECT_EQ(page.find("Secret99"), std::string::npos);
+  EXPECT_EQ(page.find("VERIFICATION"), std::string::npos);
+  EXPECT_NE(page.find("My BBS trends, 1997-03-19 to 1997-03-19"), std::string::npos);
+  EXPECT_NE(page.find("Made 1997-03-20 00:15."), std::string::npos);
+  // ANN LEE's call went to the nameless row, as the daily run counts it; that row is no caller.
+  ASSERT_EQ(p.top_callers.size(), 1u);
+  EXPECT_EQ(p.top_callers[0].name, "BOB");
+  std::string csv;
+  for (const CsvFile& f : CsvFiles(p)) csv += f.bytes;
+  EXPECT_NE(csv.find("Secret99"), std::string::npos);
+  EXPECT_NE(csv.find("(no name)"), std::string::npos);
+  // Each chart's pattern has an id of its own.
+  std::vector<std::string> ids;
+  for (size_t at = page.find("id=\""); at != std::string::npos; at = page.find("id=\"", at + 1)) {
+    ids.push_back(page.substr(at, page.find('"', at + 4) - at));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+// A long period is charted by week, a longer one by month, so a chart keeps few columns.
+TEST(FiguresTest, LongPeriodsAreChartedByWeekAndByMonth) {
+  const struct {
+    const char* first;
+    const char* unit;
+  } cases[] = {{"3/1/97", "per day"}, {"1/1/97", "per week"}, {"1/1/96", "per month"}};
+  for (const auto& c : cases) {
+    Board board({{"ACTIVITY.1",
+                  {kSep, std::string("09:10 ANN [1] - X on ") + c.first, kSep,
+                   "09:10 ANN [1] - X on 3/19/97", kSep}}});
+    const std::string page = HtmlPage(board.Figures(), "B", "");
+    EXPECT_NE(page.find(std::string("Calls ") + c.unit), std::string::npos) << c.first;
+  }
+}
+
 TEST(FiguresTest, AnEmptyLogSetGivesAPageWithoutDays) {
   Board board({{"ACTIVITY.1", std::vector<std::string>{"09:00 Node 1 up"}}});
   const Period p = board.Figures();
@@ -115,9 +163,12 @@ TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
       {"-2", "-2", "\"'-2\"", "\"-2\""},
       {"@SUM", "@SUM", "\"'@SUM\"", "\"@SUM\""},
       {"a,b", "a,b", "\"a,b\"", "\"a,b\""},
-      {"caf\xe9 \x80 \x81", "caf\xc3\xa9 \xe2\x82\xac \xc2\x81",
-       "caf\xc3\xa9 \xe2\x82\xac \xc2\x81", "\"caf\xc3\xa9 \xe2\x82\xac \xc2\x81\""},
-      {"tab\there\x1b", "tab?here?", "tab\there\x1b", "\"tab\\there\\u001b\""},
+      {"caf\xe9 \x80 \x81\x8d\x8f\x90\x9d", "caf\xc3\xa9 \xe2\x82\xac ?????",
+       "caf\xc3\xa9 \xe2\x82\xac ?????",
+       "\"caf\xc3\xa9 \xe2\x82\xac \\u0081\\u008d\\u008f\\u0090\\u009d\""},
+      {"tab\there\x1b", "tab?here?", "tab?here?", "\"tab\\there\\u001b\""},
+      {"\tSUM", "?SUM", "\"'?SUM\"", "\"\\tSUM\""},
+      {"\r=1", "?=1", "\"'?=1\"", "\"\\r=1\""},
       {"O'Neil & \\", "O'Neil &amp; \\", "O'Neil & \\", "\"O'Neil & \\\\\""},
   };
   for (const Case& c : cases) {
