@@ -67,7 +67,12 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
   const int bars = static_cast<int>(
       std::count_if(series.begin(), series.end(), [](const Series& s) { return !s.as_line; }));
   const int group = std::max(8, std::min(40, 900 / std::max(1, n)));
-  const int width = left + group * n + 20, height = top + plot_h + 70;
+  // Wide enough for the title and the legend, however few the columns.
+  int legend = left;
+  for (const Series& s : series) legend += 30 + 7 * static_cast<int>(s.name.size()) + 20;
+  const int width =
+                std::max({left + group * n + 20, 8 * static_cast<int>(title.size()) + 20, legend}),
+            height = top + plot_h + 70;
   int most = 1;
   for (const Series& s : series) {
     for (const int v : s.values) most = std::max(most, v);
