@@ -2,7 +2,7 @@
 # finds it. The topics stand in the file, and so in the viewer's contents, in this order.
 set(NVTALLY_HELP_TOPICS
   introduction setup main-window caller-stats game-stats server-log caller-details editor
-  batch-mode bulletins trimming files troubleshooting help-file)
+  batch-mode bulletins trimming trends files troubleshooting help-file)
 set(NVTALLY_HELP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/header.txt)
 foreach(topic IN LISTS NVTALLY_HELP_TOPICS)
   list(APPEND NVTALLY_HELP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/topics/${topic}.txt)

@@ -47,9 +47,14 @@ bool At(std::string_view line, size_t i, std::string_view text) {
          std::memcmp(line.data() + i, text.data(), text.size()) == 0;
 }
 
+bool IsDigitAt(std::string_view line, size_t i) {
+  return i < line.size() && line[i] >= '0' && line[i] <= '9';
+}
+
 }  // namespace
 
-LineKinds::LineKinds(std::string_view today_key) : key_(today_key) {
+LineKinds::LineKinds(std::string_view today_key, bool whole_key)
+    : key_(today_key), whole_key_(whole_key) {
   if (key_.size() < 2) return;
   const size_t slash = key_.find('/');
   if (slash != std::string::npos && slash >= 1) key_pair_at_ = slash - 1;
@@ -65,7 +70,11 @@ unsigned LineKinds::Of(std::string_view line) const {
     const uint16_t pair = Pair(p + i);
     if (pair == key_pair_ && key_.size() >= 2 && i >= key_pair_at_ &&
         At(line, i - key_pair_at_, key_)) {
-      kinds |= kTodayLine;
+      const size_t at = i - key_pair_at_;
+      if (!whole_key_ ||
+          ((at == 0 || !IsDigitAt(line, at - 1)) && !IsDigitAt(line, at + key_.size()))) {
+        kinds |= kTodayLine;
+      }
     }
     if (!starts[pair]) continue;
     for (const Text& text : kTexts) {

@@ -27,11 +27,15 @@ enum LineKind : unsigned {
 // texts are compared only where one may begin.
 class LineKinds {
  public:
-  explicit LineKinds(std::string_view today_key);
+  // `whole_key`: the key counts only where no digit stands just before or after it, so that
+  // "12/18/26" is no line of 2/18/26 (the trends program's rule; the daily run keeps the plain
+  // substring test).
+  explicit LineKinds(std::string_view today_key, bool whole_key = false);
   unsigned Of(std::string_view line) const;
 
  private:
   std::string key_;
+  bool whole_key_ = false;
   // A pair of the key's bytes and where it stands in the key: the pair at its first "/", which
   // only a date holds, where there is one (the first two bytes are also a time's hour).
   uint16_t key_pair_ = 0;

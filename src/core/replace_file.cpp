@@ -5,20 +5,47 @@ namespace nv {
 std::string ReplacementPath(std::string_view path) { return std::string(path) + ".NEW"; }
 
 host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes) {
-  std::string target;
-  host::IoError err = host::ReplacementTarget(path, target);
-  if (err != host::IoError::None) return err;
-  const std::string fresh = ReplacementPath(target);
-  {
-    host::File file;
-    err = host::Open(fresh, host::OpenMode::Write, file);
-    if (err == host::IoError::None) host::KeepModeAndGroup(file, target);
-    if (err == host::IoError::None) err = host::Write(file, bytes.data(), bytes.size());
-    if (err == host::IoError::None) err = host::Flush(file);
-  }
-  if (err == host::IoError::None) err = host::Replace(fresh, target);
-  if (err != host::IoError::None) host::Remove(fresh);
+  Replacement replacement;
+  host::IoError err = replacement.Begin(path);
+  if (err == host::IoError::None) err = replacement.Append(bytes);
+  if (err == host::IoError::None) err = replacement.Commit();
   return err;
+}
+
+Replacement::~Replacement() {
+  if (file_.IsOpen()) {
+    host::Close(file_);
+    host::Remove(fresh_);
+  }
+}
+
+host::IoError Replacement::Begin(const std::string& path) {
+  if (file_.IsOpen()) host::Close(file_);
+  err_ = host::ReplacementTarget(path, target_);
+  if (err_ != host::IoError::None) return err_;
+  fresh_ = ReplacementPath(target_);
+  err_ = host::Open(fresh_, host::OpenMode::Write, file_);
+  if (err_ == host::IoError::None) {
+    host::KeepModeAndGroup(file_, target_);
+  } else {
+    host::Remove(fresh_);
+  }
+  return err_;
+}
+
+host::IoError Replacement::Append(std::string_view bytes) {
+  if (err_ == host::IoError::None && !file_.IsOpen()) err_ = host::IoError::Other;
+  if (err_ == host::IoError::None) err_ = host::Write(file_, bytes.data(), bytes.size());
+  return err_;
+}
+
+host::IoError Replacement::Commit() {
+  if (err_ == host::IoError::None && !file_.IsOpen()) err_ = host::IoError::Other;
+  if (err_ == host::IoError::None) err_ = host::Flush(file_);
+  if (file_.IsOpen()) host::Close(file_);
+  if (err_ == host::IoError::None) err_ = host::Replace(fresh_, target_);
+  if (err_ != host::IoError::None) host::Remove(fresh_);
+  return err_;
 }
 
 }  // namespace nv

@@ -17,4 +17,24 @@ std::string ReplacementPath(std::string_view path);
 // `path` is as it was and the temporary file is gone.
 host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes);
 
+// The same replacement written piece by piece, for an output too large to hold whole: Begin,
+// Append as often as needed, then Commit. A replacement not committed leaves `path` as it was
+// and removes its temporary file. Begin again starts the temporary file over.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement();
+
+  [[nodiscard]] host::IoError Begin(const std::string& path);
+  [[nodiscard]] host::IoError Append(std::string_view bytes);
+  [[nodiscard]] host::IoError Commit();
+
+ private:
+  std::string target_, fresh_;
+  host::File file_;
+  host::IoError err_ = host::IoError::None;  // the first failure; later calls keep it
+};
+
 }  // namespace nv

@@ -133,6 +133,9 @@ IoError Replace(std::string_view from, std::string_view to);
 // (equal texts name the same file); the text ends in the name the file has in its directory.
 std::string ResolvedPath(std::string_view path);
 
+// Makes the directory `path` and any missing directory above it; one that is there is fine.
+IoError MakeDirectories(std::string_view path);
+
 // The directory that holds the program's executable, in the program's own path form: where its
 // companion programs and the bundled help file lie.
 std::string ExecutableDirectory();

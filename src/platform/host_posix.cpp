@@ -356,6 +356,19 @@ std::string ResolvedPath(std::string_view path) {
   return resolved.empty() ? "/" : resolved;
 }
 
+IoError MakeDirectories(std::string_view path) {
+  const std::string native = NativePath(path);
+  // The directories above are only tried: one that cannot be made shows in the last step.
+  for (size_t slash = native.find('/', 1); slash != std::string::npos;
+       slash = native.find('/', slash + 1)) {
+    ::mkdir(native.substr(0, slash).c_str(), 0777);
+  }
+  if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return OpenFailure(native, errno);
+  struct stat st {};
+  return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? IoError::None
+                                                               : IoError::PathNotFound;
+}
+
 // --- In-place rewrites of a live file ---
 
 IoError SetSize(File& file, uint64_t size) {

@@ -358,6 +358,22 @@ std::string ResolvedPath(std::string_view path) {
   return text;
 }
 
+IoError MakeDirectories(std::string_view path) {
+  const std::string api = ApiPath(path);
+  // The directories above are only tried: one that cannot be made shows in the last step.
+  for (size_t slash = api.find_first_of("\\/", 1); slash != std::string::npos;
+       slash = api.find_first_of("\\/", slash + 1)) {
+    CreateDirectoryA(api.substr(0, slash).c_str(), nullptr);
+  }
+  if (!CreateDirectoryA(api.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    return LastError();
+  }
+  const DWORD attributes = GetFileAttributesA(api.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+             ? IoError::None
+             : IoError::PathNotFound;
+}
+
 // --- In-place rewrites of a live file ---
 
 IoError SetSize(File& file, uint64_t size) {

@@ -1,6 +1,7 @@
 // nvtally-trends: every day the logs still hold, at a glance. A companion of nvtally that reads
 // the same NVTALLY.INI and logs, and changes nothing of theirs.
 #include <cstdio>
+#include <ctime>
 
 #include "trends/cli.h"
 
@@ -8,6 +9,12 @@ int main(int argc, char** argv) {
   nv::trends::TrendsRun run;
   run.program_dir = host::ProgramDirectory();
   run.today = host::Today();
+  const std::time_t now = std::time(nullptr);
+  char made_at[32] = "";
+  if (const std::tm* local = std::localtime(&now)) {
+    std::strftime(made_at, sizeof made_at, "%Y-%m-%d %H:%M", local);
+  }
+  run.made_at = made_at;
   for (int i = 1; i < argc; ++i) run.args.emplace_back(argv[i]);
   run.say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   bool meter_shown = false;

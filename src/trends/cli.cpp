@@ -1,9 +1,12 @@
 #include "trends/cli.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "core/failure_text.h"
 #include "core/replace_file.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/today_key.h"
 #include "trends/date_keys.h"
 #include "trends/exports.h"
@@ -13,16 +16,15 @@
 namespace nv::trends {
 
 const char kTrendsUsageText[] =
-    "usage: nvtally-trends [--html FILE] [--csv DIR] [--json FILE] [--out DIR]\n"
+    "usage: nvtally-trends [--out DIR] [--html FILE] [--json FILE] [--csv DIR]\n"
     "                      [--days N] [--from DATE] [--to DATE] [--help]\n"
     "Tallies every day the activity logs hold, by the rules of the daily run, and writes\n"
-    "  --html FILE  one self-contained page of charts and tables\n"
-    "  --csv DIR    one CSV file per table (days, hours, callers, doors, logs, failed_logins)\n"
-    "  --json FILE  JSON Lines, one object per day\n"
-    "  --out DIR    where trends.html, trends.jsonl and the CSV files go when none of the\n"
-    "               three is given (default: the current directory)\n"
-    "  --days N     only the last N days; --from, --to: the first and last day\n"
-    "               (YYYY-MM-DD or M/D/YY)\n"
+    "  --out DIR    the page alone, as DIR/trends.html (the default: the current directory)\n"
+    "  --html FILE  the page: charts and tables, nothing private, for a web root\n"
+    "  --json FILE  JSON Lines, one object per day, with every record (not for a web root)\n"
+    "  --csv DIR    one CSV file per table, every caller and name tried (not for a web root)\n"
+    "  --days N     the last N days; --from, --to: the first and last day (YYYY-MM-DD or\n"
+    "               M/D/YY); without any of the three, the last TrimDays days (30 without)\n"
     "NVTALLY.INI beside the program names the log directory and its log list NVTALLY.ACT.\n"
     "Exit status: 0 done, 1 a log could not be read, 2 bad option, 3 no NVTALLY.INI,\n"
     "4 no log list, 5 an output could not be written.\n";
@@ -79,19 +81,46 @@ std::optional<Options> ParseOptions(const TrendsRun& run) {
   if (o.choice.from && o.choice.to && DayNumber(*o.choice.to) < DayNumber(*o.choice.from)) {
     return bad("--to is before --from");
   }
-  if (o.html.empty() && o.csv.empty() && o.json.empty()) {
-    const std::string dir = o.out.empty() ? "." : o.out;
-    o.html = dir + "/trends.html";
-    o.json = dir + "/trends.jsonl";
-    o.csv = dir;
-  }
+  if (o.html.empty() && o.csv.empty() && o.json.empty() && o.out.empty()) o.out = ".";
   return o;
 }
+
+// The days of the default period: TrimDays, the days the logs keep, or 30 when it is none.
+int DefaultDays(std::string_view trim_days) {
+  const int64_t days = NumericValue(Trim(trim_days));
+  return days >= 1 ? static_cast<int>(std::min<int64_t>(days, 100000)) : 30;
+}
+
+// The JSON lines, written into their file as the days are counted, and started over with the
+// reading.
+struct JsonOutput : DaySink {
+  PeriodBuilder& builder;
+  const std::string& path;
+  Replacement file;
+  std::string pending;
+  host::IoError err = host::IoError::None;
+
+  JsonOutput(PeriodBuilder& b, const std::string& p) : builder(b), path(p) {}
+  void Begin(long long newest) override {
+    pending.clear();
+    if (!path.empty()) err = file.Begin(path);
+    builder.Begin(newest);
+  }
+  void Day(const DayTally& day) override { builder.Day(day); }
+  void Line(const std::string& line) {
+    pending += line;
+    if (pending.size() >= (1 << 20)) Flush();
+  }
+  void Flush() {
+    if (err == host::IoError::None) err = file.Append(pending);
+    pending.clear();
+  }
+};
 
 }  // namespace
 
 int RunTrends(const TrendsRun& run) {
-  const std::optional<Options> options = ParseOptions(run);
+  std::optional<Options> options = ParseOptions(run);
   if (!options) return kTrendsUsage;
   if (options->help) {
     run.say(std::string(kTrendsUsageText, sizeof kTrendsUsageText - 2));
@@ -99,42 +128,71 @@ int RunTrends(const TrendsRun& run) {
   }
   if (!host::Exists(host::JoinPath(run.program_dir, kConfigFileName))) {
     run.say("nvtally-trends: there is no " + std::string(kConfigFileName) + " in " +
-            run.program_dir + " (start nvtally once without arguments to set it up)");
+            QuotedPath(run.program_dir) + " (start nvtally once without arguments to set it up)");
     return kTrendsNoConfiguration;
   }
   const Settings settings = LoadSettings(run.program_dir);
-  const DayScan scan = ScanAllDays(settings, run.today, run.progress);
+  PeriodChoice& choice = options->choice;
+  if (!choice.from && !choice.to && choice.last_days == 0) {
+    choice.last_days = DefaultDays(settings.trim_days);
+  }
+  const auto cannot_write = [&](const std::string& path, host::IoError err) {
+    run.say("nvtally-trends: cannot write " + QuotedPath(path) + ": " + ReasonText(err));
+    return kTrendsCannotWrite;
+  };
+  JsonOutput* json = nullptr;
+  PeriodBuilder builder(choice, [&](const DayRow& row, const DayTally& tally) {
+    if (json) json->Line(JsonLine(row, tally));
+  });
+  JsonOutput outputs(builder, options->json);
+  if (!options->json.empty()) json = &outputs;
+  const DayScan scan = ScanAllDays(settings, run.today, outputs, run.progress);
   if (!scan.list_found) {
     run.say("nvtally-trends: there is no log list " +
-            host::JoinPath(settings.log_path, kLogListName) +
+            QuotedPath(host::JoinPath(settings.log_path, kLogListName)) +
             " (saving the setup dialog of nvtally makes it)");
     return kTrendsNoLogList;
   }
   for (const std::string& log : scan.skipped) {
-    run.say("nvtally-trends: " + log + " in the log list does not exist; passed over");
+    run.say("nvtally-trends: " + Quoted(log) + " in the log list does not exist; passed over");
   }
   if (!scan.problems.empty()) {
     for (const ScanProblem& p : scan.problems) {
-      run.say("nvtally-trends: cannot read " + host::JoinPath(settings.log_path, p.log) + ": " +
-              p.what);
+      run.say("nvtally-trends: cannot read " +
+              QuotedPath(host::JoinPath(settings.log_path, p.log)) + ": " + p.what);
     }
     run.say("nvtally-trends: nothing written, as the figures would leave those logs out");
     return kTrendsUnreadableLog;
   }
-  const Period period = MakePeriod(scan, options->choice);
+  const Period period = builder.Finish(scan.logs);
+  if (json) {
+    json->Flush();
+    if (json->err == host::IoError::None) json->err = json->file.Commit();
+    if (json->err != host::IoError::None) return cannot_write(options->json, json->err);
+  }
   // Each output is made and written in turn, so that only one of them is in memory at a time.
   const auto write = [&](const std::string& path, const std::string& bytes) {
-    if (ReplaceFileWith(path, bytes) == host::IoError::None) return true;
-    run.say("nvtally-trends: cannot write " + path);
-    return false;
+    const host::IoError err = ReplaceFileWith(path, bytes);
+    if (err != host::IoError::None) cannot_write(path, err);
+    return err == host::IoError::None;
   };
-  if (!options->html.empty() && !write(options->html, HtmlPage(period, settings.bbs_name))) {
-    return kTrendsCannotWrite;
+  const auto make_dir = [&](const std::string& dir) {
+    const host::IoError err = host::MakeDirectories(dir);
+    if (err != host::IoError::None) cannot_write(dir, err);
+    return err == host::IoError::None;
+  };
+  if (!options->html.empty() || !options->out.empty()) {
+    const std::string page = HtmlPage(period, settings.bbs_name, run.made_at);
+    if (!options->html.empty() && !write(options->html, page)) return kTrendsCannotWrite;
+    if (!options->out.empty() &&
+        !(make_dir(options->out) && write(host::JoinPath(options->out, "trends.html"), page))) {
+      return kTrendsCannotWrite;
+    }
   }
-  if (!options->json.empty() && !write(options->json, JsonLines(period))) return kTrendsCannotWrite;
   if (!options->csv.empty()) {
+    if (!make_dir(options->csv)) return kTrendsCannotWrite;
     for (const CsvFile& f : CsvFiles(period)) {
-      if (!write(options->csv + "/" + f.name, f.bytes)) return kTrendsCannotWrite;
+      if (!write(host::JoinPath(options->csv, f.name), f.bytes)) return kTrendsCannotWrite;
     }
   }
   return kTrendsOk;

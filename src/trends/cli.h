@@ -22,6 +22,7 @@ struct TrendsRun {
   std::vector<std::string> args;                // after the program's name
   std::function<void(const std::string&)> say;  // one line for standard error, without its end
   Progress progress;                            // empty: no meter
+  std::string made_at;                          // when the run began, as the page's foot shows it
 };
 
 int RunTrends(const TrendsRun& run);

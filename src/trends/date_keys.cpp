@@ -47,8 +47,8 @@ int FullYear(int two_digits, const host::Date& around) {
 
 void DaysInLine(std::string_view line, const host::Date& around, std::vector<host::Date>& days) {
   days.clear();
-  // A key's two slashes are neighbours in the line, with its day's digits between them: so
-  // its day is all of them, its month the last one or two digits before the first slash.
+  // A key stands whole: its month is every digit before its first slash, its day every digit
+  // between the slashes, its year the two digits after the second, and no digit follows them.
   size_t from = 0;
   while (from < line.size()) {
     const void* hit = std::memchr(line.data() + from, '/', line.size() - from);
@@ -59,14 +59,15 @@ void DaysInLine(std::string_view line, const host::Date& around, std::vector<hos
     while (second < line.size() && second - first <= 3 && IsDigit(line[second])) ++second;
     if (second + 2 >= line.size() || line[second] != '/') continue;
     if (!IsDigit(line[second + 1]) || !IsDigit(line[second + 2])) continue;
-    const std::optional<int> day = KeyNumber(line.substr(first + 1, second - first - 1));
-    if (!day) continue;
-    const int year = (line[second + 1] - '0') * 10 + (line[second + 2] - '0');
-    for (size_t width = 1; width <= 2 && width <= first; ++width) {
-      if (const std::optional<int> month = KeyNumber(line.substr(first - width, width))) {
-        AddDay(*month, *day, year, around, days);
-      }
+    if (second + 3 < line.size() && IsDigit(line[second + 3])) continue;
+    size_t month_from = first;
+    while (month_from > 0 && first - month_from <= 2 && IsDigit(line[month_from - 1])) {
+      --month_from;
     }
+    const std::optional<int> month = KeyNumber(line.substr(month_from, first - month_from));
+    const std::optional<int> day = KeyNumber(line.substr(first + 1, second - first - 1));
+    if (!month || !day) continue;
+    AddDay(*month, *day, (line[second + 1] - '0') * 10 + (line[second + 2] - '0'), around, days);
   }
 }
 

@@ -1,6 +1,7 @@
-// The days whose key (M/D/YY) a log line holds. A key counts wherever it stands, inside other
-// text too, just as the daily scan's test for today finds it: "11/2/97" holds the keys of
-// 11/2/97 and of 1/2/97.
+// The days whose key (M/D/YY) a log line holds. A key counts where it stands whole, with no digit
+// just before or after it: "11/2/97" is a line of 11/2/97 only. That is what the daily run of
+// each day tallied, since no line of a later day (whose date may hold this day's key, as 11/2/97
+// holds 1/2/97) existed yet when it ran.
 #pragma once
 
 #include <optional>

@@ -1,12 +1,17 @@
 #include "trends/day_scan.h"
 
 #include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
+#include <optional>
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "trends/date_keys.h"
+#include "trends/newest_day.h"
 
 namespace nv::trends {
 
@@ -27,6 +32,9 @@ void DayTally::FailedLogin(std::string_view name) {
 
 namespace {
 
+constexpr long long kBeforeAll = LLONG_MIN;  // the round that only finds each log's first day
+constexpr long long kAll = LLONG_MAX;        // the one round of a reading one log after another
+
 const char* ProblemText(host::IoError kind) {
   if (const char* text = FatalFailureText(kind); text && kind != host::IoError::PastEnd) {
     return text;
@@ -34,77 +42,271 @@ const char* ProblemText(host::IoError kind) {
   return "Read Error...";
 }
 
-// One reading of one log, after its first separator line.
-struct LogReading {
+// Opened as every reader of a log opens it (a rewrite under way is waited for). A log named twice
+// in the list is locked once, by its first reading: the second would wait on the first.
+LogOpening OpenLog(const std::string& log_path, const std::string& path, host::File& file,
+                   std::vector<std::string>& held) {
+  LogOpening opening;
+  opening.error = host::Open(path, host::OpenMode::Read, file);
+  std::string id;
+  if (opening.error != host::IoError::None || host::Identity(file, id) != host::IoError::None) {
+    return opening;
+  }
+  if (std::find(held.begin(), held.end(), id) != held.end()) return opening;
+  held.push_back(id);
+  host::Close(file);
+  return OpenLogToRead(log_path, path, file);
+}
+
+// A line read ahead of the day it belongs to, kept until that day's turn; its keys up to
+// `done_through` were dealt with when it was read.
+struct HeldLine {
+  std::string text;
+  bool last = false;
+  long long done_through = kBeforeAll;
+};
+
+// One log, read from its first separator line on.
+struct LogCursor {
+  size_t index = 0;
+  host::File file;
+  std::optional<LineReader> reader;
+  uint64_t size = 0;
+  std::deque<HeldLine> held;
+  long long next_day = kNoDay;    // the oldest day a held line names
+  std::vector<DayTally*> active;  // open sessions and skipped attempts, of this log
+  bool ended = false;
+};
+
+struct OutOfOrder {};
+
+struct Reading {
   const Settings& settings;
   const host::Date& around;
   DayScan& scan;
-  size_t log_index;
-  std::vector<DayTally*> active;  // open sessions and skipped attempts, of this log
+  const std::function<void()>& tick;
+  std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
   std::vector<host::Date> found;
+  std::vector<long long> keys;
   unsigned long long line_no = 0;
+  long long newest = kNoDay;
 
-  DayTally& DayOf(const host::Date& date) {
-    std::unique_ptr<DayTally>& slot = scan.days[DayNumber(date)];
+  DayTally& DayOf(long long number) {
+    std::unique_ptr<DayTally>& slot = days[number];
     if (!slot) {
       slot = std::make_unique<DayTally>();
-      slot->date = date;
+      slot->date = *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1}));
       slot->program.settings = settings;
-      slot->program.today = date;
-      slot->program.today_key = MakeDateKey(date);
+      slot->program.today = slot->date;
+      slot->program.today_key = MakeDateKey(slot->date);
       slot->program.parser.events = slot.get();
+      slot->parser.kinds_of.emplace(slot->program.today_key, true);
       KeepTallyInMemory(slot->program.tally);
+      newest = std::max(newest, number);
     }
     return *slot;
   }
 
-  void Feed(DayTally& day, std::string_view line, bool last) {
+  void Feed(DayTally& day, const LogCursor& log, std::string_view line, bool last) {
     day.fed_line = line_no;
-    day.log_index = log_index;
+    day.log_index = log.index;
     day.parser.Feed(line, last);
   }
 
-  // A parser whose session is closed wants only header lines of its own day; the others want
-  // every line until their session closes.
-  void Line(std::string_view line, bool last) {
-    ++line_no;
-    for (DayTally* day : active) Feed(*day, line, last);
-    std::erase_if(active, [](const DayTally* day) { return !day->Active(); });
-    if (line.size() < 6 || line.substr(0, 5) == "     ") return;
-    DaysInLine(line, around, found);
-    for (const host::Date& date : found) {
-      DayTally& day = DayOf(date);
-      if (day.fed_line == line_no) continue;
-      Feed(day, line, last);
-      if (day.Active()) active.push_back(&day);
+  void Hold(LogCursor& log, std::string_view line, bool last, long long round) {
+    log.held.push_back({std::string(line), last, round});
+    for (const long long key : keys) {
+      if (key > round && (log.next_day == kNoDay || key < log.next_day)) log.next_day = key;
     }
   }
 
-  // Until the end; false with the failure when reading failed.
-  host::IoError Run(LineReader& reader, std::string_view first_separator,
-                    const std::function<void()>& tick) {
-    std::string_view line = first_separator;
-    bool last = reader.AtEnd();
-    Line(line, last);
-    while (!last) {
-      // With no session open anywhere, only a line holding some day's key can matter, and
-      // every key holds a "/".
-      const bool got =
-          active.empty() ? reader.SkipToLineContaining("/", line) : reader.ReadLine(line);
-      if (reader.error() != host::IoError::None) return reader.error();
+  // One line in the turn of day `round`: fed to the open sessions of the log and, as a header, to
+  // the days whose key it holds. Only the first log feeds later days at once (it comes first
+  // for every day); the others hold the line for those days' turn. False: the log waits here.
+  bool Line(LogCursor& log, std::string_view line, bool last, long long done_through,
+            long long round) {
+    ++line_no;
+    keys.clear();
+    if (line.size() >= 6 && line.substr(0, 5) != "     ") {
+      DaysInLine(line, around, found);
+      for (const host::Date& date : found) {
+        const long long key = DayNumber(date);
+        if (key <= done_through) continue;
+        if (key < round && round != kAll) throw OutOfOrder{};  // a day already handed over
+        keys.push_back(key);
+      }
+    }
+    const auto open_now = [&] {
+      return std::any_of(log.active.begin(), log.active.end(),
+                         [&](const DayTally* day) { return DayNumber(day->date) <= round; });
+    };
+    const bool later =
+        std::any_of(keys.begin(), keys.end(), [&](long long k) { return k > round; });
+    const bool holding = !log.held.empty();
+    if (later && !open_now() &&
+        std::all_of(keys.begin(), keys.end(), [&](long long k) { return k > round; })) {
+      Hold(log, line, last, round);
+      return false;
+    }
+    for (DayTally* day : log.active) Feed(*day, log, line, last);
+    const bool feeds_later = log.index == 0 || round == kAll;
+    for (const long long key : keys) {
+      if (key > round && !feeds_later) continue;
+      DayTally& day = DayOf(key);
+      if (day.fed_line == line_no) continue;
+      Feed(day, log, line, last);
+      if (day.Active()) log.active.push_back(&day);
+    }
+    std::erase_if(log.active, [](const DayTally* day) { return !day->Active(); });
+    if ((later && !feeds_later) || holding) Hold(log, line, last, round);
+    return !(!log.held.empty() && !open_now());
+  }
+
+  // Reads `log` in the turn of day `round`, until the log's lines of later days begin.
+  void Advance(LogCursor& log, long long round) {
+    if (log.ended) return;
+    std::deque<HeldLine> replay = std::move(log.held);
+    log.held.clear();
+    log.next_day = kNoDay;
+    while (!replay.empty()) {
+      const HeldLine line = std::move(replay.front());
+      replay.pop_front();
+      if (!Line(log, line.text, line.last, line.done_through, round)) {
+        for (HeldLine& rest : replay) log.held.push_back(std::move(rest));
+        return;
+      }
+    }
+    LineReader& reader = *log.reader;
+    while (!reader.AtEnd()) {
+      std::string_view line;
+      // With no session open, only a line holding some day's key can matter, and every key
+      // holds a "/".
+      const bool got = log.active.empty() && log.held.empty()
+                           ? reader.SkipToLineContaining("/", line)
+                           : reader.ReadLine(line);
       if (!got) break;
-      last = reader.AtEnd();
-      Line(line, last);
+      if (!Line(log, line, reader.AtEnd(), kBeforeAll, round)) return;
       if ((line_no & 0xFFFF) == 0) tick();
     }
-    for (DayTally* day : active) day->parser.End();
-    return host::IoError::None;
+    if (reader.error() != host::IoError::None) {
+      scan.problems.push_back({scan.logs[log.index], ProblemText(reader.error())});
+    }
+    for (DayTally* day : log.active) day->parser.End();
+    log.active.clear();
+    if (log.held.empty()) End(log);
+  }
+
+  void End(LogCursor& log) {
+    log.ended = true;
+    log.reader.reset();
+    host::UnlockWhole(log.file);
+    host::Close(log.file);
+  }
+
+  void HandOver(DaySink& sink, long long through) {
+    while (!days.empty() && days.begin()->first <= through) {
+      sink.Day(*days.begin()->second);
+      days.erase(days.begin());
+    }
   }
 };
 
+// The logs opened and put at their first separator line; those that cannot be read are noted.
+std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
+  std::vector<LogCursor> logs;
+  logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
+  std::vector<std::string> held;
+  for (size_t i = 0; i < scan.logs.size(); ++i) {
+    const std::string path = host::JoinPath(settings.log_path, scan.logs[i]);
+    LogCursor log;
+    log.index = i;
+    if (const LogOpening opening = OpenLog(settings.log_path, path, log.file, held);
+        !opening.Readable()) {
+      const host::IoError err = opening.error;
+      if (opening.hold.state != JournalState::None) {
+        scan.problems.push_back({scan.logs[i], HoldReason(opening.hold)});
+      } else if (err == host::IoError::FileNotFound && !host::Exists(path)) {
+        scan.skipped.push_back(scan.logs[i]);
+      } else {
+        scan.problems.push_back({scan.logs[i], ProblemText(err)});
+      }
+      continue;
+    }
+    host::Size(log.file, log.size);
+    logs.push_back(std::move(log));
+    LogCursor& placed = logs.back();
+    placed.reader.emplace(placed.file);
+    std::string_view line;
+    // Lines before the first separator are never tallied.
+    if (placed.reader->SkipToLineContaining(kSeparator, line)) {
+      placed.held.push_back({std::string(line), placed.reader->AtEnd(), kBeforeAll});
+    } else {
+      if (placed.reader->error() != host::IoError::None) {
+        scan.problems.push_back({scan.logs[i], ProblemText(placed.reader->error())});
+      }
+      placed.ended = true;
+    }
+  }
+  return logs;
+}
+
+// One reading of every log; false when a log went back in time, when the reading must start
+// over one log after another.
+bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_side, DayScan& scan,
+              DaySink& sink, const Progress& progress) {
+  scan.skipped.clear();
+  scan.problems.clear();
+  std::vector<LogCursor> logs = OpenLogs(settings, scan);
+  uint64_t total = 0;
+  for (const LogCursor& log : logs) total += log.size;
+  size_t reading_now = 0;
+  const std::function<void()> tick = [&] {
+    if (!progress || logs.empty()) return;
+    uint64_t done = 0;
+    for (const LogCursor& log : logs)
+      done += log.ended || !log.reader ? log.size : log.reader->Position();
+    const LogCursor& log = logs[reading_now];
+    progress(scan.logs[log.index], log.index, scan.logs.size(),
+             total ? static_cast<double>(done) / static_cast<double>(total) : 1);
+  };
+  Reading reading{settings, around, scan, tick, {}, {}, {}, 0, kNoDay};
+  if (!side_by_side) {
+    for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
+      reading.Advance(logs[reading_now], kAll);
+    }
+    sink.Begin(reading.newest);
+    reading.HandOver(sink, kAll);
+    return true;
+  }
+  long long guess = kNoDay;
+  for (LogCursor& log : logs) guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
+  sink.Begin(guess);
+  try {
+    for (long long round = kBeforeAll;;) {
+      for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
+        reading.Advance(logs[reading_now], round);
+      }
+      if (round != kBeforeAll) reading.HandOver(sink, round);
+      tick();
+      round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
+      for (const LogCursor& log : logs) {
+        if (log.next_day != kNoDay && (round == kNoDay || log.next_day < round)) {
+          round = log.next_day;
+        }
+      }
+      if (round == kNoDay) break;
+    }
+  } catch (const OutOfOrder&) {
+    return false;
+  }
+  // A guess that missed the newest day gave the wrong period.
+  return reading.newest == guess;
+}
+
 }  // namespace
 
-DayScan ScanAllDays(const Settings& settings, const host::Date& around, const Progress& progress) {
+DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
+                    const Progress& progress) {
   DayScan scan;
   host::File list_file;
   if (host::Open(host::JoinPath(settings.log_path, kLogListName), host::OpenMode::Read,
@@ -117,43 +319,9 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, const Pr
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  for (size_t i = 0; i < scan.logs.size(); ++i) {
-    const std::string& log = scan.logs[i];
-    host::File file;
-    const std::string path = host::JoinPath(settings.log_path, log);
-    if (const LogOpening opening = OpenLogToRead(settings.log_path, path, file);
-        !opening.Readable()) {
-      const host::IoError err = opening.error;
-      if (opening.hold.state != JournalState::None) {
-        scan.problems.push_back({log, HoldReason(opening.hold)});
-      } else if (err == host::IoError::FileNotFound && !host::Exists(path)) {
-        scan.skipped.push_back(log);
-      } else {
-        scan.problems.push_back({log, ProblemText(err)});
-      }
-      continue;
-    }
-    uint64_t size = 0;
-    host::Size(file, size);
-    LineReader reader(file);
-    const auto tick = [&] {
-      if (progress) {
-        progress(log, i, scan.logs.size(),
-                 size ? static_cast<double>(reader.Position()) / static_cast<double>(size) : 1);
-      }
-    };
-    tick();
-    std::string_view line;
-    // Lines before the first separator are never tallied.
-    if (reader.SkipToLineContaining(kSeparator, line)) {
-      LogReading reading{settings, around, scan, i, {}, {}, 0};
-      if (const host::IoError err = reading.Run(reader, line, tick); err != host::IoError::None) {
-        scan.problems.push_back({log, ProblemText(err)});
-      }
-    } else if (reader.error() != host::IoError::None) {
-      scan.problems.push_back({log, ProblemText(reader.error())});
-    }
-    host::UnlockWhole(file);
+  if (!ReadLogs(settings, around, true, scan, sink, progress)) {
+    scan.side_by_side = false;
+    ReadLogs(settings, around, false, scan, sink, progress);
   }
   return scan;
 }

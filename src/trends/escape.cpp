@@ -22,6 +22,22 @@ char16_t CodePoint(char c) {
   return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b);
 }
 
+// Bytes no reader should get raw: control bytes, and the five that Windows-1252 leaves undefined
+// (they would be C1 control characters).
+bool IsUnshowable(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return IsControlByte(c) || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// Each unshowable byte as "?", as the bulletins show control bytes.
+std::string Showable(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) {
+    if (IsUnshowable(c)) c = '?';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Utf8FromAnsi(std::string_view bytes) {
@@ -31,14 +47,14 @@ std::string Utf8FromAnsi(std::string_view bytes) {
   return out;
 }
 
-std::string HtmlText(std::string_view bytes) { return Utf8FromAnsi(HtmlSafe(bytes)); }
+std::string HtmlText(std::string_view bytes) { return Utf8FromAnsi(HtmlSafe(Showable(bytes))); }
 
 std::string CsvText(std::string_view bytes) {
-  std::string text = Utf8FromAnsi(bytes);
   const bool formula =
-      !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+      !bytes.empty() && std::string_view("=+-@\t\r").find(bytes[0]) != std::string_view::npos;
+  std::string text = Utf8FromAnsi(Showable(bytes));
   if (formula) text.insert(0, 1, '\'');
-  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  if (!formula && text.find_first_of(",\"") == std::string::npos) return text;
   std::string out = "\"";
   for (const char c : text) {
     if (c == '"') out += '"';
@@ -49,7 +65,7 @@ std::string CsvText(std::string_view bytes) {
 
 std::string JsonText(std::string_view bytes) {
   std::string out = "\"";
-  for (const char c : Utf8FromAnsi(bytes)) {
+  for (const char c : bytes) {
     switch (c) {
       case '"':
         out += "\\\"";
@@ -67,12 +83,12 @@ std::string JsonText(std::string_view bytes) {
         out += "\\t";
         break;
       default:
-        if (IsControlByte(c)) {
+        if (IsUnshowable(c)) {
           char hex[8];
           std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(c));
           out += hex;
         } else {
-          out += c;
+          PutUtf8(out, CodePoint(c));
         }
     }
   }

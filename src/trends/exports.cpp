@@ -39,48 +39,46 @@ std::string Call(const host::Date& day, std::string_view time) {
 
 }  // namespace
 
-std::string JsonLines(const Period& period) {
-  std::string out;
-  for (const DayRow& d : period.days) {
-    out += "{\"date\":\"";
-    out += IsoDate(d.date) + "\",\"key\":" + JsonText(d.key) + "," + Number("calls", d.calls) +
-           "," + Number("callers", d.callers) + "," + Number("minutes", d.minutes) + "," +
-           Number("doors", d.doors) + "," + Number("messages", d.messages) + "," +
-           Number("downloads", d.downloads) + "," + Number("uploads", d.uploads) + "," +
-           Number("failed_logins", d.failed_logins) + ",\"calls_by_hour\":[";
-    for (size_t h = 0; h < 24; ++h) {
-      if (h) out += ',';
-      out += std::to_string(d.calls_by_hour[h]);
-    }
-    out += "],\"caller_records\":[";
-    const std::vector<CallerRecord> callers = CallerRecords(d);
-    for (size_t i = 0; i < callers.size(); ++i) {
-      if (i) out += ',';
-      out += CallerJson(callers[i]);
-    }
-    out += "],\"door_records\":[";
-    const std::vector<DoorRecord> doors = DoorRecords(d);
-    for (size_t i = 0; i < doors.size(); ++i) {
-      out += std::string(i ? "," : "") + "{\"name\":" + JsonText(RightTrimmed(doors[i].door_name)) +
-             "," + Number("played", doors[i].times_played) + "}";
-    }
-    out += "]}\n";
+std::string JsonLine(const DayRow& d, const DayTally& tally) {
+  std::string out = "{\"date\":\"";
+  out += IsoDate(d.date) + "\",\"key\":" + JsonText(d.key) + "," + Number("calls", d.calls) + "," +
+         Number("callers", d.callers) + "," + Number("new_callers", d.new_callers) + "," +
+         Number("minutes", d.minutes) + "," + Number("doors", d.doors) + "," +
+         Number("messages", d.messages) + "," + Number("downloads", d.downloads) + "," +
+         Number("uploads", d.uploads) + "," + Number("failed_logins", d.failed_logins) +
+         ",\"calls_by_hour\":[";
+  for (size_t h = 0; h < 24; ++h) {
+    if (h) out += ',';
+    out += std::to_string(d.calls_by_hour[h]);
   }
-  return out;
+  out += "],\"caller_records\":[";
+  const std::vector<CallerRecord> callers = CallerRecords(tally);
+  for (size_t i = 0; i < callers.size(); ++i) {
+    if (i) out += ',';
+    out += CallerJson(callers[i]);
+  }
+  out += "],\"door_records\":[";
+  const std::vector<DoorRecord> doors = DoorRecords(tally);
+  for (size_t i = 0; i < doors.size(); ++i) {
+    out += std::string(i ? "," : "") + "{\"name\":" + JsonText(RightTrimmed(doors[i].door_name)) +
+           "," + Number("played", doors[i].times_played) + "}";
+  }
+  return out + "]}\n";
 }
 
 std::vector<CsvFile> CsvFiles(const Period& p) {
   std::vector<CsvFile> files;
-  std::string days = CsvLine({"date", "key", "calls", "callers", "minutes", "doors", "messages",
-                              "downloads", "uploads", "failed_logins"});
+  std::string days = CsvLine({"date", "key", "calls", "callers", "new_callers", "minutes", "doors",
+                              "messages", "downloads", "uploads", "failed_logins"});
   std::string hours = "date";
   for (int h = 0; h < 24; ++h) hours += ",h" + std::string(h < 10 ? "0" : "") + std::to_string(h);
   hours += "\r\n";
   for (const DayRow& d : p.days) {
-    days += CsvLine({IsoDate(d.date), d.key, std::to_string(d.calls), std::to_string(d.callers),
-                     std::to_string(d.minutes), std::to_string(d.doors), std::to_string(d.messages),
-                     std::to_string(d.downloads), std::to_string(d.uploads),
-                     std::to_string(d.failed_logins)});
+    days +=
+        CsvLine({IsoDate(d.date), d.key, std::to_string(d.calls), std::to_string(d.callers),
+                 std::to_string(d.new_callers), std::to_string(d.minutes), std::to_string(d.doors),
+                 std::to_string(d.messages), std::to_string(d.downloads), std::to_string(d.uploads),
+                 std::to_string(d.failed_logins)});
     hours += IsoDate(d.date);
     for (const int n : d.calls_by_hour) hours.append(1, ',').append(std::to_string(n));
     hours += "\r\n";
@@ -88,12 +86,13 @@ std::vector<CsvFile> CsvFiles(const Period& p) {
   files.push_back({"days.csv", days});
   files.push_back({"hours.csv", hours});
 
-  std::string callers =
-      CsvLine({"caller", "calls", "minutes", "days_seen", "first_call", "last_call"});
-  for (const CallerRow& c : p.top_callers) {
-    callers += CsvLine({CsvText(c.name), std::to_string(c.calls), std::to_string(c.minutes),
-                        std::to_string(c.days), Call(c.first_day, c.first_time),
-                        Call(c.last_day, ClockText(c.last_minute))});
+  std::string callers = CsvLine(
+      {"caller", "failed_check", "calls", "minutes", "days_seen", "first_call", "last_call"});
+  for (const CallerRow& c : p.callers) {
+    callers += CsvLine({c.name.empty() ? "(no name)" : CsvText(c.name), c.failed_check ? "1" : "0",
+                        std::to_string(c.calls), std::to_string(c.minutes), std::to_string(c.days),
+                        CsvText(Call(c.first_day, c.first_time)),
+                        CsvText(Call(c.last_day, ClockText(c.last_minute)))});
   }
   files.push_back({"callers.csv", callers});
 

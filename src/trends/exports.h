@@ -1,4 +1,5 @@
-// The period's figures for other tools: JSON Lines, one object per day, and CSV files, one per
+// The period's figures for other tools, for the SysOp (they hold every caller's record, and the
+// names tried at failed password checks): JSON Lines, one object per day, and CSV files, one per
 // table, both UTF-8.
 #pragma once
 
@@ -9,7 +10,8 @@
 
 namespace nv::trends {
 
-std::string JsonLines(const Period& period);
+// The JSON line of one day of the period, with its caller and door records.
+std::string JsonLine(const DayRow& row, const DayTally& tally);
 
 struct CsvFile {
   std::string name;

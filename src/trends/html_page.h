@@ -1,5 +1,7 @@
 // The trends page: one self-contained HTML file, charts drawn as inline SVG, no script, nothing
-// fetched from anywhere.
+// fetched from anywhere. It is meant for a public web root, so it holds nothing private: the names
+// tried at failed password checks (often a password typed into the name field) are left out, as
+// are the records those checks make.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 
 namespace nv::trends {
 
-std::string HtmlPage(const Period& period, const std::string& bbs_name);
+// `made_at`: when the run began, shown at the foot.
+std::string HtmlPage(const Period& period, const std::string& bbs_name, const std::string& made_at);
 
 }  // namespace nv::trends

@@ -1,8 +1,7 @@
 #include "trends/period.h"
 
 #include <algorithm>
-#include <map>
-#include <unordered_map>
+#include <climits>
 
 #include "core/text.h"
 #include "core/today_key.h"
@@ -12,15 +11,90 @@ namespace nv::trends {
 namespace {
 
 constexpr size_t kTopCallers = 20;
-constexpr size_t kTopNames = 20;
+constexpr char kFailedCheckFrom[] = "USER VERIFICATION ERROR";
 
-DayRow RowOf(const host::Date& date, const DayTally* tally) {
+bool MoreCount(const CountRow& a, const CountRow& b) {
+  return a.count != b.count ? a.count > b.count : a.name < b.name;
+}
+
+bool MoreCalls(const CallerRow& a, const CallerRow& b) {
+  if (a.calls != b.calls) return a.calls > b.calls;
+  if (a.minutes != b.minutes) return a.minutes > b.minutes;
+  if (a.name != b.name) return a.name < b.name;
+  return a.failed_check < b.failed_check;
+}
+
+}  // namespace
+
+PeriodBuilder::PeriodBuilder(const PeriodChoice& choice, EachDay each_day)
+    : choice_(choice), each_day_(std::move(each_day)) {}
+
+void PeriodBuilder::Begin(long long newest) {
+  period_ = Period{};
+  callers_.clear();
+  doors_.clear();
+  failed_.clear();
+  by_log_.clear();
+  next_row_ = kNoDay;
+  start_ = kNoDay;
+  first_ = LLONG_MIN;
+  last_ = newest;
+  if (choice_.to) last_ = std::min(last_, DayNumber(*choice_.to));
+  if (choice_.from) first_ = DayNumber(*choice_.from);
+  if (choice_.last_days > 0) first_ = std::max(first_, last_ - choice_.last_days + 1);
+  if (newest == kNoDay) first_ = 0;  // no days at all
+}
+
+void PeriodBuilder::FillTo(long long number) {
+  for (; next_row_ < number; ++next_row_) {
+    DayRow row;
+    row.date = DateOf(next_row_);
+    row.key = MakeDateKey(row.date);
+    period_.days.push_back(row);
+  }
+}
+
+void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_period, DayRow& row) {
+  const std::vector<CallerRecord> records = CallerRecords(day);
+  for (size_t r = 0; r < records.size(); ++r) {
+    const CallerRecord& rec = records[r];
+    if (rec.calls <= 0) continue;
+    const bool failed_check = IsFailedCheck(rec);
+    const std::string name(Trim(rec.caller_name));
+    auto [it, fresh] = callers_.try_emplace(name + (failed_check ? "\n!" : ""));
+    Caller& caller = it->second;
+    if (fresh) caller.first_ever = number;
+    if (!in_period) continue;
+    row.new_callers += caller.first_ever == number ? 1 : 0;
+    CallerRow& c = caller.row;
+    if (c.days == 0) {
+      c.name = name;
+      c.failed_check = failed_check;
+      c.first_day = day.date;
+      c.first_time = std::string(Trim(rec.first_time));
+    }
+    c.calls += rec.calls;
+    c.minutes += rec.minutes;
+    ++c.days;
+    c.last_day = day.date;
+    c.last_minute = r < day.last_minute.size() ? day.last_minute[r] : -1;
+    const auto week = static_cast<uint16_t>(std::min<long long>((number - start_) / 7, 65535));
+    if (c.weeks.empty() || c.weeks.back().first != week) c.weeks.push_back({week, 0});
+    c.weeks.back().second =
+        static_cast<uint16_t>(std::min(65535, c.weeks.back().second + rec.calls));
+  }
+}
+
+void PeriodBuilder::Day(const DayTally& day) {
+  const long long number = DayNumber(day.date);
+  if (next_row_ == kNoDay) start_ = next_row_ = std::max(first_, number);
+  const bool in_period = number >= first_ && number <= last_;
   DayRow row;
-  row.date = date;
-  row.key = MakeDateKey(date);
-  if (!tally) return row;
-  row.tally = tally;
-  for (const std::string& bytes : tally->program.tally.caller_file.records) {
+  row.date = day.date;
+  row.key = MakeDateKey(day.date);
+  AddRecords(day, number, in_period, row);
+  if (!in_period) return;
+  for (const std::string& bytes : day.program.tally.caller_file.records) {
     const CallerRecord r = DecodeCaller(bytes);
     row.calls += r.calls;
     row.callers += r.calls > 0 ? 1 : 0;
@@ -30,131 +104,77 @@ DayRow RowOf(const host::Date& date, const DayTally* tally) {
     row.downloads += r.downloads;
     row.uploads += r.uploads;
   }
-  row.failed_logins = tally->failed_logins;
-  row.calls_by_hour = tally->calls_by_hour;
-  return row;
-}
-
-template <typename Less>
-void KeepTop(std::vector<CountRow>& rows, size_t top, Less less) {
-  std::stable_sort(rows.begin(), rows.end(), less);
-  if (rows.size() > top) rows.resize(top);
-}
-
-bool MoreCount(const CountRow& a, const CountRow& b) {
-  return a.count != b.count ? a.count > b.count : a.name < b.name;
-}
-
-void AddCallers(Period& p) {
-  std::unordered_map<std::string, CallerRow> callers;
-  for (size_t i = 0; i < p.days.size(); ++i) {
-    const DayRow& day = p.days[i];
-    const std::vector<CallerRecord> records = CallerRecords(day);
-    for (size_t r = 0; r < records.size(); ++r) {
-      const CallerRecord& rec = records[r];
-      if (rec.calls <= 0) continue;
-      const std::string name(Trim(rec.caller_name));
-      CallerRow& row = callers[name];
-      if (row.days == 0) {
-        row.name = name;
-        row.first_day = day.date;
-        row.first_time = std::string(Trim(rec.first_time));
-      }
-      row.calls += rec.calls;
-      row.minutes += rec.minutes;
-      ++row.days;
-      row.last_day = day.date;
-      const std::vector<int>& last = p.days[i].tally->last_minute;
-      row.last_minute = r < last.size() ? last[r] : -1;
-    }
+  row.failed_logins = day.failed_logins;
+  row.calls_by_hour = day.calls_by_hour;
+  for (const DoorRecord& door : DoorRecords(day)) {
+    doors_[std::string(Trim(door.door_name))] += door.times_played;
+    period_.door_runs += door.times_played;
   }
-  for (auto& [name, row] : callers) p.top_callers.push_back(row);
-  std::sort(p.top_callers.begin(), p.top_callers.end(), [](const CallerRow& a, const CallerRow& b) {
-    if (a.calls != b.calls) return a.calls > b.calls;
-    if (a.minutes != b.minutes) return a.minutes > b.minutes;
-    return a.name < b.name;
-  });
-  if (p.top_callers.size() > kTopCallers) p.top_callers.resize(kTopCallers);
+  for (const auto& [name, times] : day.failed_names) {
+    CountRow& f = failed_[name];
+    f.name = name;
+    f.count += times;
+    ++f.days;
+  }
+  if (by_log_.size() < day.calls_by_log.size()) by_log_.resize(day.calls_by_log.size());
+  for (size_t l = 0; l < day.calls_by_log.size(); ++l) by_log_[l] += day.calls_by_log[l];
+  period_.calls += row.calls;
+  period_.minutes += row.minutes;
+  period_.failed_logins += row.failed_logins;
+  FillTo(number);
+  if (each_day_) each_day_(row, day);
+  period_.days.push_back(std::move(row));
+  next_row_ = number + 1;
 }
 
-void AddCounts(Period& p, const DayScan& scan) {
-  std::map<std::string, int> doors;
-  std::map<std::string, CountRow> names;
-  std::vector<int> by_log(scan.logs.size(), 0);
-  for (size_t i = 0; i < p.days.size(); ++i) {
-    for (const DoorRecord& door : DoorRecords(p.days[i])) {
-      doors[std::string(Trim(door.door_name))] += door.times_played;
-      p.door_runs += door.times_played;
-    }
-    if (!p.days[i].tally) continue;
-    for (const auto& [name, times] : p.days[i].tally->failed_names) {
-      CountRow& row = names[name];
-      row.name = name;
-      row.count += times;
-      ++row.days;
-    }
-    const std::vector<int>& calls = p.days[i].tally->calls_by_log;
-    for (size_t l = 0; l < calls.size() && l < by_log.size(); ++l) by_log[l] += calls[l];
+Period PeriodBuilder::Finish(const std::vector<std::string>& logs) {
+  if (next_row_ != kNoDay) FillTo(last_ + 1);
+  Period p = std::move(period_);
+  for (auto& [key, caller] : callers_) {
+    if (caller.row.days > 0) p.callers.push_back(std::move(caller.row));
   }
-  for (const auto& [name, count] : doors) p.doors.push_back({name, count, 0});
-  KeepTop(p.doors, p.doors.size(), MoreCount);
-  for (auto& [name, row] : names) p.failed_names.push_back(row);
-  KeepTop(p.failed_names, kTopNames, MoreCount);
+  std::sort(p.callers.begin(), p.callers.end(), MoreCalls);
+  for (const CallerRow& c : p.callers) {
+    if (p.top_callers.size() == kTopCallers) break;
+    if (!c.name.empty() && !c.failed_check) p.top_callers.push_back(c);
+  }
+  for (const auto& [name, count] : doors_) p.doors.push_back({name, count, 0});
+  std::sort(p.doors.begin(), p.doors.end(), MoreCount);
+  for (auto& [name, row] : failed_) p.failed_names.push_back(row);
+  std::sort(p.failed_names.begin(), p.failed_names.end(), MoreCount);
   // A log named twice in the list is read twice, and its calls count twice, as the daily run
-  // counts them; the page shows one row per name.
-  for (size_t l = 0; l < scan.logs.size(); ++l) {
+  // counts them; the tables show one row per name.
+  for (size_t l = 0; l < logs.size(); ++l) {
+    const int calls = l < by_log_.size() ? by_log_[l] : 0;
     auto it = std::find_if(p.logs.begin(), p.logs.end(),
-                           [&](const CountRow& row) { return row.name == scan.logs[l]; });
+                           [&](const CountRow& row) { return row.name == logs[l]; });
     if (it == p.logs.end()) {
-      p.logs.push_back({scan.logs[l], by_log[l], 0});
+      p.logs.push_back({logs[l], calls, 0});
     } else {
-      it->count += by_log[l];
+      it->count += calls;
     }
   }
+  return p;
 }
 
-}  // namespace
-
-std::vector<CallerRecord> CallerRecords(const DayRow& day) {
+std::vector<CallerRecord> CallerRecords(const DayTally& day) {
   std::vector<CallerRecord> records;
-  if (!day.tally) return records;
-  for (const std::string& bytes : day.tally->program.tally.caller_file.records) {
+  for (const std::string& bytes : day.program.tally.caller_file.records) {
     records.push_back(DecodeCaller(bytes));
   }
   return records;
 }
 
-std::vector<DoorRecord> DoorRecords(const DayRow& day) {
+std::vector<DoorRecord> DoorRecords(const DayTally& day) {
   std::vector<DoorRecord> records;
-  if (!day.tally) return records;
-  for (const std::string& bytes : day.tally->program.tally.door_file.records) {
+  for (const std::string& bytes : day.program.tally.door_file.records) {
     records.push_back(DecodeDoor(bytes));
   }
   return records;
 }
 
-Period MakePeriod(const DayScan& scan, const PeriodChoice& choice) {
-  Period p;
-  if (scan.days.empty()) return p;
-  long long first = scan.days.begin()->first;
-  long long last = scan.days.rbegin()->first;
-  if (choice.from) first = std::max(first, DayNumber(*choice.from));
-  if (choice.to) last = std::min(last, DayNumber(*choice.to));
-  if (choice.last_days > 0) first = std::max(first, last - choice.last_days + 1);
-  if (first > last) return p;
-  const auto& [number, tally] = *scan.days.begin();
-  const host::Date oldest = *AddDays(tally->date, first - number);
-  for (long long n = first; n <= last; ++n) {
-    const auto it = scan.days.find(n);
-    const DayTally* tally = it == scan.days.end() ? nullptr : it->second.get();
-    p.days.push_back(RowOf(*AddDays(oldest, n - first), tally));
-    p.calls += p.days.back().calls;
-    p.minutes += p.days.back().minutes;
-    p.failed_logins += p.days.back().failed_logins;
-  }
-  AddCallers(p);
-  AddCounts(p, scan);
-  return p;
+bool IsFailedCheck(const CallerRecord& record) {
+  return Trim(record.calling_from) == kFailedCheckFrom;
 }
 
 std::string ClockText(int minute) {
@@ -166,6 +186,11 @@ std::string ClockText(int minute) {
 std::string IsoDate(const host::Date& date) {
   const auto two = [](int v) { return std::string(v < 10 ? 1 : 0, '0') + std::to_string(v); };
   return std::to_string(date.year) + "-" + two(date.month) + "-" + two(date.day);
+}
+
+host::Date DateOf(long long number) {
+  constexpr host::Date kEpoch{1970, 1, 1};
+  return *AddDays(kEpoch, number - DayNumber(kEpoch));
 }
 
 }  // namespace nv::trends

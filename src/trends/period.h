@@ -1,10 +1,14 @@
-// The figures of a period of days, drawn from the day tallies: what the page, the CSV files and
-// the JSON lines show.
+// The figures of a period of days, gathered from the day tallies as the reading hands them over:
+// what the page and the CSV files show. A day's tally is let go once it is counted, so memory
+// holds the period's days and one row per caller, whatever the size of the logs.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/tally.h"
@@ -15,23 +19,21 @@ namespace nv::trends {
 struct DayRow {
   host::Date date;
   std::string key;  // M/D/YY
-  int calls = 0, callers = 0, minutes = 0, doors = 0, messages = 0, downloads = 0, uploads = 0;
+  int calls = 0, callers = 0, new_callers = 0, minutes = 0, doors = 0, messages = 0, downloads = 0,
+      uploads = 0;
   int failed_logins = 0;
   std::array<int, 24> calls_by_hour{};
-  const DayTally* tally = nullptr;  // none: no header line named the day
 };
 
-// The day's records as NVUSERS.DAT and NVGAMES.DAT would hold them, in record order; read from
-// the tally when asked, so a long period does not hold them twice.
-std::vector<CallerRecord> CallerRecords(const DayRow& day);
-std::vector<DoorRecord> DoorRecords(const DayRow& day);
-
 struct CallerRow {
-  std::string name;  // as stored: upper case, without outer blanks
+  std::string name;  // as stored: upper case, without outer blanks; empty for a line without one
+  bool failed_check = false;  // the record of a failed password check (the name tried)
   int calls = 0, minutes = 0, days = 0;
   host::Date first_day, last_day;
   std::string first_time;  // hh:mm of the record of the first day
   int last_minute = -1;    // of the latest call on the last day
+  // Calls by week of the period (week 0 begins on its first day), only the weeks with calls.
+  std::vector<std::pair<uint16_t, uint16_t>> weeks;
 };
 
 struct CountRow {
@@ -42,10 +44,11 @@ struct CountRow {
 
 struct Period {
   std::vector<DayRow> days;            // every calendar day, oldest first; none: no dates
-  std::vector<CallerRow> top_callers;  // the 20 with most calls
+  std::vector<CallerRow> callers;      // every caller of the period, most calls first
+  std::vector<CallerRow> top_callers;  // the 20 with most calls that have a name, no failed check
   std::vector<CountRow> doors;         // by times played, most first
   std::vector<CountRow> logs;          // calls by node log, in list order
-  std::vector<CountRow> failed_names;  // the 20 names tried most
+  std::vector<CountRow> failed_names;  // by times tried, most first
   int calls = 0, minutes = 0, door_runs = 0, failed_logins = 0;
 };
 
@@ -54,12 +57,50 @@ struct PeriodChoice {
   int last_days = 0;  // the last N days of what is left; 0: all
 };
 
-// The calendar days from the oldest to the newest day found, cut by the choice.
-Period MakePeriod(const DayScan& scan, const PeriodChoice& choice);
+// The calendar days from the oldest to the newest day found, cut by the choice. Each day of the
+// period also goes to `each_day` as it is counted, with its tally (the JSON lines are made so).
+class PeriodBuilder : public DaySink {
+ public:
+  using EachDay = std::function<void(const DayRow&, const DayTally&)>;
+  PeriodBuilder(const PeriodChoice& choice, EachDay each_day = {});
+
+  void Begin(long long newest) override;
+  void Day(const DayTally& day) override;
+  // The period, once the reading has ended; `logs` are the names the reading read.
+  Period Finish(const std::vector<std::string>& logs);
+
+ private:
+  struct Caller {
+    CallerRow row;
+    long long first_ever = 0;  // the first day of a call in all the logs read
+  };
+  void AddRecords(const DayTally& day, long long number, bool in_period, DayRow& row);
+  void FillTo(long long number);
+
+  PeriodChoice choice_;
+  EachDay each_day_;
+  long long first_ = 0, last_ = -1;  // the period's days; empty when first_ > last_
+  long long next_row_ = kNoDay;
+  long long start_ = kNoDay;  // the period's first day
+  Period period_;
+  std::unordered_map<std::string, Caller> callers_;  // by name and kind
+  std::unordered_map<std::string, int> doors_;
+  std::unordered_map<std::string, CountRow> failed_;
+  std::vector<int> by_log_;
+};
+
+// The day's records as NVUSERS.DAT and NVGAMES.DAT would hold them, in record order.
+std::vector<CallerRecord> CallerRecords(const DayTally& day);
+std::vector<DoorRecord> DoorRecords(const DayTally& day);
+
+// A record made by a failed password check: the name tried, which may be a password.
+bool IsFailedCheck(const CallerRecord& record);
 
 // "hh:mm" of a minute of the day; empty when there is none.
 std::string ClockText(int minute);
 // YYYY-MM-DD.
 std::string IsoDate(const host::Date& date);
+// The date of a DayNumber.
+host::Date DateOf(long long number);
 
 }  // namespace nv::trends

@@ -6,6 +6,7 @@ list(APPEND NVTALLY_LOGIC_SOURCES
   src/trends/escape.cpp
   src/trends/exports.cpp
   src/trends/html_page.cpp
+  src/trends/newest_day.cpp
   src/trends/period.cpp
   src/trends/svg_chart.cpp
 )

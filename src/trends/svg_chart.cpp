@@ -33,7 +33,30 @@ std::string Open(int width, int height, const std::string& title) {
          "</text>\n";
 }
 
-const char* const kFills[] = {"#444", "url(#hatch)"};
+// The Okabe-Ito colours, which colour-blind readers tell apart; the second series is hatched
+// as well, and each differs from the others in grey too.
+std::string Fill(int series, const std::string& hatch) {
+  switch (series % 3) {
+    case 0:
+      return "#0072B2";
+    case 1:
+      return "url(#" + hatch + ")";
+    default:
+      return "#7fd6c0";
+  }
+}
+constexpr char kLineColour[] = "#D55E00";
+
+// An id for the chart's pattern, from its title: one page holds many charts, and an id is the
+// page's, not the picture's.
+std::string IdOf(const std::string& title) {
+  std::string id = "hatch-";
+  for (const char c : title) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    id += word ? static_cast<char>(c | 0x20) : '-';
+  }
+  return id;
+}
 
 }  // namespace
 
@@ -44,7 +67,12 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
   const int bars = static_cast<int>(
       std::count_if(series.begin(), series.end(), [](const Series& s) { return !s.as_line; }));
   const int group = std::max(8, std::min(40, 900 / std::max(1, n)));
-  const int width = left + group * n + 20, height = top + plot_h + 70;
+  // Wide enough for the title and the legend, however few the columns.
+  int legend = left;
+  for (const Series& s : series) legend += 30 + 7 * static_cast<int>(s.name.size()) + 20;
+  const int width =
+                std::max({left + group * n + 20, 8 * static_cast<int>(title.size()) + 20, legend}),
+            height = top + plot_h + 70;
   int most = 1;
   for (const Series& s : series) {
     for (const int v : s.values) most = std::max(most, v);
@@ -53,10 +81,11 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
   const int axis_top = (most + step - 1) / step * step;
   const auto y = [&](int v) { return top + plot_h - static_cast<double>(v) * plot_h / axis_top; };
   std::string svg = Open(width, height, title);
-  svg +=
-      "<defs><pattern id=\"hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
-      "<rect width=\"4\" height=\"4\" fill=\"#fff\"/><path d=\"M0,4 L4,0\" stroke=\"#000\"/>"
-      "</pattern></defs>\n";
+  const std::string hatch = IdOf(title);
+  svg += "<defs><pattern id=\"" + hatch +
+         "\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
+         "<rect width=\"4\" height=\"4\" fill=\"#E69F00\"/><path d=\"M0,4 L4,0\" "
+         "stroke=\"#000\"/></pattern></defs>\n";
   // The axes, the grid and the numbers on the left.
   for (int v = 0; v <= axis_top; v += step) {
     svg += "<line x1=\"" + std::to_string(left) + "\" x2=\"" + std::to_string(width - 20) +
@@ -93,17 +122,17 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
         if (!points.empty()) points += ' ';
         points += Num(cx) + "," + Num(y(v));
         svg += "<circle cx=\"" + Num(cx) + "\" cy=\"" + Num(y(v)) +
-               "\" r=\"3\" fill=\"#fff\" stroke=\"#000\">" + tip + "</circle>\n";
+               "\" r=\"3\" fill=\"#fff\" stroke=\"" + kLineColour + "\">" + tip + "</circle>\n";
       } else {
         const int x = left + i * group + 1 + bar * bar_w;
         svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + Num(y(v)) + "\" width=\"" +
                std::to_string(bar_w) + "\" height=\"" + Num(top + plot_h - y(v)) + "\" fill=\"" +
-               kFills[bar % 2] + "\" stroke=\"#000\" stroke-width=\"0.5\">" + tip + "</rect>\n";
+               Fill(bar, hatch) + "\" stroke=\"#000\" stroke-width=\"0.5\">" + tip + "</rect>\n";
       }
     }
     if (s.as_line) {
-      svg += "<polyline points=\"" + points +
-             "\" fill=\"none\" stroke=\"#000\" stroke-dasharray=\"4 2\"/>\n";
+      svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + kLineColour +
+             "\" stroke-width=\"1.5\" stroke-dasharray=\"4 2\"/>\n";
     } else {
       ++bar;
     }
@@ -114,11 +143,12 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
   for (const Series& s : series) {
     if (s.as_line) {
       svg += "<line x1=\"" + std::to_string(lx) + "\" x2=\"" + std::to_string(lx + 20) +
-             "\" y1=\"36\" y2=\"36\" stroke=\"#000\" stroke-dasharray=\"4 2\"/><circle cx=\"" +
-             std::to_string(lx + 10) + "\" cy=\"36\" r=\"3\" fill=\"#fff\" stroke=\"#000\"/>";
+             "\" y1=\"36\" y2=\"36\" stroke=\"" + kLineColour +
+             "\" stroke-dasharray=\"4 2\"/><circle cx=\"" + std::to_string(lx + 10) +
+             "\" cy=\"36\" r=\"3\" fill=\"#fff\" stroke=\"" + kLineColour + "\"/>";
     } else {
       svg += "<rect x=\"" + std::to_string(lx) + "\" y=\"30\" width=\"20\" height=\"12\" fill=\"" +
-             kFills[bar++ % 2] + "\" stroke=\"#000\"/>";
+             Fill(bar++, hatch) + "\" stroke=\"#000\"/>";
     }
     svg += "<text x=\"" + std::to_string(lx + 24) + "\" y=\"40\">" + s.name + "</text>\n";
     lx += 30 + 7 * static_cast<int>(s.name.size()) + 20;
@@ -148,7 +178,7 @@ std::string BarChart(const std::string& title, const std::vector<std::string>& l
     svg += "<text x=\"" + std::to_string(left - 6) + "\" y=\"" + std::to_string(y + 13) +
            "\" text-anchor=\"end\">" + labels[i] + "</text>";
     svg += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(y + 2) + "\" width=\"" +
-           Num(w) + "\" height=\"" + std::to_string(row - 4) + "\" fill=\"#444\"><title>" +
+           Num(w) + "\" height=\"" + std::to_string(row - 4) + "\" fill=\"#0072B2\"><title>" +
            labels[i] + ": " + text + "</title></rect>";
     svg += "<text x=\"" + Num(left + w + 4) + "\" y=\"" + std::to_string(y + 13) + "\">" + text +
            "</text>\n";
@@ -162,7 +192,7 @@ std::string BarChart(const std::string& title, const std::vector<std::string>& l
 
 std::string HeatStrip(const std::string& title, const std::vector<std::string>& rows,
                       const std::vector<std::vector<int>>& cells,
-                      const std::vector<std::string>& columns) {
+                      const std::vector<std::string>& columns, const std::string& column_suffix) {
   const int left = 90, top = 50, cell_w = 24, cell_h = 14;
   const int n = static_cast<int>(rows.size()), m = static_cast<int>(columns.size());
   const int width = left + cell_w * m + 140, height = top + cell_h * std::max(1, n) + 20;
@@ -170,10 +200,12 @@ std::string HeatStrip(const std::string& title, const std::vector<std::string>& 
   for (const auto& r : cells) {
     for (const int v : r) most = std::max(most, v);
   }
+  // From white to a dark blue: one hue, so its order shows in grey and to colour-blind eyes.
   const auto shade = [&](int v) {
-    const int grey = 255 - static_cast<int>(255.0 * v / most);
+    const double t = static_cast<double>(v) / most;
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", grey, grey, grey);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(255 - t * (255 - 8)),
+                  static_cast<int>(255 - t * (255 - 48)), static_cast<int>(255 - t * (255 - 107)));
     return std::string(text);
   };
   std::string svg = Open(width, height, title);
@@ -191,7 +223,7 @@ std::string HeatStrip(const std::string& title, const std::vector<std::string>& 
       svg += "<rect x=\"" + std::to_string(left + c * cell_w) + "\" y=\"" + std::to_string(y) +
              "\" width=\"" + std::to_string(cell_w) + "\" height=\"" + std::to_string(cell_h) +
              "\" fill=\"" + shade(v) + "\" stroke=\"#999\" stroke-width=\"0.5\"><title>" + rows[r] +
-             " " + columns[c] + ":00: " + std::to_string(v) + " calls</title></rect>";
+             " " + columns[c] + column_suffix + ": " + std::to_string(v) + " calls</title></rect>";
     }
     svg += "\n";
   }

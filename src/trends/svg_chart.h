@@ -21,9 +21,10 @@ std::string ColumnChart(const std::string& title, const std::vector<std::string>
 std::string BarChart(const std::string& title, const std::vector<std::string>& labels,
                      const std::vector<int>& values, bool with_share);
 
-// Rows of cells, each shaded by its count from white (none) to black (the most).
+// Rows of cells, each shaded by its count from white (none) to dark blue (the most); a cell's
+// tooltip names its column with `column_suffix` after it (":00" for hours).
 std::string HeatStrip(const std::string& title, const std::vector<std::string>& rows,
                       const std::vector<std::vector<int>>& cells,
-                      const std::vector<std::string>& columns);
+                      const std::vector<std::string>& columns, const std::string& column_suffix);
 
 }  // namespace nv::trends

@@ -46,5 +46,25 @@ TEST(LineKinds, EveryTextAnywhereInTheLine) {
   EXPECT_EQ(LineKinds("7").Of("10:08"), 0u);
 }
 
+// The whole-key rule: a key with a digit beside it is part of another date, not this day's.
+TEST(LineKinds, WholeKeyWantsNoDigitBesideIt) {
+  const struct {
+    const char* line;
+    bool today;
+  } cases[] = {
+      {"10:00 A [1] - B on 2/18/26", true},
+      {"10:00 A [1] - B on 12/18/26", false},
+      {"on 2/18/261", false},
+      {"2/18/26", true},
+      {"12/18/26 and 2/18/26.", true},
+      {"x2/18/26x", true},
+  };
+  const LineKinds whole("2/18/26", true), substring("2/18/26");
+  for (const auto& c : cases) {
+    EXPECT_EQ(whole.Of(c.line) & kTodayLine, c.today ? kTodayLine : 0u) << c.line;
+    EXPECT_EQ(substring.Of(c.line) & kTodayLine, kTodayLine) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace nv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temp_dir.h"
 
 namespace nv::trends {
@@ -43,13 +45,44 @@ TEST_F(CliTest, WritesEachOutputAskedFor) {
   EXPECT_NE(nvtest::ReadFile(dir.File("t.html")).find("<svg"), std::string::npos);
   EXPECT_EQ(nvtest::ReadFile(dir.File("t.jsonl")).rfind("{\"date\":\"1997-03-20\",", 0), 0u);
   EXPECT_FALSE(nvtest::FileExists(dir.File("days.csv")));
-  EXPECT_EQ(Run({"--out", dir.path, "--from", "1997-03-01", "--to", "3/31/97"}), kTrendsOk);
-  for (const char* name : {"trends.html", "trends.jsonl", "days.csv", "hours.csv", "callers.csv",
-                           "doors.csv", "logs.csv", "failed_logins.csv"}) {
-    EXPECT_TRUE(nvtest::FileExists(dir.File(name))) << name;
+  // --out writes the page alone, for a web root; --csv everything; both make their directory.
+  EXPECT_EQ(Run({"--out", dir.File("web/bbs"), "--csv", dir.File("csv"), "--from", "1997-03-01",
+                 "--to", "3/31/97"}),
+            kTrendsOk)
+      << Said();
+  EXPECT_TRUE(nvtest::FileExists(dir.File("web/bbs/trends.html")));
+  EXPECT_FALSE(nvtest::FileExists(dir.File("web/bbs/trends.jsonl")));
+  EXPECT_FALSE(nvtest::FileExists(dir.File("web/bbs/days.csv")));
+  for (const char* name :
+       {"days.csv", "hours.csv", "callers.csv", "doors.csv", "logs.csv", "failed_logins.csv"}) {
+    EXPECT_TRUE(nvtest::FileExists(dir.File(std::string("csv/") + name))) << name;
   }
   EXPECT_EQ(Run({"--help"}), kTrendsOk);
   EXPECT_NE(Said().find("usage: nvtally-trends"), std::string::npos);
+}
+
+// Without --days, --from or --to the period is the last TrimDays days up to the newest day.
+TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
+  SetUpBoard("ACTIVITY.1\r\n");
+  std::vector<std::string> lines = {std::string(40, '-')};
+  for (int day = 1; day <= 31; ++day) {
+    lines.push_back("10:00 ANN LEE [1] - X on 1/" + std::to_string(day) + "/97");
+    lines.push_back(std::string(40, '-'));
+  }
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), nvtest::Crlf(lines));
+  const struct {
+    const char* trim_days;
+    size_t days;
+  } cases[] = {{"NONE", 30}, {"", 30}, {"0", 30}, {"x", 30}, {"7", 7}, {"90", 31}};
+  for (const auto& c : cases) {
+    nvtest::WriteFile(dir.File("NVTALLY.INI"), "My BBS\r\nSysop\r\nLOCAL\r\n" + dir.path +
+                                                   "\r\n\r\n\r\n" + c.trim_days + "\r\n");
+    ASSERT_EQ(Run({"--json", dir.File("t.jsonl")}), kTrendsOk) << Said();
+    const std::string json = nvtest::ReadFile(dir.File("t.jsonl"));
+    EXPECT_EQ(static_cast<size_t>(std::count(json.begin(), json.end(), '\n')), c.days)
+        << c.trim_days;
+    EXPECT_NE(json.find("\"date\":\"1997-01-31\""), std::string::npos);
+  }
 }
 
 TEST_F(CliTest, BadOptionsAreUsageErrors) {
@@ -84,12 +117,21 @@ TEST_F(CliTest, MissingFilesAndUnreadableLogsAreNamed) {
   ASSERT_EQ(std::system(("mkdir " + dir.File("LOGDIR")).c_str()), 0);
   said.clear();
   EXPECT_EQ(Run({"--html", dir.File("t.html")}), kTrendsUnreadableLog);
-  EXPECT_NE(Said().find("cannot read " + host::JoinPath(dir.path, "LOGDIR")), std::string::npos)
+  EXPECT_NE(Said().find("cannot read \"" + dir.File("LOGDIR") + "\": "), std::string::npos)
       << Said();
   EXPECT_FALSE(nvtest::FileExists(dir.File("t.html")));
 
   nvtest::WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\n");
+  said.clear();
   EXPECT_EQ(Run({"--html", dir.File("no/such/dir/t.html")}), kTrendsCannotWrite);
+  EXPECT_NE(Said().find("cannot write \"" + dir.File("no/such/dir/t.html") + "\": "),
+            std::string::npos)
+      << Said();
+  nvtest::WriteFile(dir.File("plain"), "");
+  said.clear();
+  EXPECT_EQ(Run({"--out", dir.File("plain")}), kTrendsCannotWrite);
+  EXPECT_NE(Said().find("cannot write \"" + dir.File("plain") + "\": "), std::string::npos)
+      << Said();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // hostile caller text in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temp_dir.h"
 #include "trends/escape.h"
 #include "trends/exports.h"
@@ -15,7 +17,8 @@ const std::string kSep(40, '-');
 
 struct Board {
   nvtest::TempDir dir;
-  DayScan scan;
+  Settings settings;
+  std::string json;  // the JSON lines of the last Figures
   explicit Board(const std::vector<std::pair<std::string, std::vector<std::string>>>& logs) {
     std::string list;
     for (const auto& [name, lines] : logs) {
@@ -23,10 +26,15 @@ struct Board {
       nvtest::WriteFile(dir.File(name), nvtest::Crlf(lines));
     }
     nvtest::WriteFile(dir.File("NVTALLY.ACT"), list);
-    Settings settings;
     settings.log_path = dir.path;
     settings.default_from = "local";
-    scan = ScanAllDays(settings, {1997, 3, 20});
+  }
+  Period Figures(const PeriodChoice& choice = {}) {
+    json.clear();
+    PeriodBuilder builder(
+        choice, [&](const DayRow& row, const DayTally& tally) { json += JsonLine(row, tally); });
+    const DayScan scan = ScanAllDays(settings, {1997, 3, 20}, builder);
+    return builder.Finish(scan.logs);
   }
 };
 
@@ -41,7 +49,7 @@ TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
                 {kSep, "09:30 BOB JONES [2] - BOSTON on 3/19/97", "09:31 BOT failed password check",
                  kSep, "23:50 BOB JONES [2] - BOSTON on 3/21/97", "00:10 Signed off", kSep,
                  "10:00 X [3] - Y on 3/21/97", "10:01 BOT failed password check", kSep}}});
-  const Period p = MakePeriod(board.scan, {});
+  const Period p = board.Figures();
   ASSERT_EQ(p.days.size(), 3u);  // 3/19 to 3/21, 3/20 without calls
   const int calls[] = {2, 0, 3}, callers[] = {2, 0, 3}, minutes[] = {30, 0, 25};
   const int failed[] = {1, 0, 1};
@@ -79,20 +87,67 @@ TEST(FiguresTest, EachTableHoldsTheDaysNumbers) {
 
   PeriodChoice last_two;
   last_two.last_days = 2;
-  EXPECT_EQ(MakePeriod(board.scan, last_two).days.front().key, "3/20/97");
+  EXPECT_EQ(board.Figures(last_two).days.front().key, "3/20/97");
   PeriodChoice first_only;
   first_only.to = host::Date{1997, 3, 19};
-  EXPECT_EQ(MakePeriod(board.scan, first_only).calls, 2);
+  EXPECT_EQ(board.Figures(first_only).calls, 2);
+}
+
+// The page is for a public web root: no name tried at a failed password check (often a
+// password), neither in a chart nor as the record that check makes; no nameless row among the
+// top callers. The CSV files, for the SysOp, keep both.
+TEST(FiguresTest, ThePagePublishesNothingPrivate) {
+  Board board({{"ACTIVITY.1",
+                {kSep, "09:10 ANN LEE [1] - DALLAS on 3/19/97", "09:11 Node 1 up on 3/19/97",
+                 "09:40 Signed off", kSep, "09:50 BOB [2] - X on 3/19/97",
+                 "09:51 Secret99 failed password check", kSep}}});
+  const Period p = board.Figures();
+  const std::string page = HtmlPage(p, "My BBS", "1997-03-20 00:15");
+  EXPECT_EQ(page.find("SECRET99"), std::string::npos);
+  EXPECT_EQ(page.find("Secret99"), std::string::npos);
+  EXPECT_EQ(page.find("VERIFICATION"), std::string::npos);
+  EXPECT_NE(page.find("My BBS trends, 1997-03-19 to 1997-03-19"), std::string::npos);
+  EXPECT_NE(page.find("Made 1997-03-20 00:15."), std::string::npos);
+  // ANN LEE's call went to the nameless row, as the daily run counts it; that row is no caller.
+  ASSERT_EQ(p.top_callers.size(), 1u);
+  EXPECT_EQ(p.top_callers[0].name, "BOB");
+  std::string csv;
+  for (const CsvFile& f : CsvFiles(p)) csv += f.bytes;
+  EXPECT_NE(csv.find("Secret99"), std::string::npos);
+  EXPECT_NE(csv.find("(no name)"), std::string::npos);
+  // Each chart's pattern has an id of its own.
+  std::vector<std::string> ids;
+  for (size_t at = page.find("id=\""); at != std::string::npos; at = page.find("id=\"", at + 1)) {
+    ids.push_back(page.substr(at, page.find('"', at + 4) - at));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+// A long period is charted by week, a longer one by month, so a chart keeps few columns.
+TEST(FiguresTest, LongPeriodsAreChartedByWeekAndByMonth) {
+  const struct {
+    const char* first;
+    const char* unit;
+  } cases[] = {{"3/1/97", "per day"}, {"1/1/97", "per week"}, {"1/1/96", "per month"}};
+  for (const auto& c : cases) {
+    Board board({{"ACTIVITY.1",
+                  {kSep, std::string("09:10 ANN [1] - X on ") + c.first, kSep,
+                   "09:10 ANN [1] - X on 3/19/97", kSep}}});
+    const std::string page = HtmlPage(board.Figures(), "B", "");
+    EXPECT_NE(page.find(std::string("Calls ") + c.unit), std::string::npos) << c.first;
+  }
 }
 
 TEST(FiguresTest, AnEmptyLogSetGivesAPageWithoutDays) {
   Board board({{"ACTIVITY.1", std::vector<std::string>{"09:00 Node 1 up"}}});
-  const Period p = MakePeriod(board.scan, {});
+  const Period p = board.Figures();
   EXPECT_TRUE(p.days.empty());
-  EXPECT_EQ(JsonLines(p), "");
-  EXPECT_NE(HtmlPage(p, "My BBS").find("no days with calls"), std::string::npos);
+  EXPECT_EQ(board.json, "");
+  EXPECT_NE(HtmlPage(p, "My BBS", "").find("no days with calls"), std::string::npos);
   EXPECT_EQ(CsvFiles(p)[0].bytes,
-            "date,key,calls,callers,minutes,doors,messages,downloads,uploads,failed_logins\r\n");
+            "date,key,calls,callers,new_callers,minutes,doors,messages,downloads,uploads,"
+            "failed_logins\r\n");
 }
 
 TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
@@ -108,9 +163,12 @@ TEST(EscapeTest, CallerTextIsSafeInEveryFormat) {
       {"-2", "-2", "\"'-2\"", "\"-2\""},
       {"@SUM", "@SUM", "\"'@SUM\"", "\"@SUM\""},
       {"a,b", "a,b", "\"a,b\"", "\"a,b\""},
-      {"caf\xe9 \x80 \x81", "caf\xc3\xa9 \xe2\x82\xac \xc2\x81",
-       "caf\xc3\xa9 \xe2\x82\xac \xc2\x81", "\"caf\xc3\xa9 \xe2\x82\xac \xc2\x81\""},
-      {"tab\there\x1b", "tab?here?", "tab\there\x1b", "\"tab\\there\\u001b\""},
+      {"caf\xe9 \x80 \x81\x8d\x8f\x90\x9d", "caf\xc3\xa9 \xe2\x82\xac ?????",
+       "caf\xc3\xa9 \xe2\x82\xac ?????",
+       "\"caf\xc3\xa9 \xe2\x82\xac \\u0081\\u008d\\u008f\\u0090\\u009d\""},
+      {"tab\there\x1b", "tab?here?", "tab?here?", "\"tab\\there\\u001b\""},
+      {"\tSUM", "?SUM", "\"'?SUM\"", "\"\\tSUM\""},
+      {"\r=1", "?=1", "\"'?=1\"", "\"\\r=1\""},
       {"O'Neil & \\", "O'Neil &amp; \\", "O'Neil & \\", "\"O'Neil & \\\\\""},
   };
   for (const Case& c : cases) {
@@ -125,8 +183,8 @@ TEST(EscapeTest, EveryWriterEscapesCallerNames) {
   Board board({{"ACTIVITY.1",
                 {kSep, "09:10 <B>=CMD|X [1] - <I>\"TOWN\" on 3/19/97",
                  "09:12 Door - <DOOR>,\"x\"               Running door", kSep}}});
-  const Period p = MakePeriod(board.scan, {});
-  const std::string page = HtmlPage(p, "A&B <BBS>");
+  const Period p = board.Figures();
+  const std::string page = HtmlPage(p, "A&B <BBS>", "");
   EXPECT_EQ(page.find("<B>="), std::string::npos);
   EXPECT_EQ(page.find("<DOOR>"), std::string::npos);
   EXPECT_NE(page.find("&lt;B&gt;=CMD|X"), std::string::npos);
@@ -134,11 +192,11 @@ TEST(EscapeTest, EveryWriterEscapesCallerNames) {
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);  // nothing fetched
   EXPECT_EQ(page.find("href="), std::string::npos);
-  const std::string json = JsonLines(p);
+  const std::string& json = board.json;
   EXPECT_NE(json.find("\"name\":\"<B>=CMD|X\",\"from\":\"<I>\\\"TOWN\\\"\""), std::string::npos);
   for (const CsvFile& f : CsvFiles(p)) {
     if (f.name == "callers.csv") {
-      EXPECT_NE(f.bytes.find("\r\n<B>=CMD|X,1,"), std::string::npos);
+      EXPECT_NE(f.bytes.find("\r\n<B>=CMD|X,0,1,"), std::string::npos);
     }
     if (f.name == "doors.csv") {
       EXPECT_NE(f.bytes.find("\r\n\"<DOOR>,\"\"x\"\"\",1,"), std::string::npos);
