@@ -259,7 +259,8 @@ void ClearTallyFiles(const std::string& log_path) {
   }
 }
 
-void DeleteTallyFiles(const std::string& log_path, bool conditional, int tc_sum, int tg_sum) {
+void DeleteTallyFiles(const std::string& log_path, bool conditional, int64_t tc_sum,
+                      int64_t tg_sum) {
   if (!conditional || tc_sum > 0) host::Remove(host::JoinPath(log_path, kCallerFileName));
   if (!conditional || tg_sum > 0) host::Remove(host::JoinPath(log_path, kDoorFileName));
 }

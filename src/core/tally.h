@@ -128,7 +128,8 @@ void ClearTallyFiles(const std::string& log_path);
 
 // Deletes NVUSERS.DAT and NVGAMES.DAT; the conditional form only each whose day sum (TC for the
 // callers, TG for the doors) is above 0. A missing file is passed over.
-void DeleteTallyFiles(const std::string& log_path, bool conditional, int tc_sum, int tg_sum);
+void DeleteTallyFiles(const std::string& log_path, bool conditional, int64_t tc_sum,
+                      int64_t tg_sum);
 
 // Records 1 to the record count of a tally file, in one read: record n at (n - 1) * length, a
 // record cut short zero-filled to its length. A missing file is created empty, as every reader

@@ -9,8 +9,6 @@ namespace nv {
 
 namespace {
 
-bool SameKeyword(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
 // The word after "@" and the rest of the line without outer blanks.
 std::pair<std::string_view, std::string_view> Directive(std::string_view line) {
   const size_t end = std::min(line.find(' '), line.size());
@@ -24,7 +22,8 @@ void AddKeywords(HelpFile& file, HelpTopic& topic, std::string_view list, int li
     const std::string_view keyword = Trim(list.substr(0, semicolon));
     list = semicolon < list.size() ? list.substr(semicolon + 1) : std::string_view{};
     if (keyword.empty()) continue;
-    if (FindKeyword(file, keyword)) {
+    const KeywordPlace place{file.topics.size() - 1, topic.keywords.size()};
+    if (!file.keyword_places.try_emplace(Upper(keyword), place).second) {
       file.problems.push_back(
           {line, "the keyword \"" + std::string(keyword) + "\" already leads to another topic"});
       continue;
@@ -36,9 +35,12 @@ void AddKeywords(HelpFile& file, HelpTopic& topic, std::string_view list, int li
 void ReadDirective(HelpFile& file, std::string_view line, int number) {
   const auto [word, rest] = Directive(line);
   if (word == "topic") {
+    // The first topic of a name keeps it, a nameless one too: links lead there.
+    const bool first_of_name =
+        file.topic_places.try_emplace(std::string(rest), file.topics.size()).second;
     if (rest.empty()) {
       file.problems.push_back({number, "\"@topic\" without a name"});
-    } else if (FindTopic(file, rest)) {
+    } else if (!first_of_name) {
       file.problems.push_back({number, "a second topic named \"" + std::string(rest) + "\""});
     }
     HelpTopic topic;
@@ -87,10 +89,26 @@ bool HoldsWord(const HelpTopic& topic, const std::string& upper_word) {
   return false;
 }
 
+// Room for every topic and keyword at once: growing by doubling copies and rehashes a file of many
+// topics several times over. A directive starts a line, so a count of the words is near enough.
+void MakeRoom(HelpFile& file, std::string_view bytes) {
+  const auto count = [bytes](std::string_view word) {
+    size_t n = 0;
+    for (size_t at = bytes.find(word); at != std::string_view::npos; at = bytes.find(word, at + 1))
+      ++n;
+    return n;
+  };
+  const size_t topics = count("@topic");
+  file.topics.reserve(topics);
+  file.topic_places.reserve(topics);
+  file.keyword_places.reserve(count(";") + count("@keywords"));
+}
+
 }  // namespace
 
 HelpFile ParseHelpFile(std::string_view bytes) {
   HelpFile file;
+  MakeRoom(file, bytes);
   int number = 0;
   while (!bytes.empty()) {
     const size_t lf = std::min(bytes.find('\n'), bytes.size());
@@ -116,25 +134,29 @@ HelpFile ParseHelpFile(std::string_view bytes) {
 }
 
 const HelpTopic* FindTopic(const HelpFile& file, std::string_view name) {
-  for (const HelpTopic& topic : file.topics)
-    if (topic.name == name) return &topic;
-  return nullptr;
+  const auto found = file.topic_places.find(std::string(name));
+  return found == file.topic_places.end() ? nullptr : &file.topics[found->second];
 }
 
 const HelpTopic* FindKeyword(const HelpFile& file, std::string_view keyword) {
-  for (const HelpTopic& topic : file.topics)
-    for (const std::string& own : topic.keywords)
-      if (SameKeyword(own, keyword)) return &topic;
-  return nullptr;
+  const auto found = file.keyword_places.find(Upper(keyword));
+  return found == file.keyword_places.end() ? nullptr : &file.topics[found->second.topic];
 }
 
 std::vector<HelpKeyword> KeywordIndex(const HelpFile& file) {
+  // No two keywords of a file are alike without regard to case, so sorting by the upper-cased
+  // keys of the look-up gives the order of the keywords themselves.
+  std::vector<const std::pair<const std::string, KeywordPlace>*> sorted;
+  sorted.reserve(file.keyword_places.size());
+  for (const auto& entry : file.keyword_places) sorted.push_back(&entry);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
   std::vector<HelpKeyword> index;
-  for (const HelpTopic& topic : file.topics)
-    for (const std::string& keyword : topic.keywords) index.push_back({keyword, &topic});
-  std::stable_sort(index.begin(), index.end(), [](const HelpKeyword& a, const HelpKeyword& b) {
-    return Upper(a.keyword) < Upper(b.keyword);
-  });
+  index.reserve(sorted.size());
+  for (const auto* entry : sorted) {
+    const HelpTopic& topic = file.topics[entry->second.topic];
+    index.push_back({topic.keywords[entry->second.keyword], &topic});
+  }
   return index;
 }
 

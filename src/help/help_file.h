@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/work_files.h"  // kHelpFileName
@@ -36,9 +37,20 @@ struct HelpProblem {
   std::string text;
 };
 
+// A keyword's topic and its place among that topic's keywords.
+struct KeywordPlace {
+  size_t topic = 0;
+  size_t keyword = 0;
+};
+
 struct HelpFile {
   std::vector<HelpTopic> topics;
   std::vector<HelpProblem> problems;
+  // The look-ups, made as the file is read so that a file of many topics reads in one pass:
+  // the place in `topics` of the first topic of each name, and of each keyword, upper-cased.
+  // Places, not pointers, so a copy of the file looks up in its own topics.
+  std::unordered_map<std::string, size_t> topic_places;
+  std::unordered_map<std::string, KeywordPlace> keyword_places;
 };
 
 HelpFile ParseHelpFile(std::string_view bytes);

@@ -165,6 +165,15 @@ IoError StartProgram(std::string_view path, const std::vector<std::string>& argu
 // it stays as it is. False when a character has no equivalent the interpreter could read.
 bool BatchFileText(std::string_view line, std::string& text);
 
+// StartBatchFile, then waits until the batch file's command has ended, but no longer than
+// `longest`: a command still running then goes on by itself. For a caller that reads at once
+// what the command writes.
+IoError StartBatchFileAndWait(std::string_view path, std::chrono::milliseconds longest);
+
+// A test names the program that runs batch files in place of the host's command interpreter; it
+// is started with the batch file's path as its one argument. Empty restores the host's.
+void SetBatchInterpreter(std::string_view program);
+
 // Sends a batch run's messages to the console of the process that started it (a BBS event's
 // batch file, a prompt), for a program that has no console of its own; standard handles that the
 // parent redirected stay as they are.

@@ -3,6 +3,7 @@
 // written on either host names the same files.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -425,24 +427,43 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-IoError StartBatchFile(std::string_view path) {
+namespace {
+
+std::string& BatchInterpreter() {
+  static std::string program;
+  return program;
+}
+
+// Starts the interpreter on the batch file, its standard output on `out` unless that is -1, and
+// waits for the interpreter itself, which leaves as soon as it has handed the command on.
+IoError SpawnInterpreter(std::string_view path, int out) {
   // A forked copy of this many-threaded process could hang on a lock another thread held; a
   // program of its own, spawned, starts clean. In a session of its own it outlives the windows.
   std::string native = NativePath(path);
-  std::string interpreter = NativePath(JoinPath(ExecutableDirectory(), kCommandInterpreterName));
+  std::string interpreter =
+      BatchInterpreter().empty()
+          ? NativePath(JoinPath(ExecutableDirectory(), kCommandInterpreterName))
+          : BatchInterpreter();
   char* argv[] = {interpreter.data(), native.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out != -1) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t child = -1;
-  const int err = posix_spawn(&child, interpreter.c_str(), nullptr, &attributes, argv, environ);
+  const int err = posix_spawn(&child, interpreter.c_str(), &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   if (err != 0) return FromErrno(err);
-  // It leaves as soon as it has handed the listing on: this waits for that moment, not the list.
   int status = 0;
   waitpid(child, &status, 0);
   return IoError::None;
 }
+
+}  // namespace
+
+IoError StartBatchFile(std::string_view path) { return SpawnInterpreter(path, -1); }
 
 IoError StartProgram(std::string_view path, const std::vector<std::string>& arguments) {
   const std::string native = NativePath(path);
@@ -491,6 +512,32 @@ bool BatchFileText(std::string_view line, std::string& text) {
   text = std::string(line);
   return true;
 }
+
+IoError StartBatchFileAndWait(std::string_view path, std::chrono::milliseconds longest) {
+  const auto deadline = std::chrono::steady_clock::now() + longest;
+  // The command's standard output is the one end of a pipe that nothing else holds: it is at its
+  // end when every process of the command has gone, however the interpreter hands it on.
+  int ended[2];
+  if (pipe2(ended, O_CLOEXEC) != 0) return IoError::Other;
+  const IoError err = SpawnInterpreter(path, ended[1]);
+  close(ended[1]);
+  while (err == IoError::None) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd end{ended[0], POLLIN, 0};
+    const int ready = poll(&end, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char ignored[256];
+    const ssize_t got = read(ended[0], ignored, sizeof ignored);
+    if (got == 0 || (got < 0 && errno != EINTR)) break;
+  }
+  close(ended[0]);
+  return err;
+}
+
+void SetBatchInterpreter(std::string_view program) { BatchInterpreter() = program; }
 
 // A POSIX program always has the standard handles its parent gave it.
 void UseParentConsole() {}

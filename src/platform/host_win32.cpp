@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -435,7 +436,16 @@ std::string ArgumentText(int, char**) {
   return std::string(line.substr(i));
 }
 
-IoError StartBatchFile(std::string_view path) {
+namespace {
+
+std::string& BatchInterpreter() {
+  static std::string program;
+  return program;
+}
+
+// Starts the batch file through the interpreter; the process's handle goes to `process_handle` when
+// it is wanted, and is closed otherwise.
+IoError LaunchBatchFile(std::string_view path, HANDLE* process_handle) {
   // cmd.exe reads a "/" as the start of a switch.
   std::string native = ApiPath(path);
   std::replace(native.begin(), native.end(), '/', '\\');
@@ -446,10 +456,14 @@ IoError StartBatchFile(std::string_view path) {
   char system_dir[MAX_PATH];
   const UINT n = GetSystemDirectoryA(system_dir, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return IoError::Other;
-  const std::string interpreter = std::string(system_dir, n) + "\\cmd.exe";
+  std::string interpreter = std::string(system_dir, n) + "\\cmd.exe";
   // cmd strips the outer pair of quotes and keeps the inner pair, so "&", "(" or "^" in the
   // path stay part of the name and never start a command of their own.
   std::string command = "cmd.exe /c \"\"" + native + "\"\"";
+  if (!BatchInterpreter().empty()) {
+    interpreter = BatchInterpreter();
+    command = "\"" + interpreter + "\" \"" + native + "\"";
+  }
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -461,9 +475,17 @@ IoError StartBatchFile(std::string_view path) {
     return LastError();
   }
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (process_handle) {
+    *process_handle = process.hProcess;
+  } else {
+    CloseHandle(process.hProcess);
+  }
   return IoError::None;
 }
+
+}  // namespace
+
+IoError StartBatchFile(std::string_view path) { return LaunchBatchFile(path, nullptr); }
 
 namespace {
 
@@ -530,6 +552,18 @@ bool BatchFileText(std::string_view line, std::string& text) {
                       nullptr, &defaulted);
   return !defaulted;
 }
+
+// cmd runs the listing itself and ends with it.
+IoError StartBatchFileAndWait(std::string_view path, std::chrono::milliseconds longest) {
+  HANDLE process = nullptr;
+  const IoError err = LaunchBatchFile(path, &process);
+  if (err != IoError::None) return err;
+  WaitForSingleObject(process, static_cast<DWORD>(std::max<long long>(longest.count(), 0)));
+  CloseHandle(process);
+  return IoError::None;
+}
+
+void SetBatchInterpreter(std::string_view program) { BatchInterpreter() = program; }
 
 void UseParentConsole() {
   // A handle the parent passed on (a redirection to a file or a pipe) is a real file; without

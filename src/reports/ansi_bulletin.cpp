@@ -32,12 +32,12 @@ std::string AnsiSafe(std::string_view text) {
   return safe;
 }
 
-int AverageMinutes(const DayTotals& totals) {
-  if (totals.calls == 0) return 0;
-  const int minutes = totals.minutes;
-  const int calls = totals.calls;
+int64_t AverageMinutes(const DayTotals& totals) {
+  const int64_t minutes = totals.minutes;
+  const int64_t calls = totals.calls;
+  if (calls == 0) return 0;
   // Rounded down, also for the negative sums only a damaged file could give.
-  int average = minutes / calls;
+  int64_t average = minutes / calls;
   if (minutes % calls != 0 && (minutes < 0) != (calls < 0)) --average;
   return average;
 }
@@ -58,8 +58,9 @@ std::string AnsiHead(std::string_view bbs_name, std::string_view today_key) {
   return head;
 }
 
-std::string AnsiRow(const CallerRecord& record, int average) {
-  const std::string minutes = std::to_string(record.minutes == 0 ? average : record.minutes);
+std::string AnsiRow(const CallerRecord& record, int64_t average) {
+  const std::string minutes =
+      std::to_string(record.minutes == 0 ? average : int64_t{record.minutes});
   std::string row = "@0F@   " + CallerLead(record, ' ', AnsiSafe);
   // The colour code stands between the blanks of the column and the number.
   row += std::string(minutes.size() < 3 ? 3 - minutes.size() : 0, ' ') + "@07@" + minutes;

@@ -18,12 +18,12 @@ std::string AnsiSafe(std::string_view text);
 
 // The minutes shown for a record without minutes: the day's minutes over its sessions, rounded
 // down; 0 on a day without a counted session.
-int AverageMinutes(const DayTotals& totals);
+int64_t AverageMinutes(const DayTotals& totals);
 
 // The lines before the caller rows: the screen clear, the title box, the header and underline.
 std::string AnsiHead(std::string_view bbs_name, std::string_view today_key);
 // One caller row; a record with 0 minutes shows `average` instead.
-std::string AnsiRow(const CallerRecord& record, int average);
+std::string AnsiRow(const CallerRecord& record, int64_t average);
 // The underline, the totals row, an empty line and the pause.
 std::string AnsiTail(const DayTotals& totals);
 

@@ -48,7 +48,7 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
 }
 
 Failure WriteAnsiBulletin(Program& program, std::string_view records) {
-  const int average = AverageMinutes(program.totals);
+  const int64_t average = AverageMinutes(program.totals);
   return WriteBulletin(
       program.settings.ansi_bulletin_path, AnsiHead(program.settings.bbs_name, program.today_key),
       records, [average](const CallerRecord& record) { return AnsiRow(record, average); },

@@ -1,32 +1,19 @@
 #include "reports/caller_list.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/text.h"
 
 namespace nv {
 
-namespace {
+std::string Pad3(int64_t n) { return PadLeft(std::to_string(n), 3); }
 
-// A day's sum is a 16-bit count. A damaged or forged tally file could push it past the range;
-// it then stays at the limit, so a day with sessions never turns into a day without (the end of
-// a run deletes the tally files by the sign of these sums).
-void AddSaturated(int16_t& sum, int16_t value) {
-  const int total = std::clamp(sum + value, -32768, 32767);
-  sum = static_cast<int16_t>(total);
-}
-
-}  // namespace
-
-std::string Pad3(int n) { return PadLeft(std::to_string(n), 3); }
-
-std::string TotalTimeText(int minutes) {
+std::string TotalTimeText(int64_t minutes) {
   // Hours rounded down, so the rest is always 0 to 59; only a negative sum, which a log with odd
   // times before midnight can give, makes the difference.
-  int hours = minutes / 60;
+  int64_t hours = minutes / 60;
   if (minutes % 60 != 0 && minutes < 0) --hours;
-  const int rest = minutes - 60 * hours;
+  const int64_t rest = minutes - 60 * hours;
   return std::to_string(hours) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
@@ -54,7 +41,7 @@ std::string TotalsLine(const DayTotals& totals) {
   std::string line = "TOTAL STATISTICS FOR TODAY";
   if (time.size() < 33) line.append(33 - time.size(), ' ');
   line += time;
-  for (const int16_t n :
+  for (const int64_t n :
        {totals.calls, totals.doors, totals.messages, totals.downloads, totals.uploads}) {
     line += Pad3(n);
   }
@@ -69,12 +56,12 @@ DayTotals SumCallers(std::string_view records) {
   DayTotals t;
   ForEachRecordOf(records, kCallerRecordLength, [&t](std::string_view bytes) {
     const CallerRecord r = DecodeCaller(bytes);
-    AddSaturated(t.minutes, r.minutes);
-    AddSaturated(t.calls, r.calls);
-    AddSaturated(t.doors, r.doors);
-    AddSaturated(t.messages, r.messages);
-    AddSaturated(t.downloads, r.downloads);
-    AddSaturated(t.uploads, r.uploads);
+    t.minutes += r.minutes;
+    t.calls += r.calls;
+    t.doors += r.doors;
+    t.messages += r.messages;
+    t.downloads += r.downloads;
+    t.uploads += r.uploads;
   });
   return t;
 }

@@ -3,6 +3,7 @@
 // TotalTimeText.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,11 @@ namespace nv {
 inline constexpr char kCallerHeader[] =
     "TIME  CALLER NAME              CALLING FROM             MIN TC TG TM TD TU";
 
-// The decimal text of n, with blanks before it up to three characters.
-std::string Pad3(int n);
-// Minutes as hours without a leading zero, ":" and two-digit minutes (75 gives 1:15).
-std::string TotalTimeText(int minutes);
+// The decimal text of n, with blanks before it up to three characters; a longer text as it is.
+std::string Pad3(int64_t n);
+// Minutes as hours without a leading zero, ":" and two-digit minutes (75 gives 1:15), however
+// many hours.
+std::string TotalTimeText(int64_t minutes);
 
 // The line of one caller record; with the mark, "*" in column 6 for a client user.
 std::string CallerLine(const CallerRecord& record, bool with_mark);

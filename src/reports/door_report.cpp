@@ -1,13 +1,12 @@
 #include "reports/door_report.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/text.h"
 
 namespace nv {
 
-int DoorShare(int times_played, int total) {
+int DoorShare(int times_played, int64_t total) {
   if (total == 0) return 0;  // only a damaged file has doors played 0 times in all
   // Each step held as a single, so the rounding is that of the report's first version.
   const float quotient = static_cast<float>(times_played) / static_cast<float>(total);
@@ -15,7 +14,7 @@ int DoorShare(int times_played, int total) {
   return static_cast<int>(std::floor(percent));
 }
 
-std::string DoorLine(const DoorRecord& record, int total) {
+std::string DoorLine(const DoorRecord& record, int64_t total) {
   std::string line = PadRight(Trim(record.door_name), 52);
   line += PadLeft(std::to_string(record.times_played), 4);
   line += PadLeft(std::to_string(DoorShare(record.times_played, total)) + "%", 18);
@@ -24,18 +23,16 @@ std::string DoorLine(const DoorRecord& record, int total) {
 
 host::IoError BuildDoorReport(Program& program,
                               const std::function<void(const std::string&)>& each) {
-  // Summed wide, then held in the 16-bit TG sum at its limit should a damaged file pass it.
-  int total = 0;
-  program.totals.doors = 0;
+  int64_t& total = program.totals.doors;
+  total = 0;
   CloseEveryFile(program);
   host::IoError err =
       ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
                     [&total](std::string_view bytes) { total += DecodeDoor(bytes).times_played; });
-  program.totals.doors = static_cast<int16_t>(std::clamp(total, -32768, 32767));
   if (err != host::IoError::None) return err;
 
   CloseEveryFile(program);
-  const int tg = program.totals.doors;
+  const int64_t tg = total;
   return ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
                        [&](std::string_view bytes) { each(DoorLine(DecodeDoor(bytes), tg)); });
 }

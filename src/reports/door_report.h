@@ -2,6 +2,7 @@
 // played and the door's share of all door runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,10 +17,10 @@ inline constexpr char kDoorHeader[] =
 
 // The share in whole percent, worked in single precision and rounded down, as the report has
 // always shown it: 53 of 100 gives 52. A total of 0 gives 0.
-int DoorShare(int times_played, int total);
+int DoorShare(int times_played, int64_t total);
 
 // The name in columns 1-52, the count ending in column 56, the share and "%" ending in column 74.
-std::string DoorLine(const DoorRecord& record, int total);
+std::string DoorLine(const DoorRecord& record, int64_t total);
 
 // Sets the TG sum of program.totals to the times played of all doors in NVGAMES.DAT, then reads
 // the file again and hands over each door's line, in record order. Every open file is closed

@@ -48,7 +48,7 @@ void AppendHtmlSafe(std::string& out, std::string_view text) {
 }
 
 // A number right-aligned in three columns, entities for the blanks.
-void AppendNbspPad3(std::string& out, int n) {
+void AppendNbspPad3(std::string& out, int64_t n) {
   const std::string text = std::to_string(n);
   AppendNbspPad(out, 3 - static_cast<int>(text.size()));
   out += text;
@@ -107,7 +107,7 @@ std::string HtmlTail(const DayTotals& totals) {
   const std::string time = TotalTimeText(totals.minutes);
   std::string row = "</FONT><TT><FONT SIZE=+0>&nbsp;TOTAL STATISTICS FOR TODAY" + NbspPad(8);
   row += NbspPad(25 - static_cast<int>(time.size())) + time;
-  for (const int16_t n :
+  for (const int64_t n :
        {totals.calls, totals.doors, totals.messages, totals.downloads, totals.uploads}) {
     AppendNbspPad3(row, n);
   }

@@ -187,7 +187,12 @@ void SaveConfiguration(Form3& f) {
   Settings typed;
   const std::array<std::string*, 7> fields = SettingFields(typed);
   for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.Text[row]->text());
-  const SetupFailure failure = WriteSetupFiles(*f.program, typed);
+  // At a first start the scan comes next and needs the log list; the wait is a few seconds at
+  // most, and the pointer says so.
+  if (f.first_start) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const SetupFailure failure = WriteSetupFiles(
+      *f.program, typed, f.first_start ? ListingStart::Waited : ListingStart::Detached);
+  if (f.first_start) QGuiApplication::restoreOverrideCursor();
   if (failure == SetupFailure::LogPath) {
     LogPathRefused(f, typed.log_path);
     return;

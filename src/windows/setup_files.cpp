@@ -46,7 +46,7 @@ LogPathProblem ListingPathProblem(std::string_view log_path) {
   return LogPathProblem::None;
 }
 
-SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
+SetupFailure WriteSetupFiles(Program& program, const Settings& typed, ListingStart start) {
   CloseEveryFile(program);
   // A configuration whose log list could never be made is not saved at all, so the SysOp mends
   // the path while it is still in the box.
@@ -69,7 +69,10 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed) {
   if (!host::BatchFileText(CheckBatchLine(log_path) + "\r\n", line) || !WriteWhole(batch, line)) {
     return SetupFailure::ListingFile;
   }
-  if (host::StartBatchFile(batch) != host::IoError::None) return SetupFailure::ListingStart;
+  const host::IoError started = start == ListingStart::Waited
+                                    ? host::StartBatchFileAndWait(batch, kListingWait)
+                                    : host::StartBatchFile(batch);
+  if (started != host::IoError::None) return SetupFailure::ListingStart;
   return SetupFailure::None;
 }
 

@@ -1,8 +1,9 @@
 // What the setup dialog's Save writes, without the dialog: NVTALLY.INI beside the program, then in
 // the log directory NVTALLY.DAT (today counts as trimmed) and CHECK.BAT, the one-line listing
-// command that makes the log list NVTALLY.ACT, started and not waited for.
+// command that makes the log list NVTALLY.ACT, started.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,17 @@ enum class SetupFailure {
   ListingStart,   // CHECK.BAT could not be started
 };
 
+// How long a first start waits for the listing before it scans the logs: long enough for a slow
+// share, short enough that a listing that hangs never keeps the SysOp from the program.
+inline constexpr std::chrono::seconds kListingWait{5};
+
+// Whether the listing is waited for: at a first start the scan reads the log list next, so
+// without the wait it could find none and show no callers; from the main window it is not.
+enum class ListingStart { Detached, Waited };
+
 // Saves the seven values as typed, sets LogPath in memory to the typed log path without outer
 // blanks (no other setting changes), places the bundled NVTALLY.HLP in the log directory when it
 // holds none, and then makes and starts the listing.
-SetupFailure WriteSetupFiles(Program& program, const Settings& typed);
+SetupFailure WriteSetupFiles(Program& program, const Settings& typed, ListingStart start);
 
 }  // namespace nv

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/text.h"
 #include "help/help_page.h"
 #include "help/read_help_file.h"
 #include "support/temp_dir.h"
@@ -71,6 +74,72 @@ TEST(HelpFile, ProblemsNameTheirLineAndTheRestIsStillRead) {
     ASSERT_FALSE(file.topics.empty()) << c.text;
     EXPECT_FALSE(file.topics[0].title.empty()) << c.text;  // an untitled topic shows its name
   }
+}
+
+// The look-ups as they were first written, one topic after another: the first topic of a name,
+// the first topic holding a keyword without regard to case, and every keyword sorted without
+// regard to case, file order kept among equals.
+const HelpTopic* ReferenceTopic(const HelpFile& file, std::string_view name) {
+  for (const HelpTopic& topic : file.topics)
+    if (topic.name == name) return &topic;
+  return nullptr;
+}
+
+const HelpTopic* ReferenceKeyword(const HelpFile& file, std::string_view keyword) {
+  for (const HelpTopic& topic : file.topics)
+    for (const std::string& own : topic.keywords)
+      if (Upper(own) == Upper(keyword)) return &topic;
+  return nullptr;
+}
+
+// A file of many topics whose names and keywords repeat, in other cases and with accented
+// letters, answers every look-up as the plain search over its topics does, and keeps the same
+// problems.
+TEST(HelpFile, LookUpsAnswerAsASearchOfEveryTopic) {
+  const char* const names[] = {"a", "b", "A", "", "caf\xE9", "CAF\xC9", "b"};
+  const char* const keywords[] = {"Setup", "SETUP", "setup ", "Caf\xE9",   "CAF\xC9",  "Zed",
+                                  "alpha", "Alpha", "beta",   "\xE9t\xE9", "\xC9T\xC9"};
+  std::string text;
+  for (int i = 0; i < 70; ++i) {
+    text += std::string("@topic ") + names[i % 7] + "\n@title T" + std::to_string(i) +
+            "\n@keywords " + keywords[i % 11] + "; " + keywords[(i * 5 + 3) % 11] + "; k" +
+            std::to_string(i % 13) + "\n";
+  }
+  const HelpFile file = ParseHelpFile(text);
+  ASSERT_EQ(file.topics.size(), 70u);
+  std::vector<std::string> asked(std::begin(names), std::end(names));
+  asked.insert(asked.end(), std::begin(keywords), std::end(keywords));
+  for (int i = 0; i < 14; ++i) asked.push_back("K" + std::to_string(i));
+  asked.push_back("missing");
+  for (const std::string& query : asked) {
+    EXPECT_EQ(FindTopic(file, query), ReferenceTopic(file, query)) << query;
+    EXPECT_EQ(FindKeyword(file, query), ReferenceKeyword(file, query)) << query;
+  }
+  // Each keyword once, with the topic that first held it.
+  std::vector<std::pair<std::string, const HelpTopic*>> expected;
+  for (const HelpTopic& topic : file.topics)
+    for (const std::string& keyword : topic.keywords) expected.emplace_back(keyword, &topic);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return Upper(a.first) < Upper(b.first); });
+  std::vector<std::pair<std::string, const HelpTopic*>> index;
+  for (const HelpKeyword& entry : KeywordIndex(file))
+    index.emplace_back(entry.keyword, entry.topic);
+  EXPECT_EQ(index, expected);
+  EXPECT_EQ(index.size(), 6u + 13u);  // "setup " is "setup" once trimmed
+
+  // A second topic of a name and a keyword already taken are still named where they stand.
+  size_t second_names = 0, taken_keywords = 0;
+  for (const HelpProblem& problem : file.problems) {
+    second_names += problem.text.starts_with("a second topic named");
+    taken_keywords += problem.text.ends_with("already leads to another topic");
+  }
+  EXPECT_EQ(second_names, 60u - 5u);  // a topic without a name is not counted as a second
+  EXPECT_EQ(taken_keywords, 3u * 70u - index.size());
+
+  // A copy looks up in its own topics.
+  const HelpFile copy = file;
+  EXPECT_EQ(FindKeyword(copy, "zed"), &copy.topics[5]);
+  EXPECT_EQ(FindTopic(copy, "b"), &copy.topics[1]);
 }
 
 TEST(HelpFile, LinksAndTheBrokenOnes) {

@@ -4,6 +4,7 @@
 
 #include "core/startup.h"
 #include "reports/batch_run.h"
+#include "reports/caller_list.h"
 #include "reports/caller_records.h"
 #include "support/program_test.h"
 #include "support/temp_dir.h"
@@ -183,6 +184,67 @@ TEST_F(BulletinTest, CallerRows) {
   ASSERT_EQ(RunBulletins(program), std::nullopt);
   EXPECT_EQ(Lines(Ansi())[10],
             "@0F@   TOTAL STATISTICS FOR TODAY" + std::string(29, ' ') + "1:35  4  0  0  0  0");
+}
+
+// A board of many nodes passes the range of one record's count in its day's sums: every totals
+// line shows the true sums, laid out as any other (a longer number pushes the rest right).
+TEST_F(BulletinTest, ABusyDaysTotalsShowTheTrueSums) {
+  const auto many = [](size_t n, const CallerRecord& record) {
+    return std::vector<CallerRecord>(n, record);
+  };
+  std::vector<CallerRecord> issue_day =
+      many(4, Caller("A", "", "10:00", {29617, 1000, 4100, 0, 5, 12}));
+  for (const CallerRecord& r : many(4, Caller("B", "", "10:00", {29616, 1000, 4100, 0, 5, 12})))
+    issue_day.push_back(r);
+  const struct {
+    const char* what;
+    std::vector<CallerRecord> records;
+    std::string time_blanks, time, sums, html_sums;  // the sums after the time text
+  } cases[] = {
+      {"the largest sum one record's count can hold",
+       {Caller("A", "", "10:00", {32767, 32767, 32767, 32767, 32767, 32767})},
+       B(27),
+       "546:07",
+       "3276732767327673276732767",
+       "3276732767327673276732767"},
+      {"one past it",
+       {Caller("A", "", "10:00", {32767, 32767, 32767, 32767, 32767, 32767}),
+        Caller("B", "", "10:00", {1, 1, 1, 1, 1, 1})},
+       B(27),
+       "546:08",
+       "3276832768327683276832768",
+       "3276832768327683276832768"},
+      {"8,000 calls and 236,932 minutes", issue_day, B(26), "3948:52", "800032800  0 40 96",
+       "800032800" + N(2) + "0" + N(1) + "40" + N(1) + "96"},
+      {"the fullest tally file a day can have",
+       many(32767, Caller("A", "", "10:00", {32767, 32767, 0, 0, 0, -1})), B(22), "17894604:49",
+       "1073676289  0  0  0-32767", "1073676289" + N(2) + "0" + N(2) + "0" + N(2) + "0" + "-32767"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Callers(c.records);
+    ASSERT_EQ(ComputeDayTotals(program), host::IoError::None);
+    const std::string totals_line = "TOTAL STATISTICS FOR TODAY" + c.time_blanks + c.time + c.sums;
+    EXPECT_EQ(TotalsLine(program.totals), totals_line);
+
+    ASSERT_EQ(RunBulletins(program), std::nullopt);
+    const std::vector<std::string> ansi = Lines(Ansi());
+    const std::vector<std::string> html = Lines(Html());
+    ASSERT_EQ(ansi.size(), 11 + c.records.size());
+    ASSERT_EQ(html.size(), 10 + c.records.size());
+    EXPECT_EQ(ansi[ansi.size() - 3], "@0F@   " + totals_line);
+    EXPECT_EQ(html[html.size() - 3], "</FONT><TT><FONT SIZE=+0>&nbsp;TOTAL STATISTICS FOR TODAY" +
+                                         N(8) + N(25 - static_cast<int>(c.time.size())) + c.time +
+                                         c.html_sums);
+    // The sums are above 0, so the end of the run deletes the caller tally.
+    EXPECT_FALSE(FileExists(dir.File(kCallerFileName)));
+  }
+  // A record without minutes shows the day's average, worked from the true sums.
+  std::vector<CallerRecord> with_idle = issue_day;
+  with_idle.push_back(Caller("IDLE", "", "23:00", {0, 0}));
+  Callers(with_idle);
+  ASSERT_EQ(RunBulletins(program), std::nullopt);
+  EXPECT_EQ(Lines(Ansi())[15], "@0F@   23:00 IDLE" + B(46) + B(1) + "@07@29  0  0  0  0  0");
 }
 
 TEST_F(BulletinTest, TitleBlanksCountTheTrimmedNameAndDate) {

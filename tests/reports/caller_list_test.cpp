@@ -14,14 +14,22 @@ using nvtest::Caller;
 
 TEST(CallerList, Pad3AndTotalTimeText) {
   const struct {
-    int n;
+    int64_t n;
     const char* pad3;
     const char* time;
   } cases[] = {
-      {0, "  0", "0:00"},      {5, "  5", "0:05"},         {59, " 59", "0:59"},
-      {60, " 60", "1:00"},     {75, " 75", "1:15"},        {600, "600", "10:00"},
-      {1000, "1000", "16:40"}, {32767, "32767", "546:07"}, {-5, " -5", "-1:55"},
+      {0, "  0", "0:00"},
+      {5, "  5", "0:05"},
+      {59, " 59", "0:59"},
+      {60, " 60", "1:00"},
+      {75, " 75", "1:15"},
+      {600, "600", "10:00"},
+      {1000, "1000", "16:40"},
+      {32767, "32767", "546:07"},
+      {-5, " -5", "-1:55"},
       {-4594, "-4594", "-77:26"},
+      {236932, "236932", "3948:52"},
+      {5000000000, "5000000000", "83333333:20"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Pad3(c.n), c.pad3) << c.n;
@@ -62,7 +70,7 @@ TEST(CallerList, TotalsAndNoCallersLines) {
   EXPECT_EQ(NoCallersLine("12/1/05"), "THERE WERE NO CALLERS FOUND FOR 12/1/05");
 }
 
-TEST(CallerList, DayTotalsSumEveryRecordAndStayIn16Bits) {
+TEST(CallerList, DayTotalsSumEveryRecordPastTheRangeOfOne) {
   nvtest::TempDir dir;
   nvtest::ScriptedMessages messages;
   Program program;
@@ -78,13 +86,13 @@ TEST(CallerList, DayTotalsSumEveryRecordAndStayIn16Bits) {
                     nvtest::CallerFile({Caller("A", "", "", {30000, 1, 2, 3, 4, -5}),
                                         Caller("B", "", "", {30000, 2, 3, 4, 5, -32768})}));
   ASSERT_EQ(ComputeDayTotals(program), host::IoError::None);
-  // A sum that would pass the 16-bit range stays at its limit, never wraps to the other sign.
-  EXPECT_EQ(program.totals.minutes, 32767);
+  // Each record's counts are 16-bit; their sums are not, and neither wrap nor stop at a limit.
+  EXPECT_EQ(program.totals.minutes, 60000);
   EXPECT_EQ(program.totals.calls, 3);
   EXPECT_EQ(program.totals.doors, 5);
   EXPECT_EQ(program.totals.messages, 7);
   EXPECT_EQ(program.totals.downloads, 9);
-  EXPECT_EQ(program.totals.uploads, -32768);
+  EXPECT_EQ(program.totals.uploads, -32773);
 
   // A caller file that cannot be opened is an error, with the sums started afresh.
   std::filesystem::remove(dir.File(kCallerFileName));

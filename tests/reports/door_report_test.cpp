@@ -48,6 +48,36 @@ TEST(DoorReport, LinesKeepTheirColumns) {
             "X" + std::string(51, ' ') + "12345" + std::string(14, ' ') + "100%");
 }
 
+// A busy day's doors pass the range of one door's count together: the TG sum and every share
+// come from the true total. A five-digit count pushes its share one column right.
+TEST(DoorReport, ABusyDaysTotalPassesTheRangeOfOneCount) {
+  nvtest::TempDir dir;
+  Program program;
+  nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
+  const std::string b14(14, ' '), b15(15, ' ');
+  const struct {
+    std::vector<int16_t> times;
+    int64_t total;
+    std::vector<std::string> tails;  // each line from column 53 on
+  } cases[] = {
+      {{32767}, 32767, {"32767" + b14 + "100%"}},
+      {{32767, 1}, 32768, {"32767" + b15 + "99%", "   1" + b15 + " 0%"}},
+      {{20000, 20000}, 40000, {"20000" + b15 + "50%", "20000" + b15 + "50%"}},
+      {{30000, 30000, 30000}, 90000, std::vector<std::string>(3, "30000" + b15 + "33%")},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (const int16_t times : c.times) bytes += EncodeDoor(Door("GAME", times));
+    nvtest::WriteFile(dir.File(kDoorFileName), bytes);
+    std::vector<std::string> tails;
+    ASSERT_EQ(
+        BuildDoorReport(program, [&](const std::string& l) { tails.push_back(l.substr(52)); }),
+        host::IoError::None);
+    EXPECT_EQ(program.totals.doors, c.total);
+    EXPECT_EQ(tails, c.tails) << c.total;
+  }
+}
+
 TEST(DoorReport, TotalGoesIntoTheTgSumAndLinesFollowRecordOrder) {
   nvtest::TempDir dir;
   Program program;

@@ -15,11 +15,16 @@
 
 #include "core/failure_text.h"
 #include "core/startup.h"
+#include "platform/command_interpreter.h"
 #include "support/fake_help_viewer.h"
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
+#include "windows/setup_files.h"
 #include "windows/show_help_topic.h"
 #include "windows/window_start_up.h"
-#include "support/window_fixture.h"
+#ifndef _WIN32
+#include "support/batch_interpreter_posix.h"
+#endif
 
 namespace nv {
 namespace {
@@ -336,14 +341,73 @@ TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
   EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
   EXPECT_EQ(driver.next, 2u);
   EXPECT_EQ(Ini(), Crlf({"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"}));
-  EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
-  // Saved today: no trim. The listing runs on its own, so the scan may have come before it and
-  // then says so.
-  ASSERT_LE(messages.shown.size(), 1u);
-  for (const auto& shown : messages.shown)
-    EXPECT_NE(shown.text.find("the log list"), std::string::npos);
+  // The scan came after the listing, and the day was saved as trimmed.
+  EXPECT_EQ(ReadFile(logs + "/NVTALLY.ACT"), kListing);
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
 }
+
+#ifndef _WIN32
+// A listing slowed down as on a busy share: a first start waits for it and lists today's
+// callers; a listing that never ends is waited for a few seconds only. From the main window the
+// listing is never waited for.
+struct SlowListing : SetupDialog {
+  std::string interpreter;
+  std::string real =
+      host::NativePath(host::JoinPath(host::ExecutableDirectory(), host::kCommandInterpreterName));
+  void SetUp() override {
+    SetupDialog::SetUp();
+    interpreter = dir.File("slow-cmd");
+    WriteFile(logs + "/ACTIVITY.1", Crlf({std::string(40, '-'), "10:00 ANN [1] - X on 3/20/97",
+                                          "10:30 Signed off", std::string(40, '-'), ""}));
+  }
+  double FirstStart() {
+    ModalDriver driver({[&](QDialog& d) {
+      Type(d, {"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "NONE"});
+      Press(d, "&Save Configuration And Exit");
+    }});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
+    EXPECT_EQ(driver.next, 1u);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+TEST_F(SlowListing, AFirstStartWaitsForTheListingAndShowsTodaysCallers) {
+  const nvtest::BatchInterpreter slow(interpreter, "sleep 1; exec \"" + real + "\" \"$1\"");
+  EXPECT_GE(FirstStart(), 1.0);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"10:00 ANN" + std::string(22, ' ') + "SOMEWHERE, USA" +
+                                      std::string(11, ' ') + " 30  1  0  0  0  0"}));
+}
+
+TEST_F(SlowListing, AListingThatHangsIsWaitedForAFewSecondsOnly) {
+  const std::string pid_file = dir.File("pid");
+  const nvtest::BatchInterpreter hanging(interpreter, nvtest::HangingCommand(pid_file));
+  const double waited = FirstStart();
+  EXPECT_GE(waited, std::chrono::duration<double>(kListingWait).count());
+  EXPECT_LT(waited, std::chrono::duration<double>(kListingWait).count() + 5);
+  EXPECT_TRUE(nvtest::EndHangingCommand(pid_file));
+  // Start-up went on as it always has without a log list: it says so and lists nobody.
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("the log list"), std::string::npos);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
+}
+
+TEST_F(SlowListing, EditConfigurationStartsTheListingAndGoesOn) {
+  const nvtest::BatchInterpreter slow(interpreter, "sleep 1; exec \"" + real + "\" \"$1\"");
+  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  f->window->show();
+  Type(*f->window, {"My BBS", "", "", logs, "", "", ""});
+  const auto start = std::chrono::steady_clock::now();
+  f->Command3D1->click();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_FALSE(f->window->isVisible());
+  EXPECT_FALSE(FileExists(logs + "/NVTALLY.ACT"));
+  EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
+}
+#endif
 
 // A configuration without a log path would put the program's files in the root of the disk:
 // the dialog comes instead, with the settings that are there.
