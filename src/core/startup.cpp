@@ -31,7 +31,9 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
   }
 
   // A rewrite of a log that a killed run left half done is finished before anything reads it.
-  FinishRewrites(program.settings.log_path);
+  for (const std::string& note : FinishRewrites(program.settings.log_path)) {
+    if (program.messages) program.messages->Show(note, kMainTitle, Icon::Exclamation, Buttons::Ok);
+  }
 
   if (TrimmerTest(program.argument_text) && steps.trim_logs) steps.trim_logs(program);
   if (steps.centre_main_window) steps.centre_main_window();

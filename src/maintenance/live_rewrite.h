@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace nv {
+#include "core/work_files.h"  // kEditJournalName: the journal names its file, so any can be saved
 
-// The journal of a save, in LogPath. It names the file it belongs to, so any file can be saved.
-inline constexpr char kEditJournalName[] = "NVEDIT.JNL";
+namespace nv {
 
 struct LiveRewrite {
   std::string path;     // the file, as the program names it
@@ -29,6 +28,7 @@ enum class LiveRewriteResult {
   Changed,     // conditional, and the file no longer begins with `expected`: nothing written
   Locked,      // another process held the file's lock past the wait: nothing written
   Failed,      // nothing written: the file is whole as it was
+  NoRoom,      // the disk lacks the room for the journal: nothing written
   Unfinished,  // failed midway: the journal stays, and the next start completes the save
 };
 
