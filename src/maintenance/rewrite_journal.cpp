@@ -9,6 +9,7 @@ namespace nv {
 namespace {
 
 constexpr size_t kReserve = 64 << 10;
+constexpr size_t kWriteBatch = 4 << 20;
 
 // Whether `path` still names the open file: a journal removed between its opening and its
 // locking is no longer anybody's.
@@ -51,25 +52,25 @@ host::IoError WriteJournal(host::File& file, const RewritePlan& plan, Journal& j
   opening.input_start = plan.input_start;
   opening.output_start = plan.output_start;
   opening.prefix_size = plan.prefix.size();
-  std::string record = OpeningRecord(opening);
-  if (auto err = host::Write(file, record.data(), record.size()); err != host::IoError::None) {
-    return err;
-  }
-  uint64_t at = record.size();
+  // Records go out a few at a time: few calls, and little held beside the plan.
+  std::string pending = OpeningRecord(opening);
+  uint64_t at = pending.size();
   const std::string_view prefix = plan.prefix;
   for (size_t done = 0; done < prefix.size();) {
     const std::string_view piece = prefix.substr(done, kPrefixRecord);
-    record = Record(piece);
-    if (auto err = host::Write(file, record.data(), record.size()); err != host::IoError::None) {
-      return err;
-    }
+    pending += Record(piece);
     journal.prefix.push_back({at + kRecordHead, piece.size()});
-    at += record.size();
+    at += kRecordHead + piece.size();
     done += piece.size();
+    if (pending.size() >= kWriteBatch) {
+      if (auto err = host::Write(file, pending.data(), pending.size()); err != host::IoError::None)
+        return err;
+      pending.clear();
+    }
   }
   journal.at = at;
-  const std::string reserve(kReserve, '\0');
-  if (auto err = host::Write(file, reserve.data(), reserve.size()); err != host::IoError::None) {
+  pending.resize(pending.size() + kReserve);
+  if (auto err = host::Write(file, pending.data(), pending.size()); err != host::IoError::None) {
     return err;
   }
   return host::Flush(file);
