@@ -70,12 +70,7 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
     nvtest::WriteFile(log, old_content);
     const bool killed = SaveKilledAt(call, log, typed, program);
     const std::string appended = "10:30 appended after kill " + std::to_string(call) + "\r\n";
-    {
-      host::File file;
-      ASSERT_EQ(host::Open(log, host::OpenMode::Append, file), host::IoError::None);
-      ASSERT_EQ(host::LockWholeWaiting(file), host::IoError::None);
-      ASSERT_EQ(host::Write(file, appended.data(), appended.size()), host::IoError::None);
-    }
+    nvtest::AppendAsTheBbs(log, appended);
     FinishRewrites(dir.path);
     const std::string got = nvtest::ReadFile(log);
     ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
@@ -87,13 +82,6 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
   }
   EXPECT_GT(finished, 1);
   EXPECT_GT(untouched, 0);
-}
-
-void AppendAsTheBbs(const std::string& log, const std::string& line) {
-  host::File file;
-  ASSERT_EQ(host::Open(log, host::OpenMode::Append, file), host::IoError::None);
-  ASSERT_EQ(host::LockWholeWaiting(file), host::IoError::None);
-  ASSERT_EQ(host::Write(file, line.data(), line.size()), host::IoError::None);
 }
 
 // A save whose new text is larger than any one record of its journal: 1 MB typed near the
@@ -121,7 +109,7 @@ TEST_F(SaveCrash, ALargeSaveKilledAtAnyWriteIsFinishedOrUndone) {
     nvtest::WriteFile(log, old_content);
     const bool killed = SaveKilledAt(write, log, typed, program, KillAtWrite);
     const std::string appended = "10:30 appended after kill " + std::to_string(write) + "\r\n";
-    AppendAsTheBbs(log, appended);
+    nvtest::AppendAsTheBbs(log, appended);
     FinishRewrites(dir.path);
     const std::string got = nvtest::ReadFile(log);
     // (compared whole: a listing of the differences of 17 MB would not fit)

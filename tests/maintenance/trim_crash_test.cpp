@@ -50,13 +50,7 @@ bool RunKilledAt(long call, const std::function<void()>& job) {
   return WIFSIGNALED(status);
 }
 
-// A line appended as a BBS node does: open, lock (waiting), append, close.
-void AppendAsTheBbs(const std::string& path, const std::string& line) {
-  host::File log;
-  ASSERT_EQ(host::Open(path, host::OpenMode::Append, log), host::IoError::None);
-  ASSERT_EQ(host::LockWholeWaiting(log), host::IoError::None);
-  ASSERT_EQ(host::Write(log, line.data(), line.size()), host::IoError::None);
-}
+using nvtest::AppendAsTheBbs;
 
 std::string Lines(const std::string& first, int count, const char* end) {
   std::string lines = first;
