@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Times the log trimmer on a 1 GB activity log against the same job done by the shell (cp of the
 # log, sync of the copy, mv of the copy over the log), and prints the ratios, for two logs: one that keeps 7/8
-# of itself (a SysOp who trims daily drops about one day of TrimDays + 1; aim: at most 1.2) and
-# one that keeps 1/8 (aim: at most 0.5).
+# of itself (a SysOp who trims daily drops about one day of TrimDays + 1; aim: at most 0.88, the
+# 0.80 measured before plus a tenth for noise) and one that keeps 1/8 (aim: at most 0.47).
 #
 # Usage: bench/trim_bench.sh [BUILD_DIR] [ROUNDS]
 # BUILD_DIR holds a built nvtally_core (default: build-trim-bench, configured and built when
 # missing).
 # The logs live in BUILD_DIR/trim-bench and are deleted at the end (kept with TRIM_BENCH_KEEP=1);
 # TRIM_BENCH_MB sets their size (default 1024). Rounds alternate the trim and the shell's job;
-# the best of each counts, as other work on the machine only ever makes a round slower.
+# the best of each counts, as other work on the machine only ever makes a round slower. The
+# trim's peak memory (resident, from /usr/bin/time -v) is printed too; aim: under 64 MB.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -65,24 +66,26 @@ for keep in 7 1; do
   make_log "$work/ORIGINAL" "$keep"
   printf 'ACTIVITY.1\r\n' >"$work/NVTALLY.ACT"
   printf '03:00 3/13/97 server started\r\n' >"$work/WILDCAT.LOG"
-  best_trim="" best_same_job=""
+  best_trim="" best_same_job="" peak_kb=0
   for ((i = 1; i <= rounds; i++)); do
     cp "$work/ORIGINAL" "$work/ACTIVITY.1"
     printf '3/19/97\r\n' >"$work/NVTALLY.DAT"
     sync
-    t0=$(now); "$driver" "$work" 1997 3 20 7 2>/dev/null; t1=$(now)
+    t0=$(now); /usr/bin/time -v -o "$work/time.txt" "$driver" "$work" 1997 3 20 7 2>/dev/null; t1=$(now)
+    kb=$(awk -F: '/Maximum resident set size/ { print $2 + 0 }' "$work/time.txt")
+    peak_kb=$((kb > peak_kb ? kb : peak_kb))
     [[ "$(tr -d '\r\n' <"$work/NVTALLY.DAT")" == "3/20/97" ]] || { echo "the trim did not run" >&2; exit 1; }
     cp "$work/ORIGINAL" "$work/ACTIVITY.1"
     sync
     # The job as the shell does it: the copy, on the disk, renamed over the log.
     t2=$(now); cp "$work/ACTIVITY.1" "$work/COPY.1"; sync "$work/COPY.1"; mv "$work/COPY.1" "$work/ACTIVITY.1"; t3=$(now)
     trim=$(seconds "$t0" "$t1") same_job=$(seconds "$t2" "$t3")
-    echo "keep $keep/8, round $i: trim ${trim}s, cp + sync + mv ${same_job}s"
+    echo "keep $keep/8, round $i: trim ${trim}s (peak $((kb / 1024)) MB), cp + sync + mv ${same_job}s"
     best_trim=$(least "$trim" "$best_trim")
     best_same_job=$(least "$same_job" "$best_same_job")
   done
-  aim=$([[ $keep == 7 ]] && echo 1.2 || echo 0.5)
-  awk -v t="$best_trim" -v s="$best_same_job" -v k="$keep" -v aim="$aim" 'BEGIN {
-    printf "keep %d/8: best trim %.3fs, cp + sync + mv %.3fs, ratio %.2f (aim: at most %s)\n", k, t, s, t / s, aim
+  aim=$([[ $keep == 7 ]] && echo 0.88 || echo 0.47)
+  awk -v t="$best_trim" -v s="$best_same_job" -v k="$keep" -v aim="$aim" -v kb="$peak_kb" 'BEGIN {
+    printf "keep %d/8: best trim %.3fs, cp + sync + mv %.3fs, ratio %.2f (aim: at most %s); trim peak %.1f MB (aim: under 64)\n", k, t, s, t / s, aim, kb / 1024
   }'
 done

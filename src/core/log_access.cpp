@@ -16,9 +16,12 @@ using Clock = std::chrono::steady_clock;
 // to take it.
 constexpr std::chrono::milliseconds kLetGoFor{20};
 
+// A journal, or its draft: a rewrite holds the log's lock while it writes the draft, and the log
+// may change as soon as the draft has become the journal.
 bool AJournalLiesIn(const std::string& log_path) {
   return std::any_of(std::begin(kJournalNames), std::end(kJournalNames), [&](const char* name) {
-    return host::Exists(host::JoinPath(log_path, name));
+    const std::string journal = host::JoinPath(log_path, name);
+    return host::Exists(journal) || host::Exists(JournalDraftPath(journal));
   });
 }
 

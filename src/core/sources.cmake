@@ -2,6 +2,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/console_messages.cpp
   src/core/failure_text.cpp
   src/core/journal_hold.cpp
+  src/core/journal_opening.cpp
   src/core/line_kinds.cpp
   src/core/line_reader.cpp
   src/core/log_access.cpp

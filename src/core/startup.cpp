@@ -35,7 +35,13 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
   }
 
   // A rewrite of a log that a killed run left half done is finished before anything reads it.
-  if (steps.finish_rewrites) steps.finish_rewrites(program);
+  if (steps.finish_rewrites) {
+    for (const std::string& note : steps.finish_rewrites(program)) {
+      if (program.messages) {
+        program.messages->Show(note, kMainTitle, Icon::Exclamation, Buttons::Ok);
+      }
+    }
+  }
 
   if (TrimmerTest(program.argument_text) && steps.trim_logs) steps.trim_logs(program);
   if (steps.centre_main_window) steps.centre_main_window();

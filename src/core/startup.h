@@ -29,8 +29,9 @@ struct StartUpSteps {
   // would put the program's files in the root of the disk. True: look at the file again.
   std::function<bool(Program&, host::IoError error)> bad_configuration;
   // Finishes the in-place rewrites of logs that a killed run left half done, before anything
-  // reads a log. Every start hands it in: the rewrites are the maintenance layer's.
-  std::function<void(Program&)> finish_rewrites;
+  // reads a log, and returns what the SysOp is to be told of. Every start hands it in: the
+  // rewrites are the maintenance layer's.
+  std::function<std::vector<std::string>(Program&)> finish_rewrites;
   // Batch mode, before any log is read: whether the bulletins may go where the settings put
   // them. False ends the run with kExitNoConfiguration.
   std::function<bool(Program&)> bulletin_paths_usable;

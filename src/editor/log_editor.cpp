@@ -13,6 +13,9 @@ constexpr char kOpenFailed[] = "Error Trying To Open File, Please Retry.";
 constexpr char kSaveQuestion[] = "Save And Overwrite Existing File?";
 constexpr char kSavedAs[] = "File Saved As ";
 constexpr char kSaveFailed[] = "Error Trying To Close File, Please Retry.";
+constexpr char kNoRoom[] =
+    "Not Enough Disk Space For The Save's Journal In The Log Directory, So Nothing Was "
+    "Written. Please Free Some Space And Retry.";
 
 // The text box's text is the SysOp's typing, never to be lost on a failure: it counts as
 // unsaved again, so Save offers it once more.
@@ -111,6 +114,10 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
   for (;;) {
     const LiveRewriteResult written = RewriteLive(save);
     if (written == LiveRewriteResult::Saved) break;
+    if (written == LiveRewriteResult::NoRoom) {
+      messages.Show(kNoRoom, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+      return Unsaved(state, SaveOutcome::Failed);
+    }
     if (written != LiveRewriteResult::Changed) return SaveFailed(state, messages);
     // Asked about what the file holds now: on Yes that is replaced, and whatever the BBS
     // appends while the question is open is kept after the text.

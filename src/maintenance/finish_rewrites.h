@@ -3,11 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nv {
 
 // Finishes every rewrite whose journal lies in `log_path`. A log whose lock another process
-// holds past the wait keeps its journal for the next start.
-void FinishRewrites(const std::string& log_path);
+// holds past the wait keeps its journal for the next start, and so does one whose journal is
+// damaged. A journal's draft that a killed run left (its log was never touched) is removed. A
+// file under a journal's name that is no journal and holds bytes is moved aside, never over
+// another file, and a line for the SysOp says where; an empty one is removed. Gives those lines.
+std::vector<std::string> FinishRewrites(const std::string& log_path);
 
 }  // namespace nv

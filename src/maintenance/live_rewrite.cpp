@@ -78,11 +78,13 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
     plan.output_start = static_cast<uint64_t>(differ.first - expected.begin());
   }
   plan.prefix = rewrite.replacement.substr(plan.output_start);
-  switch (Rewrite(file, rewrite.journal, plan).end) {
+  const RewriteResult result = Rewrite(file, rewrite.journal, plan);
+  switch (result.end) {
     case RewriteEnd::Done:
       return LiveRewriteResult::Saved;
     case RewriteEnd::Untouched:
-      return LiveRewriteResult::Failed;
+      return result.error == host::IoError::DiskFull ? LiveRewriteResult::NoRoom
+                                                     : LiveRewriteResult::Failed;
     case RewriteEnd::Unfinished:
       break;
   }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/work_files.h"  // kEditJournalName, the journal of a save, in LogPath
+#include "core/work_files.h"  // kEditJournalName: the journal names its file, so any can be saved
 
 namespace nv {
 
@@ -28,6 +28,7 @@ enum class LiveRewriteResult {
   Changed,     // conditional, and the file no longer begins with `expected`: nothing written
   Locked,      // another process held the file's lock past the wait: nothing written
   Failed,      // nothing written: the file is whole as it was
+  NoRoom,      // the disk lacks the room for the journal: nothing written
   Unfinished,  // failed midway: the journal stays, and the next start completes the save
 };
 

@@ -1,6 +1,7 @@
 #include "maintenance/rewrite_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nv {
 
@@ -90,7 +91,14 @@ struct Run {
       out.clear();
       uint64_t next_read = at.read;
       bool last = at.complete;
-      if (!at.complete) {
+      // The old bytes that `in` holds, from `at.read`, and where they end.
+      uint64_t have_to = at.read;
+      if (!at.complete && source.Leads()) {
+        // New bytes before every old one: no old byte is taken, and the carry stays in hand.
+        in = at.carry;
+        have_to = at.read + in.size();
+        if (auto err = source.Lead(options.chunk, out); err != IoError::None) return err;
+      } else if (!at.complete) {
         in = at.carry;
         const uint64_t from = at.read + at.carry.size();
         // While the reads run ahead of the writes by a fair way, a step stays within that lead
@@ -100,7 +108,7 @@ struct Run {
             lead >= options.chunk / 8 ? std::min<uint64_t>(options.chunk, lead) : options.chunk;
         const uint64_t take = std::min(step, at.input_end - from);
         if (auto err = AppendOld(file, from, from + take, in); err != IoError::None) return err;
-        next_read = at.read + in.size();
+        next_read = have_to = at.read + in.size();
         if (auto err = source.Feed(in, out); err != IoError::None) return err;
         if (next_read == at.input_end) {
           bool grew = false;
@@ -128,14 +136,23 @@ struct Run {
       }
       if (reach > recorded_safe) {
         std::string saved = in;
-        if (auto err = AppendOld(file, next_read, reach, saved); err != IoError::None) return err;
+        if (auto err = AppendOld(file, have_to, reach, saved); err != IoError::None) return err;
         saved.resize(reach - at.read);
         if (auto err = Record(state_before, saved); err != IoError::None) return err;
         at.carry = std::move(saved);
       }
       const uint64_t carry_to = std::min(write_to, at.input_end);
-      std::string next_carry =
-          carry_to > next_read ? at.carry.substr(next_read - at.read, carry_to - next_read) : "";
+      std::string next_carry;
+      if (carry_to > next_read) {
+        if (next_read - at.read < at.carry.size())
+          next_carry = at.carry.substr(next_read - at.read, carry_to - next_read);
+        // While new bytes lead, the carry may end short of what this step's writes cover; the
+        // rest still lies in the file, unwritten until the write below.
+        if (auto err = AppendOld(file, next_read + next_carry.size(), carry_to, next_carry);
+            err != IoError::None) {
+          return err;
+        }
+      }
 
       if (write_to > at.end) {
         // Grown before anything is written past the old end, so the end is known: what lies
@@ -195,16 +212,21 @@ bool AllZero(host::File& file, uint64_t from, uint64_t length) {
          std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
 
-// The position the journal's steps leave, with the end of the rewrite's part of the file made
-// sure of where a kill may have come between a record and the change of size it announced.
-bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host::File& file,
-            Position& at, std::string& state) {
-  at.written = plan.output_start;
-  at.read = plan.input_start;
-  at.input_end = at.end = plan.size;
+// The position the journal's steps leave, taken step by step as the journal is read, so that
+// only the last step's bytes and those appended are ever held.
+struct Replay {
+  Position at;
+  std::string state;
   bool extending = false, cutting = false;
   uint64_t extend_to = 0;
-  for (const RewriteStep& step : steps) {
+
+  explicit Replay(const RewritePlan& plan) {
+    at.written = plan.output_start;
+    at.read = plan.input_start;
+    at.input_end = at.end = plan.size;
+  }
+
+  void Apply(RewriteStep&& step) {
     extending = cutting = false;
     switch (step.kind) {
       case Kind::Progress:
@@ -212,15 +234,19 @@ bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host
         at.read = step.read;
         at.input_end = step.input_end;
         at.end = step.end;
-        at.carry = step.bytes;
-        state = step.state;
+        at.carry = std::move(step.bytes);
+        state = std::move(step.state);
         break;
       case Kind::Extending:
         extending = true;
         extend_to = step.end;
         break;
       case Kind::Tail:
+        // Recorded by a start from the position it had made sure of, a cut included.
         at.pending_tail += step.bytes;
+        at.written = step.written;
+        at.read = step.read;
+        at.input_end = step.input_end;
         at.end = step.end;
         break;
       case Kind::Complete:
@@ -233,18 +259,42 @@ bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host
         break;
     }
   }
-  uint64_t size = 0;
-  if (host::Size(file, size) != IoError::None) return false;
-  if (extending && extend_to > at.end && size >= extend_to &&
-      AllZero(file, at.end, std::min(kMarkLength, extend_to - at.end))) {
-    at.end = extend_to;
+
+  enum class Fit { Yes, NotItsFile, Unsound };
+  // Makes sure of the end of the rewrite's part of the file where a kill may have come between
+  // a record and the change of size it announced. A file shorter than the rewrite left it is
+  // another file under the same name (a new file can get a removed one's identity back).
+  Fit Settle(host::File& file) {
+    uint64_t size = 0;
+    if (host::Size(file, size) != IoError::None) return Fit::Unsound;
+    if (extending && extend_to > at.end && size >= extend_to &&
+        AllZero(file, at.end, std::min(kMarkLength, extend_to - at.end))) {
+      at.end = extend_to;
+    }
+    if (cutting && at.end > at.written &&
+        !(size >= at.end &&
+          AllZero(file, at.written, std::min(kMarkLength, at.end - at.written)))) {
+      // Cut already: the new content ends the rewrite's part, and no old byte is wanted.
+      at.end = at.read = at.input_end = at.written;
+    }
+    if (size < at.end) return Fit::NotItsFile;
+    return at.read <= at.input_end && at.input_end <= at.end &&
+                   at.read + at.carry.size() <= at.input_end
+               ? Fit::Yes
+               : Fit::Unsound;
   }
-  if (cutting && at.end > at.written &&
-      !(size >= at.end && AllZero(file, at.written, std::min(kMarkLength, at.end - at.written)))) {
-    at.end = at.written;
-  }
-  return size >= at.end && at.read <= at.input_end && at.input_end <= at.end &&
-         at.read + at.carry.size() <= at.input_end;
+};
+
+// A journal that is to stay: the file it concerns may be half-written.
+IoError Keep(Journal& journal) {
+  host::Close(journal.file);
+  return IoError::Other;
+}
+
+IoError Drop(Journal& journal, const std::string& journal_path) {
+  const IoError err = host::Remove(journal_path);
+  host::Close(journal.file);
+  return err;
 }
 
 }  // namespace
@@ -252,16 +302,11 @@ bool Resume(const RewritePlan& plan, const std::vector<RewriteStep>& steps, host
 RewriteResult Rewrite(host::File& file, const std::string& journal_path, const RewritePlan& plan,
                       const RewriteOptions& options) {
   Journal journal;
+  // Failing, it leaves nothing behind; a journal already there is not ours to remove.
   if (auto err = CreateJournal(journal_path, plan, journal); err != IoError::None) {
-    // A journal already there belongs to a rewrite not finished yet, and one whose lock was
-    // not ours is another run's: neither is ours to remove.
-    if (journal.file.IsOpen()) {
-      host::Close(journal.file);
-      host::Remove(journal_path);
-    }
     return {err, RewriteEnd::Untouched};
   }
-  const std::unique_ptr<RewriteSource> source = MakeSource(plan);
+  const std::unique_ptr<RewriteSource> source = MakeSource(plan, journal);
   Run run{file, journal, journal_path, *source, options, {}};
   run.at.written = plan.output_start;
   run.at.read = plan.input_start;
@@ -278,33 +323,55 @@ RewriteResult Rewrite(host::File& file, const std::string& journal_path, const R
 IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options) {
   Journal journal;
   if (OpenLeftJournal(journal_path, journal) != JournalFound::Left) return IoError::None;
-  const auto drop = [&] {
-    const IoError err = host::Remove(journal_path);
-    host::Close(journal.file);
-    return err;
-  };
-  RewritePlan plan;
-  std::vector<RewriteStep> steps;
-  if (!ReadJournal(journal, plan, steps)) return drop();
+  // Which file it concerns, from its opening record alone: the rest is read under that file's
+  // lock, as the rewrite went on under it.
+  JournalOpening opening;
+  switch (ReadOpening(journal.file, opening)) {
+    case OpeningRead::NoJournal: {
+      uint64_t size = 1;
+      if (host::Size(journal.file, size) == IoError::None && size == 0) {
+        return Drop(journal, journal_path);
+      }
+      host::Close(journal.file);
+      return IoError::FileAlreadyOpen;  // bytes of somebody's: start-up sets them aside
+    }
+    case OpeningRead::Damaged:
+      return Keep(journal);
+    case OpeningRead::Read:
+      break;
+  }
 
   host::File file;
   std::string identity;
-  if (auto err = host::Open(plan.target, host::OpenMode::Update, file); err != IoError::None) {
+  if (auto err = host::Open(opening.target, host::OpenMode::Update, file); err != IoError::None) {
     // A journal whose file is gone is nobody's; one whose file cannot be opened now waits.
-    return err == IoError::FileNotFound || err == IoError::PathNotFound ? drop() : err;
+    return err == IoError::FileNotFound || err == IoError::PathNotFound
+               ? Drop(journal, journal_path)
+               : err;
   }
   if (auto err = host::Identity(file, identity); err != IoError::None) return err;
-  if (identity != plan.identity) return drop();
+  if (identity != opening.identity) return Drop(journal, journal_path);
   if (auto err = host::LockWholeWaiting(file); err != IoError::None) return err;
-  // Read again under the file's lock, as the rewrite went on under it.
-  if (!ReadJournal(journal, plan, steps)) return drop();
 
-  Position at;
-  std::string state;
-  const std::unique_ptr<RewriteSource> source = MakeSource(plan);
-  if (!Resume(plan, steps, file, at, state) || (!state.empty() && !source->RestoreState(state))) {
-    return drop();
+  RewritePlan plan;
+  std::optional<Replay> replay;
+  const JournalRead read = ReadJournal(journal, plan, [&](RewriteStep&& step) {
+    if (!replay) replay.emplace(plan);
+    replay->Apply(std::move(step));
+  });
+  if (read != JournalRead::Whole || plan.identity != identity) return Keep(journal);
+  if (!replay) replay.emplace(plan);
+  const std::unique_ptr<RewriteSource> source = MakeSource(plan, journal);
+  switch (replay->Settle(file)) {
+    case Replay::Fit::NotItsFile:
+      return Drop(journal, journal_path);
+    case Replay::Fit::Unsound:
+      return Keep(journal);
+    case Replay::Fit::Yes:
+      break;
   }
+  if (!replay->state.empty() && !source->RestoreState(replay->state)) return Keep(journal);
+  Position at = std::move(replay->at);
   uint64_t size = 0;
   if (auto err = host::Size(file, size); err != IoError::None) return err;
   if (size > at.end) {

@@ -31,13 +31,20 @@ struct RewriteSource {
   // What the bytes fed so far leave in hand, for the journal.
   virtual std::string SaveState() const = 0;
   virtual bool RestoreState(std::string_view state) = 0;
+  // New bytes that come before every old one, handed out `most` at a time while Leads(): a
+  // plan's new bytes can be as large as the file, so they are never held whole.
+  virtual bool Leads() const { return false; }
+  virtual host::IoError Lead(size_t /*most*/, std::string& /*out*/) { return host::IoError::None; }
 };
 
-// The source a plan asks for.
-std::unique_ptr<RewriteSource> MakeSource(const RewritePlan& plan);
+// The source a plan asks for; the plan's new bytes are read back from its journal.
+std::unique_ptr<RewriteSource> MakeSource(const RewritePlan& plan, Journal& journal);
 
 struct RewriteOptions {
-  size_t chunk = 32 << 20;  // old bytes taken in one step
+  // Old bytes taken in one step. A step holds a few times this much, so the trim of a log of any
+  // size stays well within 64 MB, and the steps are still long enough that the disk, not the
+  // calls, sets the pace.
+  size_t chunk = 8 << 20;
   // Runs once the old bytes are used up, before the file is looked at again for bytes that a
   // writer who takes no lock appended meanwhile; tests append there.
   std::function<void()> before_last_look;
@@ -63,7 +70,11 @@ RewriteResult Rewrite(host::File& file, const std::string& journal_path, const R
 // The file's lock is taken first, waiting as for any lock, and the journal read again under it,
 // so a rewrite that another run is still doing is left alone. The file becomes its new content
 // plus whatever was appended after the rewrite's part of it, once, in order. A journal that
-// does not belong to its file is removed without being applied.
+// does not belong to its file (its file gone, or another file under its name) is removed
+// without being applied, and so is an empty file under a journal's name. A journal whose rest
+// cannot be read or whose rewrite cannot go on is kept, and its file left as it is: the file may
+// be half-written, and only the SysOp can say what it should be. So is a file there that is no
+// journal, which start-up sets aside.
 host::IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options = {});
 
 }  // namespace nv

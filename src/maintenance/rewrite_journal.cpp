@@ -1,87 +1,15 @@
 #include "maintenance/rewrite_journal.h"
 
-#include <array>
+#include <algorithm>
+
+#include "core/work_files.h"
 
 namespace nv {
 
 namespace {
 
-constexpr std::string_view kMagic = "NVTALLY REWRITE JOURNAL 1\r\n";
 constexpr size_t kReserve = 64 << 10;
-constexpr uint32_t kMaxPlan = 16 << 20;  // the editor's text is the largest part of a plan
-
-uint32_t Crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char b : bytes) crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
-void PutNumber(std::string& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
-}
-
-void PutBytes(std::string& out, std::string_view bytes) {
-  PutNumber(out, bytes.size(), 8);
-  out += bytes;
-}
-
-// Reads the payload from the front; any read past its end makes it bad.
-struct Reader {
-  std::string_view rest;
-  bool bad = false;
-
-  uint64_t Number(int bytes) {
-    if (rest.size() < static_cast<size_t>(bytes)) {
-      bad = true;
-      return 0;
-    }
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-      value |= uint64_t{static_cast<unsigned char>(rest[i])} << (8 * i);
-    rest.remove_prefix(bytes);
-    return value;
-  }
-  std::string Bytes() {
-    const uint64_t n = Number(8);
-    if (bad || n > rest.size()) {
-      bad = true;
-      return {};
-    }
-    std::string bytes(rest.substr(0, n));
-    rest.remove_prefix(n);
-    return bytes;
-  }
-};
-
-std::string Record(std::string_view payload) {
-  std::string record;
-  PutNumber(record, payload.size(), 4);
-  PutNumber(record, Crc32(payload), 4);
-  record += payload;
-  return record;
-}
-
-// The payload of the record at `at`, or false when none is whole there.
-bool ReadRecord(std::string_view journal, uint64_t& at, std::string_view& payload) {
-  if (journal.size() < 8 || at > journal.size() - 8) return false;
-  Reader head{journal.substr(at, 8)};
-  const uint64_t length = head.Number(4);
-  const uint32_t crc = static_cast<uint32_t>(head.Number(4));
-  if (length == 0 || length > journal.size() - at - 8) return false;
-  payload = journal.substr(at + 8, length);
-  if (Crc32(payload) != crc) return false;
-  at += 8 + length;
-  return true;
-}
+constexpr size_t kWriteBatch = 4 << 20;
 
 // Whether `path` still names the open file: a journal removed between its opening and its
 // locking is no longer anybody's.
@@ -93,32 +21,112 @@ bool StillNamed(host::File& file, const std::string& path) {
          host::Identity(again, id_again) == host::IoError::None && id == id_again;
 }
 
+// The draft, created and locked. One that a killed run left (nobody holds its lock) is taken
+// away first; one that another run is writing now is not ours to touch.
+host::IoError OpenDraft(const std::string& draft, host::File& file) {
+  for (int attempt = 0;; ++attempt) {
+    const host::IoError err = host::Open(draft, host::OpenMode::CreateNew, file);
+    if (err == host::IoError::None) break;
+    host::File left;
+    if (attempt > 0 || host::Open(draft, host::OpenMode::Update, left) != host::IoError::None ||
+        host::LockWhole(left) != host::IoError::None) {
+      return err;
+    }
+    host::Close(left);
+    if (auto removed = host::Remove(draft); removed != host::IoError::None) return removed;
+  }
+  if (host::LockWhole(file) != host::IoError::None || !StillNamed(file, draft)) {
+    host::Close(file);
+    return host::IoError::PermissionDenied;
+  }
+  return host::IoError::None;
+}
+
+// The journal's records in the order they go to the disk, with where the prefix's lie.
+host::IoError WriteJournal(host::File& file, const RewritePlan& plan, Journal& journal) {
+  JournalOpening opening;
+  opening.kind = static_cast<uint8_t>(plan.kind);
+  opening.target = plan.target;
+  opening.identity = plan.identity;
+  opening.size = plan.size;
+  opening.input_start = plan.input_start;
+  opening.output_start = plan.output_start;
+  opening.prefix_size = plan.prefix.size();
+  // Records go out a few at a time: few calls, and little held beside the plan.
+  std::string pending = OpeningRecord(opening);
+  uint64_t at = pending.size();
+  const std::string_view prefix = plan.prefix;
+  for (size_t done = 0; done < prefix.size();) {
+    const std::string_view piece = prefix.substr(done, kPrefixRecord);
+    pending += Record(piece);
+    journal.prefix.push_back({at + kRecordHead, piece.size()});
+    at += kRecordHead + piece.size();
+    done += piece.size();
+    if (pending.size() >= kWriteBatch) {
+      if (auto err = host::Write(file, pending.data(), pending.size()); err != host::IoError::None)
+        return err;
+      pending.clear();
+    }
+  }
+  journal.at = at;
+  pending.resize(pending.size() + kReserve);
+  if (auto err = host::Write(file, pending.data(), pending.size()); err != host::IoError::None) {
+    return err;
+  }
+  return host::Flush(file);
+}
+
+// The payload of the record at `at`, of at most `most` bytes, or false when none is whole there.
+bool ReadRecordAt(host::File& file, uint64_t size, uint64_t& at, uint64_t most,
+                  std::string& payload) {
+  if (size < kRecordHead || at > size - kRecordHead) return false;
+  char head[kRecordHead];
+  size_t got = 0;
+  if (host::ReadAt(file, at, head, sizeof head, got) != host::IoError::None || got != sizeof head) {
+    return false;
+  }
+  PayloadReader framing{std::string_view(head, sizeof head)};
+  const uint64_t length = framing.Number(4);
+  const auto crc = static_cast<uint32_t>(framing.Number(4));
+  if (length == 0 || length > most || length > size - at - kRecordHead) return false;
+  payload.resize(length);
+  if (host::ReadAt(file, at + kRecordHead, payload.data(), length, got) != host::IoError::None ||
+      got != length || Crc32(payload) != crc) {
+    return false;
+  }
+  at += kRecordHead + length;
+  return true;
+}
+
+bool ParseStep(std::string_view payload, RewriteStep& step) {
+  PayloadReader r{payload};
+  const uint64_t kind = r.Number(1);
+  step.written = r.Number(8);
+  step.read = r.Number(8);
+  step.input_end = r.Number(8);
+  step.end = r.Number(8);
+  step.state = r.Bytes();
+  step.bytes = r.Bytes();
+  if (r.bad || kind < 1 || kind > 4) return false;
+  step.kind = static_cast<RewriteStep::Kind>(kind);
+  return true;
+}
+
 }  // namespace
 
 host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Journal& journal) {
-  if (auto err = host::Open(path, host::OpenMode::CreateNew, journal.file);
-      err != host::IoError::None) {
-    return err;
-  }
-  // A start that found the new file before its lock was taken may have removed it already.
-  if (host::LockWhole(journal.file) != host::IoError::None || !StillNamed(journal.file, path)) {
+  journal.prefix.clear();
+  // A journal there is a rewrite not finished yet: no draft is written in vain.
+  if (host::Exists(path)) return host::IoError::FileAlreadyOpen;
+  const std::string draft = JournalDraftPath(path);
+  if (auto err = OpenDraft(draft, journal.file); err != host::IoError::None) return err;
+  host::IoError err = WriteJournal(journal.file, plan, journal);
+  if (err == host::IoError::None) err = host::MoveNoReplace(draft, path);
+  if (err != host::IoError::None) {
+    // The file was never touched: the draft goes, and a full disk gets its room back.
+    host::Remove(draft);
     host::Close(journal.file);
-    return host::IoError::PermissionDenied;
   }
-  std::string payload(kMagic);
-  payload += static_cast<char>(plan.kind);
-  PutBytes(payload, plan.target);
-  PutBytes(payload, plan.identity);
-  PutNumber(payload, plan.size, 8);
-  PutNumber(payload, plan.input_start, 8);
-  PutNumber(payload, plan.output_start, 8);
-  PutBytes(payload, plan.prefix);
-  std::string bytes = Record(payload);
-  journal.at = bytes.size();
-  bytes.resize(bytes.size() + kReserve);
-  host::IoError err = host::Write(journal.file, bytes.data(), bytes.size());
-  if (err == host::IoError::None) err = host::Flush(journal.file);
-  if (err == host::IoError::None) host::FlushDirectoryOf(path);
   return err;
 }
 
@@ -154,60 +162,50 @@ host::IoError AppendStep(Journal& journal, const RewriteStep& step) {
   return host::Flush(journal.file);
 }
 
-bool ReadJournal(Journal& journal, RewritePlan& plan, std::vector<RewriteStep>& steps) {
-  steps.clear();
+JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
+                        const std::function<void(RewriteStep&&)>& step) {
+  JournalOpening opening;
+  switch (ReadOpening(journal.file, opening)) {
+    case OpeningRead::NoJournal:
+      return JournalRead::NoJournal;
+    case OpeningRead::Damaged:
+      return JournalRead::DamagedOpening;
+    case OpeningRead::Read:
+      break;
+  }
+  plan.kind = static_cast<RewriteKind>(opening.kind);
+  plan.target = opening.target;
+  plan.identity = opening.identity;
+  plan.size = opening.size;
+  plan.input_start = opening.input_start;
+  plan.output_start = opening.output_start;
+  plan.prefix.clear();
+  journal.prefix.clear();
   uint64_t size = 0;
-  if (host::Size(journal.file, size) != host::IoError::None) return false;
-  std::string bytes(size, '\0');
-  size_t got = 0;
-  if (host::ReadAt(journal.file, 0, bytes.data(), bytes.size(), got) != host::IoError::None ||
-      got != size) {
-    return false;
-  }
-  uint64_t at = 0;
-  std::string_view payload;
-  if (!ReadRecord(bytes, at, payload) || payload.size() > kMaxPlan ||
-      payload.substr(0, kMagic.size()) != kMagic) {
-    return false;
-  }
-  Reader plan_reader{payload.substr(kMagic.size())};
-  const uint64_t kind = plan_reader.Number(1);
-  plan.target = plan_reader.Bytes();
-  plan.identity = plan_reader.Bytes();
-  plan.size = plan_reader.Number(8);
-  plan.input_start = plan_reader.Number(8);
-  plan.output_start = plan_reader.Number(8);
-  plan.prefix = plan_reader.Bytes();
-  if (plan_reader.bad || kind < 1 || kind > 3 || plan.input_start > plan.size ||
-      plan.output_start > plan.size) {
-    return false;
-  }
-  plan.kind = static_cast<RewriteKind>(kind);
+  if (host::Size(journal.file, size) != host::IoError::None) return JournalRead::DamagedRest;
 
-  for (;;) {
-    const uint64_t record_at = at;
-    if (!ReadRecord(bytes, at, payload)) {
-      at = record_at;
+  uint64_t at = opening.end;
+  std::string payload;
+  if (opening.first_format) {
+    if (opening.prefix_size > 0) journal.prefix.push_back({opening.prefix_at, opening.prefix_size});
+  } else {
+    for (uint64_t found = 0; found < opening.prefix_size; found += payload.size()) {
+      if (!ReadRecordAt(journal.file, size, at, kPrefixRecord, payload) ||
+          payload.size() > opening.prefix_size - found) {
+        return JournalRead::DamagedRest;
+      }
+      journal.prefix.push_back({at - payload.size(), payload.size()});
+    }
+  }
+  for (RewriteStep next; ReadRecordAt(journal.file, size, at, size, payload);) {
+    if (!ParseStep(payload, next)) {
+      at -= kRecordHead + payload.size();
       break;
     }
-    Reader r{payload};
-    RewriteStep step;
-    const uint64_t step_kind = r.Number(1);
-    step.written = r.Number(8);
-    step.read = r.Number(8);
-    step.input_end = r.Number(8);
-    step.end = r.Number(8);
-    step.state = r.Bytes();
-    step.bytes = r.Bytes();
-    if (r.bad || step_kind < 1 || step_kind > 4) {
-      at = record_at;
-      break;
-    }
-    step.kind = static_cast<RewriteStep::Kind>(step_kind);
-    steps.push_back(std::move(step));
+    step(std::move(next));
   }
   journal.at = at;
-  return true;
+  return JournalRead::Whole;
 }
 
 }  // namespace nv

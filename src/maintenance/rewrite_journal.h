@@ -2,18 +2,21 @@
 // has come, on the disk before the file is touched, so that a run killed at any point can be
 // finished by the next one.
 //
-// Layout: a record holding the plan, then a reserve of zero bytes that later records are
-// written into, so a disk that fills up during the rewrite seldom keeps the journal from
-// recording its progress. Each record is
-//   u32 length of the payload, u32 CRC-32 of the payload, payload
-// with every number little-endian. A record that is cut short or damaged ends the journal: it
-// was being written when the run was killed, and what came before it holds.
+// Layout (core/journal_opening.h has the records and the opening one): the opening record, the
+// plan's new bytes in records of bounded size, then a reserve of zero bytes that the steps'
+// records are written into, so a disk that fills up during the rewrite seldom keeps the
+// journal from recording its progress. A step record that is cut short or damaged ends the
+// journal: it was being written when the run was killed, and what came before it holds. The
+// journal is written whole under a name of its own and only then given its name, so one that
+// has its name and is damaged before its steps was damaged after it was made.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/journal_opening.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -33,7 +36,7 @@ struct RewritePlan {
   uint64_t size = 0;     // the file's size then
   uint64_t input_start = 0;
   uint64_t output_start = 0;
-  std::string prefix;
+  std::string prefix;  // given to CreateJournal; a journal read back holds it in its pieces
 };
 
 // One step of the rewrite.
@@ -56,11 +59,14 @@ struct RewriteStep {
 
 struct Journal {
   host::File file;
-  uint64_t at = 0;  // where the next record goes
+  uint64_t at = 0;                   // where the next record goes
+  std::vector<JournalPiece> prefix;  // where the plan's new bytes lie in the file, in order
 };
 
-// Creates the journal anew (failing when one is there) with the plan, on the disk. The journal
-// stays locked while it is open, which tells every other run that its rewrite is going on.
+// Creates the journal anew with the plan, on the disk, failing when one is there. It is written
+// whole beside its place and moved there, so it is whole under its name from the start; a disk
+// without room for it fails with DiskFull before anything else changed. The journal stays
+// locked while it is open, which tells every other run that its rewrite is going on.
 host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Journal& journal);
 
 enum class JournalFound {
@@ -71,8 +77,16 @@ enum class JournalFound {
 JournalFound OpenLeftJournal(const std::string& path, Journal& journal);
 // Appends a step, on the disk when it returns.
 host::IoError AppendStep(Journal& journal, const RewriteStep& step);
-// Reads a journal and leaves `journal.at` after its last whole record. False when the file is
-// no journal or its plan is damaged.
-bool ReadJournal(Journal& journal, RewritePlan& plan, std::vector<RewriteStep>& steps);
+
+enum class JournalRead {
+  NoJournal,       // the file is no journal at all
+  DamagedOpening,  // it begins as a journal, but which file it concerns cannot be read
+  DamagedRest,     // the plan was read, but its new bytes cannot be
+  Whole,
+};
+// Reads a journal record by record, handing each step to `step` in order, and leaves
+// `journal.at` after its last whole record and `journal.prefix` where the new bytes lie.
+JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
+                        const std::function<void(RewriteStep&&)>& step);
 
 }  // namespace nv

@@ -120,6 +120,12 @@ using FaultSeam = IoError (*)(FileCall call);
 void SetFaultSeam(FaultSeam seam);
 IoError AskFaultSeam(FileCall call);
 
+// Gives the file at `from` the name `to` in one step, failing (FileAlreadyOpen) when `to` is
+// there already, which is never replaced; the change of name is on the disk when it returns. A
+// file written whole under a name of its own and moved so is whole from the moment `to` can be
+// seen. The fault seam is asked as for Replace.
+IoError MoveNoReplace(std::string_view from, std::string_view to);
+
 // --- end of in-place rewrites ---
 
 bool Exists(std::string_view path);

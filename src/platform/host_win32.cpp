@@ -402,6 +402,16 @@ IoError Identity(File& file, std::string& id) {
 // handle on a directory to flush.
 void FlushDirectoryOf(std::string_view) {}
 
+IoError MoveNoReplace(std::string_view from, std::string_view to) {
+  if (auto err = AskFaultSeam(FileCall::Replace); err != IoError::None) return err;
+  if (!MoveFileExA(ApiPath(from).c_str(), ApiPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD err = GetLastError();
+    return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ? IoError::FileAlreadyOpen
+                                                                   : FromWin32(err);
+  }
+  return IoError::None;
+}
+
 // --- end of in-place rewrites ---
 
 std::string ExecutableDirectory() {

@@ -128,7 +128,7 @@ int RunBatch(Program& program) {
     }
     return false;
   };
-  steps.finish_rewrites = [](Program& p) { FinishRewrites(p.settings.log_path); };
+  steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };
   steps.bulletin_paths_usable = [](Program& p) {
     const std::optional<BulletinClash> clash = FindBulletinClash(p.settings, p.program_dir);
     if (!clash) return true;

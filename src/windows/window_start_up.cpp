@@ -32,7 +32,9 @@ std::optional<int> RunWindowStartUp(Form1& form) {
   steps.bad_configuration = [](Program& program, host::IoError) {
     return ShowSetupDialogAtStart(program);
   };
-  steps.finish_rewrites = [](Program& program) { FinishRewrites(program.settings.log_path); };
+  steps.finish_rewrites = [](Program& program) {
+    return FinishRewrites(program.settings.log_path);
+  };
   steps.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
   steps.centre_main_window = centre;
   steps.fill_main_window = [&form](Program&) {

@@ -21,13 +21,18 @@ host::IoError KillAtCall(host::FileCall) {
   if (--g_calls_left == 0) raise(SIGKILL);
   return host::IoError::None;
 }
+// Counts only the writes, as a failing disk shows them.
+host::IoError KillAtWrite(host::FileCall call) {
+  if (call == host::FileCall::Write && --g_calls_left == 0) raise(SIGKILL);
+  return host::IoError::None;
+}
 
 using SaveCrash = nvtest::ProgramTest;
 
 // Loads `log` as it is and saves `typed` over it in a child that kills itself at its `call`th
 // call that changes a file (never when `call` is 0). True when the child was killed.
-bool SaveKilledAt(long call, const std::string& log, const std::string& typed,
-                  nv::Program& program) {
+bool SaveKilledAt(long call, const std::string& log, const std::string& typed, nv::Program& program,
+                  host::FaultSeam seam = KillAtCall) {
   EditorState state;
   state.EditorFile = log;
   if (LoadLogFile(state, log, program) != LoadOutcome::Loaded) return false;
@@ -35,7 +40,7 @@ bool SaveKilledAt(long call, const std::string& log, const std::string& typed,
   const pid_t child = fork();
   if (child == 0) {
     g_calls_left = call;
-    host::SetFaultSeam(KillAtCall);
+    host::SetFaultSeam(seam);
     _exit(SaveLogFile(state, log, typed, program) == SaveOutcome::Saved ? 0 : 1);
   }
   int status = 0;
@@ -65,12 +70,7 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
     nvtest::WriteFile(log, old_content);
     const bool killed = SaveKilledAt(call, log, typed, program);
     const std::string appended = "10:30 appended after kill " + std::to_string(call) + "\r\n";
-    {
-      host::File file;
-      ASSERT_EQ(host::Open(log, host::OpenMode::Append, file), host::IoError::None);
-      ASSERT_EQ(host::LockWholeWaiting(file), host::IoError::None);
-      ASSERT_EQ(host::Write(file, appended.data(), appended.size()), host::IoError::None);
-    }
+    nvtest::AppendAsTheBbs(log, appended);
     FinishRewrites(dir.path);
     const std::string got = nvtest::ReadFile(log);
     ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
@@ -82,6 +82,71 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
   }
   EXPECT_GT(finished, 1);
   EXPECT_GT(untouched, 0);
+}
+
+// A save whose new text is larger than any one record of its journal: 1 MB typed near the
+// start of a 17 MB log, killed at one write after another, the first ones while the journal is
+// still being made.
+TEST_F(SaveCrash, ALargeSaveKilledAtAnyWriteIsFinishedOrUndone) {
+  StartOn({1997, 3, 20});
+  const std::string log = dir.File("ACTIVITY.1");
+  // The text box holds each line break as one LF.
+  std::string old_content, typed;
+  for (int i = 0; old_content.size() < (17u << 20); ++i) {
+    const std::string line = "10:00 CALLER " + std::to_string(i) + " [3] - TOWN on 3/20/97";
+    old_content += line + "\r\n";
+    typed += line + "\n";
+    if (i == 100) typed += std::string(1 << 20, 'i') + "\n";
+  }
+  typed.pop_back();
+  nvtest::WriteFile(log, old_content);
+  ASSERT_FALSE(SaveKilledAt(0, log, typed, program));
+  const std::string new_content = nvtest::ReadFile(log);
+  ASSERT_GT(new_content.size(), old_content.size() + (1 << 20) - 10);
+
+  int finished = 0, untouched = 0;
+  for (const long write : {3, 12, 19, 24, 27, 30, 33, 36, 40}) {
+    nvtest::WriteFile(log, old_content);
+    const bool killed = SaveKilledAt(write, log, typed, program, KillAtWrite);
+    const std::string appended = "10:30 appended after kill " + std::to_string(write) + "\r\n";
+    nvtest::AppendAsTheBbs(log, appended);
+    FinishRewrites(dir.path);
+    const std::string got = nvtest::ReadFile(log);
+    // (compared whole: a listing of the differences of 17 MB would not fit)
+    ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
+        << "killed at write " << write << ": " << got.size() << " bytes";
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditJournalName))) << write;
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditDraftName))) << write;
+    finished += killed && got == new_content + appended;
+    untouched += got == old_content + appended;
+  }
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(untouched, 0);
+}
+
+host::IoError DiskFull(host::FileCall call) {
+  return call == host::FileCall::Write ? host::IoError::DiskFull : host::IoError::None;
+}
+
+TEST_F(SaveCrash, ADiskWithoutRoomForTheJournalRefusesTheSaveBeforeTheLogIsTouched) {
+  StartOn({1997, 3, 20});
+  const std::string log = dir.File("ACTIVITY.1");
+  nvtest::WriteFile(log, "10:00 a\r\n");
+  EditorState state;
+  state.EditorFile = log;
+  ASSERT_EQ(LoadLogFile(state, log, program), LoadOutcome::Loaded);
+  state.EditorDirty = true;
+  host::SetFaultSeam(DiskFull);
+  EXPECT_EQ(SaveLogFile(state, log, "10:00 b\n", program), SaveOutcome::Failed);
+  host::SetFaultSeam(nullptr);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_NE(messages.shown.back().text.find("Not Enough Disk Space For The Save's Journal"),
+            std::string::npos)
+      << messages.shown.back().text;
+  EXPECT_TRUE(state.EditorDirty);
+  EXPECT_EQ(nvtest::ReadFile(log), "10:00 a\r\n");
+  EXPECT_FALSE(nvtest::FileExists(dir.File(kEditJournalName)));
+  EXPECT_FALSE(nvtest::FileExists(dir.File(kEditDraftName)));
 }
 
 }  // namespace

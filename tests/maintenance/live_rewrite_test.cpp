@@ -116,10 +116,11 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   EXPECT_EQ(ReadFile(path), "another file by the same name\r\n");
   EXPECT_FALSE(FileExists(journal));
 
-  // what an earlier version of the program left: the trimmed copy of a log
+  // what an earlier version of the program left: the trimmed copy of a log, kept aside
   WriteFile(dir.File("ACTIVITY.TMP"), "3/13/97 kept\r\n");
   FinishRewrites(dir.path);
   EXPECT_FALSE(FileExists(dir.File("ACTIVITY.TMP")));
+  EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "3/13/97 kept\r\n");
   EXPECT_EQ(ReadFile(path), "another file by the same name\r\n");
 }
 

@@ -2,6 +2,7 @@ list(APPEND NVTALLY_CORE_TESTS
   maintenance/kept_lines_test.cpp
   maintenance/live_rewrite_test.cpp
   maintenance/log_trim_test.cpp
+  maintenance/rewrite_journal_test.cpp
   maintenance/trim_crash_test.cpp
   maintenance/trim_live_log_test.cpp
   maintenance/trim_logs_test.cpp

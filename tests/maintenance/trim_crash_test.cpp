@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/log_trim.h"
 #include "maintenance/rewrite_engine.h"
@@ -49,13 +50,7 @@ bool RunKilledAt(long call, const std::function<void()>& job) {
   return WIFSIGNALED(status);
 }
 
-// A line appended as a BBS node does: open, lock (waiting), append, close.
-void AppendAsTheBbs(const std::string& path, const std::string& line) {
-  host::File log;
-  ASSERT_EQ(host::Open(path, host::OpenMode::Append, log), host::IoError::None);
-  ASSERT_EQ(host::LockWholeWaiting(log), host::IoError::None);
-  ASSERT_EQ(host::Write(log, line.data(), line.size()), host::IoError::None);
-}
+using nvtest::AppendAsTheBbs;
 
 std::string Lines(const std::string& first, int count, const char* end) {
   std::string lines = first;
@@ -69,9 +64,16 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
   const std::string journal = dir.File("ACTIVITY.TMP");
   RewriteOptions small;
   small.chunk = 4096;
+  // Steps far below the journal's records and the new bytes, so plans larger than every buffer
+  // of the engine stay quick to kill at each call.
+  RewriteOptions tiny_steps;
+  tiny_steps.chunk = 256 << 10;
+  RewriteOptions few_steps;
+  few_steps.chunk = 8 << 20;
   // The new bytes `prefix` after the file's first `output_start` bytes, in place of its bytes up
   // to `input_start`.
-  const auto splice = [&](uint64_t input_start, uint64_t output_start, std::string prefix) {
+  const auto splice = [&](uint64_t input_start, uint64_t output_start, std::string prefix,
+                          const RewriteOptions& options) {
     return [&, input_start, output_start, prefix] {
       host::File file;
       host::Open(log, host::OpenMode::Update, file);
@@ -79,9 +81,10 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       RewritePlan plan{RewriteKind::Splice, log, "", 0, input_start, output_start, prefix};
       host::Identity(file, plan.identity);
       host::Size(file, plan.size);
-      Rewrite(file, journal, plan, small);
+      Rewrite(file, journal, plan, options);
     };
   };
+  const std::string big_log = Lines("", 60000, "\r\n");  // about 2 MB
   const struct {
     const char* what;
     std::string old_content;
@@ -97,10 +100,20 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
        [&] {
          TrimLog({log, journal, "3/13/97"}, small);
        }},
-      {"splice growing the file", Lines("", 1000, "\r\n"), splice(100, 0, std::string(20000, 'n'))},
+      {"splice growing the file", Lines("", 1000, "\r\n"),
+       splice(100, 0, std::string(20000, 'n'), small)},
       // The editor's save of a change near the end: the start is the file's own already.
       {"splice after a kept start", Lines("", 1000, "\r\n"),
-       splice(20000, 19990, std::string(50, 'e'))},
+       splice(20000, 19990, std::string(50, 'e'), small)},
+      {"splice of a few bytes", Lines("", 1000, "\r\n"), splice(30, 27, "abc", small)},
+      // New bytes beyond a journal record and many steps, growing and shrinking the file.
+      {"splice of more than every buffer, growing", big_log,
+       splice(big_log.size() - 10, 100, std::string(big_log.size() + (1 << 20), 'g'), tiny_steps)},
+      // The editor's save that failed before: 20 MB of new text.
+      {"splice of 20 MB", big_log,
+       splice(big_log.size() - 10, 100, std::string(20 << 20, 't'), few_steps)},
+      {"splice of more than every buffer, shrinking", big_log,
+       splice(big_log.size(), 10, std::string(big_log.size() * 3 / 4, 's'), tiny_steps)},
   };
   for (const auto& c : cases) {
     WriteFile(log, c.old_content);
@@ -124,6 +137,7 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       }
       FinishRewrites(dir.path);
       const std::string got = ReadFile(log);
+      // (compared whole: a listing of the differences of megabytes would not fit)
       ASSERT_TRUE(got == new_content + appended || got == c.old_content + appended)
           << c.what << ", killed at call " << call << ": " << got.size() << " bytes, not "
           << (new_content + appended).size() << " or " << (c.old_content + appended).size()
@@ -133,6 +147,7 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
                      .first -
                  got.begin();
       ASSERT_FALSE(nvtest::FileExists(journal)) << c.what << " " << call;
+      ASSERT_FALSE(nvtest::FileExists(JournalDraftPath(journal))) << c.what << " " << call;
       finished += got == new_content + appended;
       untouched += got == c.old_content + appended;
       if (!killed) break;
@@ -223,7 +238,7 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
     program.argument_text = "OUTPUT";
     StartUpSteps steps;
-    steps.finish_rewrites = [](Program& p) { FinishRewrites(p.settings.log_path); };
+    steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };
     RunStartUp(program, steps);
   };
 

@@ -128,7 +128,8 @@ TEST_F(BatchRun, NoFalseNewsFromLogsThatCouldNotBeRead) {
   EXPECT_FALSE(FileExists(dir.File("NVTALLY.HTM")));
 
   // A pipe, a link to a device and a missing log are named and passed over, without a hang;
-  // the trimmer's copy of a log is no log at all. The bulletins show what was read.
+  // the trimmer's copy of a log is no log at all (an older version's is set aside at the start,
+  // and said so). The bulletins show what was read.
   Logs(1);
   ASSERT_EQ(Run(), kExitOk);
   const std::string from_the_log = ReadFile(ansi);
@@ -139,9 +140,13 @@ TEST_F(BatchRun, NoFalseNewsFromLogsThatCouldNotBeRead) {
             Crlf({"ACTIVITY.P", "ACTIVITY.Z", "ACTIVITY.1", "ACTIVITY.TMP", "ACTIVITY.9"}));
   EXPECT_EQ(Run(), kExitSomeLogsUnread);
   EXPECT_EQ(Err(),
-            "nvtally: cannot read the log \"" + logs + "/ACTIVITY.P\": not a regular file\n" +
-                "nvtally: cannot read the log \"" + logs + "/ACTIVITY.Z\": not a regular file\n" +
-                "nvtally: cannot read the log \"" + logs + "/ACTIVITY.9\": file not found\n");
+            "nvtally: Nodevisitortally For Wildcat Net Server: \"" + logs +
+                "/ACTIVITY.TMP\" was no journal of this program's but held bytes, perhaps a log's "
+                "only trimmed copy from an older version; it is kept as \"" +
+                logs + "/NVTRIM01.OLD\".\n" + "nvtally: cannot read the log \"" + logs +
+                "/ACTIVITY.P\": not a regular file\n" + "nvtally: cannot read the log \"" + logs +
+                "/ACTIVITY.Z\": not a regular file\n" + "nvtally: cannot read the log \"" + logs +
+                "/ACTIVITY.9\": file not found\n");
   EXPECT_EQ(ReadFile(ansi), from_the_log) << "one call, not two";
 }
 

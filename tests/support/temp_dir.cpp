@@ -44,6 +44,13 @@ std::string ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
+void AppendAsTheBbs(const std::string& path, const std::string& line) {
+  host::File log;
+  ASSERT_EQ(host::Open(path, host::OpenMode::Append, log), host::IoError::None);
+  ASSERT_EQ(host::LockWholeWaiting(log), host::IoError::None);
+  ASSERT_EQ(host::Write(log, line.data(), line.size()), host::IoError::None);
+}
+
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -22,6 +22,8 @@ struct TempDir {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Appends a line as a BBS node does: open for appending, lock (waiting), write, close.
+void AppendAsTheBbs(const std::string& path, const std::string& line);
 // The lines joined, each followed by CR LF, as the BBS writes its logs.
 std::string Crlf(const std::vector<std::string>& lines);
 
