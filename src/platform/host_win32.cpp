@@ -326,6 +326,9 @@ void FlushDirectoryOf(std::string_view) {}
 
 // --- end of in-place rewrites ---
 
+// No package installs the program on Windows: NVTALLY.INI lies beside it.
+bool UserProgramDirectory(std::string&) { return false; }
+
 std::string ExecutableDirectory() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
