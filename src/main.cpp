@@ -50,17 +50,8 @@ int main(int argc, char** argv) {
   nv::Program program;
   program.argument_text = host::ArgumentText(argc, argv);
   // Asked before anything else, so that an answer touches no file and opens no window.
-  const nv::InfoRequest info = nv::AskedForInfo(program.argument_text);
-  if (info != nv::InfoRequest::None) host::UseParentConsole();
-  switch (info) {
-    case nv::InfoRequest::Help:
-      std::fputs(nv::UsageText(kUsage, kExitStatuses).c_str(), stdout);
-      return nv::kExitOk;
-    case nv::InfoRequest::Version:
-      std::fputs(nv::VersionText("nvtally").c_str(), stdout);
-      return nv::kExitOk;
-    case nv::InfoRequest::None:
-      break;
+  if (nv::AnswerInfo(nv::AskedForInfo(program.argument_text), "nvtally", kUsage, kExitStatuses)) {
+    return nv::kExitOk;
   }
   program.program_dir = host::ProgramDirectory();
   program.install_dir = host::ExecutableDirectory();

@@ -1,6 +1,9 @@
 #include "core/usage.h"
 
+#include <cstdio>
+
 #include "core/text.h"
+#include "platform/host.h"
 
 namespace nv {
 
@@ -22,6 +25,16 @@ std::string UsageText(std::string_view text, std::span<const ExitStatusRow> rows
 
 std::string VersionText(std::string_view program) {
   return std::string(program) + " " + NVTALLY_VERSION + "\n";
+}
+
+bool AnswerInfo(InfoRequest asked, std::string_view program, std::string_view usage,
+                std::span<const ExitStatusRow> rows) {
+  if (asked == InfoRequest::None) return false;
+  host::UseParentConsole();
+  const std::string text =
+      asked == InfoRequest::Help ? UsageText(usage, rows) : VersionText(program);
+  std::fputs(text.c_str(), stdout);
+  return true;
 }
 
 }  // namespace nv

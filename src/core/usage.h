@@ -25,4 +25,9 @@ std::string UsageText(std::string_view text, std::span<const ExitStatusRow> rows
 // "nvtally-trim 1.0.0".
 std::string VersionText(std::string_view program);
 
+// Prints what `asked` asks for on standard output (for a program without a console of its own,
+// on the console it was started from); false for InfoRequest::None.
+bool AnswerInfo(InfoRequest asked, std::string_view program, std::string_view usage,
+                std::span<const ExitStatusRow> rows);
+
 }  // namespace nv

@@ -27,17 +27,9 @@ constexpr nv::ExitStatusRow kExitStatuses[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (nv::AskedForInfo(host::ArgumentText(argc, argv))) {
-    case nv::InfoRequest::Help:
-      host::UseParentConsole();
-      std::fputs(nv::UsageText(kUsage, kExitStatuses).c_str(), stdout);
-      return nv::kExitOk;
-    case nv::InfoRequest::Version:
-      host::UseParentConsole();
-      std::fputs(nv::VersionText("nvtally-help").c_str(), stdout);
-      return nv::kExitOk;
-    case nv::InfoRequest::None:
-      break;
+  if (nv::AnswerInfo(nv::AskedForInfo(host::ArgumentText(argc, argv)), "nvtally-help", kUsage,
+                     kExitStatuses)) {
+    return nv::kExitOk;
   }
   // Without a display the toolkit would abort the process.
   if (!host::HasDisplay()) {

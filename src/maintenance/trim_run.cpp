@@ -119,10 +119,8 @@ TrimOptions ParseTrimOptions(const std::vector<std::string>& args) {
     const InfoRequest info = AskedForInfo(arg);
     if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
-    } else if (info == InfoRequest::Help) {
-      options.help = true;
-    } else if (info == InfoRequest::Version) {
-      options.version = true;
+    } else if (info != InfoRequest::None) {
+      options.info = info;
     } else if (options.bad.empty()) {
       options.bad = arg;
     }

@@ -24,10 +24,9 @@ inline constexpr int kTrimNoLogList = 6;
 inline constexpr int kTrimLogLocked = 7;
 
 struct TrimOptions {
-  bool verbose = false;  // tell what was done on standard output
-  bool help = false;
-  bool version = false;
-  std::string bad;  // an argument that is no option, or empty
+  bool verbose = false;                  // tell what was done on standard output
+  InfoRequest info = InfoRequest::None;  // --help or --version
+  std::string bad;                       // an argument that is no option, or empty
 };
 
 TrimOptions ParseTrimOptions(const std::vector<std::string>& args);

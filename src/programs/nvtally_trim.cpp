@@ -13,12 +13,7 @@ int main(int argc, char** argv) {
                  options.bad.c_str());
     return nv::kTrimUsage;
   }
-  if (options.help) {
-    std::fputs(nv::UsageText(nv::kTrimUsageText, nv::TrimExitStatuses()).c_str(), stdout);
-    return nv::kTrimOk;
-  }
-  if (options.version) {
-    std::fputs(nv::VersionText("nvtally-trim").c_str(), stdout);
+  if (nv::AnswerInfo(options.info, "nvtally-trim", nv::kTrimUsageText, nv::TrimExitStatuses())) {
     return nv::kTrimOk;
   }
 

@@ -154,9 +154,9 @@ TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
 TEST(TrimOptions, AreReadOneByOne) {
   EXPECT_TRUE(ParseTrimOptions({"--verbose"}).verbose);
   EXPECT_TRUE(ParseTrimOptions({"-v"}).verbose);
-  EXPECT_TRUE(ParseTrimOptions({"--verbose", "--help"}).help);
-  EXPECT_TRUE(ParseTrimOptions({"/?"}).help);
-  EXPECT_TRUE(ParseTrimOptions({"--version"}).version);
+  EXPECT_EQ(ParseTrimOptions({"--verbose", "--help"}).info, InfoRequest::Help);
+  EXPECT_EQ(ParseTrimOptions({"/?"}).info, InfoRequest::Help);
+  EXPECT_EQ(ParseTrimOptions({"--version"}).info, InfoRequest::Version);
   EXPECT_EQ(ParseTrimOptions({"--verbose", "OUTPUT", "-x"}).bad, "OUTPUT");
   EXPECT_TRUE(ParseTrimOptions({}).bad.empty());
 }
