@@ -29,8 +29,9 @@ std::string BadConfigurationLine(std::string_view program, std::string_view prog
   if (error != host::IoError::None) {
     return std::string(program) + ": cannot read " + config + ": " + ReasonText(error);
   }
-  return std::string(program) + ": " + config + " has an empty log path (line 4, LogPath); " +
-         HowToSetUp();
+  return std::string(program) + ": " + config +
+         " has an empty log path (line 4, LogPath): put the BBS's log directory there, or start "
+         "nvtally without arguments on a display to set it up";
 }
 
 }  // namespace nv
