@@ -11,7 +11,10 @@ foreach(command IN LISTS path_commands)
   set(page ${CMAKE_BINARY_DIR}/man/${command}.1.gz)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND sh -c "\"$0\" <\"$1\" | gzip -9n >\"$2\"" ${NVTALLY_SCDOC} ${source} ${page}
+    # Through a file, so that a page scdoc rejects fails the build instead of shipping cut short.
+    COMMAND sh -c "\"$0\" <\"$1\" >\"$2\"" ${NVTALLY_SCDOC} ${source} ${page}.roff
+    COMMAND gzip -9nf ${page}.roff
+    COMMAND ${CMAKE_COMMAND} -E rename ${page}.roff.gz ${page}
     DEPENDS ${source} VERBATIM)
   list(APPEND man_pages ${page})
 endforeach()
