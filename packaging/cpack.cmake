@@ -1,6 +1,6 @@
-# The Debian package (scripts/release-deb): the programs in /opt/nvtally/bin with a sample
-# NVTALLY.INI beside them, on PATH through links in /usr/bin, and nvtally-instance, which makes a
-# directory of a BBS's own for its NVTALLY.INI; the menu entry and icon for the desktop. Included
+# The Debian package (scripts/release-deb): the programs in /opt/nvtally/bin, on PATH through
+# links in /usr/bin, with nvtally-instance, which makes a directory of a BBS's own for its
+# NVTALLY.INI; a manual page for each command; the menu entry and icon for the desktop. Included
 # once, from the top-level CMakeLists or through CMAKE_PROJECT_INCLUDE.
 include_guard(GLOBAL)
 
@@ -8,18 +8,25 @@ if(WIN32)
   return()  # scripts/release-windows makes the zip for Windows
 endif()
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/NVTALLY.INI.debian DESTINATION bin
-        RENAME NVTALLY.INI.sample)
+# The mark that tells the programs they were installed by the package: their directory is then
+# the system's, and each user's NVTALLY.INI lies in the user's own directory.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.package DESTINATION bin)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../README.md DESTINATION share/doc/nvtally)
-install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/nvtally-instance DESTINATION bin)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/nvtally-instance DESTINATION bin)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/nvtally)
+find_package(Qt6 COMPONENTS Widgets QUIET)
+set(path_commands nvtally nvtally-trim nvtally-trends nvtally-instance)
+if(Qt6_FOUND AND NOT NVTALLY_UI STREQUAL "OFF")
+  list(APPEND path_commands nvtally-help)
+endif()
 # Links, so the commands are on PATH while the programs stay together in their own directory.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/path-links)
-foreach(command nvtally nvtally-trends nvtally-instance)
+foreach(command IN LISTS path_commands)
   file(CREATE_LINK ${CPACK_PACKAGING_INSTALL_PREFIX}/bin/${command}
        ${CMAKE_BINARY_DIR}/path-links/${command} SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/path-links/${command} DESTINATION /usr/bin)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/man/man_pages.cmake)
 # The desktop's menu entry and the icon in its sizes, where desktops look for them: outside the
 # program's own directory.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.desktop DESTINATION /usr/share/applications)
@@ -47,7 +54,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt and C++ libraries the build linked
 # The windows cannot open without the toolkit's platform plugins, which no library links to.
-find_package(Qt6 COMPONENTS Widgets QUIET)
 if(Qt6_FOUND AND NOT NVTALLY_UI STREQUAL "OFF")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 endif()

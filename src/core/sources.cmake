@@ -1,4 +1,5 @@
 list(APPEND NVTALLY_CORE_SOURCES
+  src/core/configuration_lines.cpp
   src/core/console_messages.cpp
   src/core/failure_text.cpp
   src/core/journal_hold.cpp
@@ -15,5 +16,6 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/tally.cpp
   src/core/text.cpp
   src/core/today_key.cpp
+  src/core/usage.cpp
   src/core/work_files.cpp
 )

@@ -8,4 +8,5 @@ list(APPEND NVTALLY_LOGIC_SOURCES
   src/maintenance/rewrite_journal.cpp
   src/maintenance/rewrite_sources.cpp
   src/maintenance/trim_logs.cpp
+  src/maintenance/trim_run.cpp
 )

@@ -13,22 +13,34 @@ namespace {
 
 constexpr char kTitle[] = "NVTally Log Trimmer";
 
-// The day of the last trim as its one field, or false when it cannot be read.
-bool ReadLastTrim(const std::string& log_path, std::string& day) {
-  host::File file;
-  if (host::Open(host::JoinPath(log_path, kLastTrimFileName), host::OpenMode::Read, file) !=
-      host::IoError::None) {
-    return false;
-  }
-  LineReader reader(file);
-  return reader.ReadField(day) && reader.error() == host::IoError::None;
+TrimResult Ended(TrimOutcome outcome) {
+  TrimResult result;
+  result.outcome = outcome;
+  return result;
 }
 
-bool TrimActivityLogs(const std::string& log_path, const std::string& cutoff_key) {
+TrimResult Failed(TrimOutcome outcome, std::string file, host::IoError error) {
+  return TrimResult{outcome, std::move(file), error, {}};
+}
+
+// The day of the last trim as its one field; `error` None with false: the file holds no field.
+bool ReadLastTrim(const std::string& path, std::string& day, host::IoError& error) {
+  host::File file;
+  error = host::Open(path, host::OpenMode::Read, file);
+  if (error != host::IoError::None) return false;
+  LineReader reader(file);
+  const bool read = reader.ReadField(day);
+  error = reader.error();
+  return read && error == host::IoError::None;
+}
+
+std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
+                                           const std::string& cutoff_key) {
+  const std::string list_path = host::JoinPath(log_path, kLogListName);
   host::File list_file;
-  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) !=
-      host::IoError::None) {
-    return false;
+  if (auto err = host::Open(list_path, host::OpenMode::Read, list_file);
+      err != host::IoError::None) {
+    return Failed(TrimOutcome::LogListFailed, list_path, err);
   }
   LineReader list(list_file);
   std::string name;
@@ -36,53 +48,74 @@ bool TrimActivityLogs(const std::string& log_path, const std::string& cutoff_key
     if (IsWorkFileName(name)) continue;
     const LogTrim trim{host::JoinPath(log_path, name), host::JoinPath(log_path, kActivityCopyName),
                        cutoff_key, LastLine::DropBlank};
-    if (TrimLog(trim) != host::IoError::None) return false;
+    if (auto err = TrimLog(trim); err != host::IoError::None) {
+      return Failed(TrimOutcome::LogFailed, trim.log, err);
+    }
   }
-  return list.error() == host::IoError::None;
+  if (list.error() != host::IoError::None) {
+    return Failed(TrimOutcome::LogListFailed, list_path, list.error());
+  }
+  return std::nullopt;
 }
 
-// Replaced whole, so a kill leaves the old day or the new one, never an empty file that would
-// keep the trimmer from ever running again.
-bool WriteLastTrim(const std::string& log_path, const std::string& today_key) {
-  return ReplaceFileWith(host::JoinPath(log_path, kLastTrimFileName), today_key + "\r\n") ==
-         host::IoError::None;
-}
-
-// The trim from its test of the last trim's day to its message. A failure ends it at once,
-// silently: what was trimmed stays trimmed, and the day of the last trim stays as it was.
-void RunTrim(Program& program, const std::function<void()>& centre_main_window) {
+// The trim from its test of the last trim's day on. A failure ends it at once: what was trimmed
+// stays trimmed, and the day of the last trim stays as it was.
+TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   const std::string& log_path = program.settings.log_path;
   CloseEveryFile(program);
+  const std::string last_trim_path = host::JoinPath(log_path, kLastTrimFileName);
   std::string last_trim;
-  if (!ReadLastTrim(log_path, last_trim)) return;
-  if (Trim(last_trim) == Trim(program.today_key)) return;
-  if (centre_main_window) centre_main_window();
+  host::IoError error = host::IoError::None;
+  if (!ReadLastTrim(last_trim_path, last_trim, error)) {
+    return Failed(TrimOutcome::NoLastTrim, last_trim_path, error);
+  }
+  if (Trim(last_trim) == Trim(program.today_key)) return Ended(TrimOutcome::DoneToday);
+  if (before_trim) before_trim();
 
-  const std::string_view trim_days = Trim(program.settings.trim_days);
-  const std::optional<std::string> cutoff_key = CutoffKey(program.today, trim_days);
-  if (!cutoff_key) return;
-  if (!TrimActivityLogs(log_path, *cutoff_key)) return;
+  const std::optional<std::string> cutoff_key =
+      CutoffKey(program.today, Trim(program.settings.trim_days));
+  if (!cutoff_key) return Ended(TrimOutcome::NotWanted);
+  if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key)) return *failed;
   const LogTrim server{host::JoinPath(log_path, kServerLogName),
                        host::JoinPath(log_path, kServerCopyName), *cutoff_key, LastLine::Keep};
-  if (TrimLog(server) != host::IoError::None) return;
-  if (!WriteLastTrim(log_path, program.today_key)) return;
-
-  // Start-up trims only outside a batch run, so the message always has a SysOp to read it.
-  if (program.messages) {
-    const std::string text = "Activity And Server Logs Have Been Trimmed To " +
-                             std::string(trim_days) + " Days From " + *cutoff_key + " To " +
-                             program.today_key + ".";
-    program.messages->Show(text, kTitle, Icon::Information, Buttons::Ok);
+  if (auto err = TrimLog(server); err != host::IoError::None) {
+    return Failed(TrimOutcome::LogFailed, server.log, err);
   }
+  if (auto err = WriteLastTrim(log_path, program.today_key); err != host::IoError::None) {
+    return Failed(TrimOutcome::DayNotWritten, last_trim_path, err);
+  }
+  return TrimResult{TrimOutcome::Trimmed, {}, host::IoError::None, *cutoff_key};
 }
 
 }  // namespace
 
-void TrimLogs(Program& program, const std::function<void()>& centre_main_window) {
+// Replaced whole, so a kill leaves the old day or the new one, never an empty file that would
+// keep the trimmer from ever running again.
+host::IoError WriteLastTrim(const std::string& log_path, const std::string& today_key) {
+  return ReplaceFileWith(host::JoinPath(log_path, kLastTrimFileName), today_key + "\r\n");
+}
+
+TrimResult TrimLogsOnce(Program& program, const std::function<void()>& before_trim) {
   const std::string_view trim_days = Trim(program.settings.trim_days);
-  if (trim_days.empty() || Upper(trim_days) == "NONE") return;
-  RunTrim(program, centre_main_window);
+  if (trim_days.empty() || Upper(trim_days) == "NONE") return Ended(TrimOutcome::NotWanted);
+  TrimResult result = RunTrim(program, before_trim);
   CloseEveryFile(program);
+  return result;
+}
+
+std::string TrimmedText(const Program& program, const TrimResult& result) {
+  return "Activity And Server Logs Have Been Trimmed To " +
+         std::string(Trim(program.settings.trim_days)) + " Days From " + result.cutoff_key +
+         " To " + program.today_key + ".";
+}
+
+void TrimLogs(Program& program, const std::function<void()>& centre_main_window) {
+  const TrimResult result = TrimLogsOnce(program, centre_main_window);
+  // Start-up trims only outside a batch run, so the message always has a SysOp to read it; a
+  // failure is silent there, and the next start tries again.
+  if (result.outcome == TrimOutcome::Trimmed && program.messages) {
+    program.messages->Show(TrimmedText(program, result), kTitle, Icon::Information, Buttons::Ok);
+  }
 }
 
 }  // namespace nv

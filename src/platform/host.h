@@ -146,8 +146,17 @@ IoError MakeDirectories(std::string_view path);
 // companion programs and the bundled help file lie.
 std::string ExecutableDirectory();
 
+// The file a package puts beside the programs it installs. Their directory is then the system's,
+// where no user may write, so each user's NVTALLY.INI lies in a directory of the user's own.
+inline constexpr char kPackageMarkName[] = "nvtally.package";
+
+// Whether the running program was installed by a package: the mark lies beside it.
+bool InstalledByPackage();
+
 // Where NVTALLY.INI lies: the directory in NVTALLY_DIR when a launcher set it (one directory per
-// BBS, with the programs installed once elsewhere), the executable's directory otherwise.
+// BBS, with the programs installed once elsewhere); for a program installed by a package, the
+// user's own directory ($XDG_CONFIG_HOME/nvtally, or ~/.config/nvtally), made when missing; the
+// executable's directory otherwise.
 std::string ProgramDirectory();
 
 // The file name of the program `base` on this host ("nvtally-help", "nvtally-help.exe").

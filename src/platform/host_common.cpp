@@ -7,9 +7,16 @@
 
 namespace host {
 
+bool UserProgramDirectory(std::string& dir);  // per host
+
+bool InstalledByPackage() { return Exists(JoinPath(ExecutableDirectory(), kPackageMarkName)); }
+
 std::string ProgramDirectory() {
   const char* instance = std::getenv("NVTALLY_DIR");
-  return instance && *instance ? std::string(instance) : ExecutableDirectory();
+  if (instance && *instance) return instance;
+  std::string user_dir;
+  if (InstalledByPackage() && UserProgramDirectory(user_dir)) return user_dir;
+  return ExecutableDirectory();
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

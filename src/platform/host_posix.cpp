@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -436,6 +437,30 @@ std::string ExecutableDirectory() {
 }
 
 std::string ExecutableName(std::string_view base) { return std::string(base); }
+
+// The XDG base directory for a user's configuration, as every desktop program of the user finds
+// it; the directories on the way are made as the XDG rules make them, private to the user.
+bool UserProgramDirectory(std::string& dir) {
+  std::string base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+    base = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* user = ::getpwuid(::getuid());
+      if (!user || !user->pw_dir) return false;
+      home = user->pw_dir;
+    }
+    base = std::string(home) + "/.config";
+  }
+  dir = base + "/nvtally";
+  for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1)) {
+    ::mkdir(dir.substr(0, slash).c_str(), 0700);
+  }
+  ::mkdir(dir.c_str(), 0755);
+  return true;
+}
 
 std::string ArgumentText(int argc, char** argv) {
   std::string text;

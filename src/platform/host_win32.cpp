@@ -414,6 +414,9 @@ IoError MoveNoReplace(std::string_view from, std::string_view to) {
 
 // --- end of in-place rewrites ---
 
+// No package installs the program on Windows: NVTALLY.INI lies beside it.
+bool UserProgramDirectory(std::string&) { return false; }
+
 std::string ExecutableDirectory() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {

@@ -34,3 +34,8 @@ if(NVTALLY_UI)
   target_link_libraries(nvtally-help PRIVATE nvtally_gui)
   install(TARGETS nvtally-help RUNTIME DESTINATION bin)
 endif()
+
+# The daily trim for a board without a display, beside nvtally.
+add_executable(nvtally-trim src/programs/nvtally_trim.cpp)
+target_link_libraries(nvtally-trim PRIVATE nvtally_batch)
+install(TARGETS nvtally-trim RUNTIME DESTINATION bin)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/configuration_lines.h"
 #include "core/failure_text.h"
 #include "core/replace_file.h"
 #include "core/startup.h"
@@ -111,21 +112,11 @@ int RunBatch(Program& program) {
   program.messages = &console;
   StartUpSteps steps;
   steps.show_setup_dialog = [](Program& p) {
-    std::fprintf(stderr,
-                 "nvtally: no %s in %s; start nvtally once without arguments to set it up\n",
-                 kConfigFileName, QuotedPath(p.program_dir).c_str());
+    std::fprintf(stderr, "%s\n", NoConfigurationLine("nvtally", p.program_dir).c_str());
     return false;
   };
   steps.bad_configuration = [](Program& p, host::IoError error) {
-    const std::string config = QuotedPath(host::JoinPath(p.program_dir, kConfigFileName));
-    if (error != host::IoError::None) {
-      std::fprintf(stderr, "nvtally: cannot read %s: %s\n", config.c_str(), ReasonText(error));
-    } else {
-      std::fprintf(stderr,
-                   "nvtally: %s has an empty log path (line 4, LogPath); start nvtally without "
-                   "arguments to set it up\n",
-                   config.c_str());
-    }
+    std::fprintf(stderr, "%s\n", BadConfigurationLine("nvtally", p.program_dir, error).c_str());
     return false;
   };
   steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };

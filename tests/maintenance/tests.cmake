@@ -6,4 +6,5 @@ list(APPEND NVTALLY_CORE_TESTS
   maintenance/trim_crash_test.cpp
   maintenance/trim_live_log_test.cpp
   maintenance/trim_logs_test.cpp
+  maintenance/trim_run_test.cpp
 )
