@@ -7,6 +7,12 @@
 
 int main(int argc, char** argv) {
   nv::trends::TrendsRun run;
+  for (int i = 1; i < argc; ++i) run.args.emplace_back(argv[i]);
+  // Answered before the program's directory is looked for, which a package's program makes.
+  if (nv::AnswerInfo(nv::trends::AskedForTrendsInfo(run.args), "nvtally-trends",
+                     nv::trends::kTrendsUsageText, nv::trends::TrendsExitStatuses())) {
+    return nv::trends::kTrendsOk;
+  }
   run.program_dir = host::ProgramDirectory();
   run.today = host::Today();
   const std::time_t now = std::time(nullptr);
@@ -15,7 +21,6 @@ int main(int argc, char** argv) {
     std::strftime(made_at, sizeof made_at, "%Y-%m-%d %H:%M", local);
   }
   run.made_at = made_at;
-  for (int i = 1; i < argc; ++i) run.args.emplace_back(argv[i]);
   run.say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   bool meter_shown = false;
   if (host::StandardErrorIsTerminal()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/configuration_lines.h"
 #include "core/failure_text.h"
 #include "core/replace_file.h"
 #include "core/settings.h"
@@ -17,7 +18,9 @@ namespace nv::trends {
 
 const char kTrendsUsageText[] =
     "usage: nvtally-trends [--out DIR] [--html FILE] [--json FILE] [--csv DIR]\n"
-    "                      [--days N] [--from DATE] [--to DATE] [--help]\n"
+    "                      [--days N] [--from DATE] [--to DATE]\n"
+    "       nvtally-trends --help | --version\n"
+    "\n"
     "Tallies every day the activity logs hold, by the rules of the daily run, and writes\n"
     "  --out DIR    the page alone, as DIR/trends.html (the default: the current directory)\n"
     "  --html FILE  the page: charts and tables, nothing private, for a web root\n"
@@ -25,16 +28,37 @@ const char kTrendsUsageText[] =
     "  --csv DIR    one CSV file per table, every caller and name tried (not for a web root)\n"
     "  --days N     the last N days; --from, --to: the first and last day (YYYY-MM-DD or\n"
     "               M/D/YY); without any of the three, the last TrimDays days (30 without)\n"
-    "NVTALLY.INI beside the program names the log directory and its log list NVTALLY.ACT.\n"
-    "Exit status: 0 done, 1 a log could not be read, 2 bad option, 3 no NVTALLY.INI,\n"
-    "4 no log list, 5 an output could not be written.\n";
+    "\n"
+    "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where); it\n"
+    "names the log directory and its log list NVTALLY.ACT.\n";
+
+namespace {
+
+constexpr ExitStatusRow kExitStatuses[] = {
+    {kTrendsOk, "done"},
+    {kTrendsUnreadableLog, "a log could not be read"},
+    {kTrendsUsage, "bad option"},
+    {kTrendsNoConfiguration, "no NVTALLY.INI"},
+    {kTrendsNoLogList, "no log list"},
+    {kTrendsCannotWrite, "an output could not be written"},
+};
+
+}  // namespace
+
+std::span<const ExitStatusRow> TrendsExitStatuses() { return kExitStatuses; }
+
+InfoRequest AskedForTrendsInfo(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (const InfoRequest info = AskedForInfo(arg); info != InfoRequest::None) return info;
+  }
+  return InfoRequest::None;
+}
 
 namespace {
 
 struct Options {
   std::string html, csv, json, out;
   PeriodChoice choice;
-  bool help = false;
 };
 
 // Nothing, with the complaint said, when the options are wrong.
@@ -46,10 +70,6 @@ std::optional<Options> ParseOptions(const TrendsRun& run) {
   };
   for (size_t i = 0; i < run.args.size(); ++i) {
     const std::string& flag = run.args[i];
-    if (flag == "--help" || flag == "-h") {
-      o.help = true;
-      continue;
-    }
     if (flag != "--html" && flag != "--csv" && flag != "--json" && flag != "--out" &&
         flag != "--days" && flag != "--from" && flag != "--to") {
       return bad("unknown option \"" + flag + "\"");
@@ -122,13 +142,8 @@ struct JsonOutput : DaySink {
 int RunTrends(const TrendsRun& run) {
   std::optional<Options> options = ParseOptions(run);
   if (!options) return kTrendsUsage;
-  if (options->help) {
-    run.say(std::string(kTrendsUsageText, sizeof kTrendsUsageText - 2));
-    return kTrendsOk;
-  }
   if (!host::Exists(host::JoinPath(run.program_dir, kConfigFileName))) {
-    run.say("nvtally-trends: there is no " + std::string(kConfigFileName) + " in " +
-            QuotedPath(run.program_dir) + " (start nvtally once without arguments to set it up)");
+    run.say(NoConfigurationLine("nvtally-trends", run.program_dir));
     return kTrendsNoConfiguration;
   }
   const Settings settings = LoadSettings(run.program_dir);

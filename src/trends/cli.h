@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/usage.h"
 #include "trends/day_scan.h"
 
 namespace nv::trends {
@@ -25,8 +27,12 @@ struct TrendsRun {
   std::string made_at;                          // when the run began, as the page's foot shows it
 };
 
+// Runs with the options in run.args; --help and --version are answered before, by the program.
 int RunTrends(const TrendsRun& run);
 
 extern const char kTrendsUsageText[];
+std::span<const ExitStatusRow> TrendsExitStatuses();
+// Whether an option asks for the usage or the version, which is answered before anything else.
+InfoRequest AskedForTrendsInfo(const std::vector<std::string>& args);
 
 }  // namespace nv::trends

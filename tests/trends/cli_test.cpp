@@ -57,8 +57,10 @@ TEST_F(CliTest, WritesEachOutputAskedFor) {
        {"days.csv", "hours.csv", "callers.csv", "doors.csv", "logs.csv", "failed_logins.csv"}) {
     EXPECT_TRUE(nvtest::FileExists(dir.File(std::string("csv/") + name))) << name;
   }
-  EXPECT_EQ(Run({"--help"}), kTrendsOk);
-  EXPECT_NE(Said().find("usage: nvtally-trends"), std::string::npos);
+  // The usage and the version are answered before a run, wherever the request stands.
+  EXPECT_EQ(AskedForTrendsInfo({"--out", "x", "--help"}), InfoRequest::Help);
+  EXPECT_EQ(AskedForTrendsInfo({"--version"}), InfoRequest::Version);
+  EXPECT_EQ(AskedForTrendsInfo({"--days", "7"}), InfoRequest::None);
 }
 
 // Without --days, --from or --to the period is the last TrimDays days up to the newest day.
