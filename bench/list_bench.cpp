@@ -56,10 +56,10 @@ double Window(const std::string& dir) {
   nv::Program program;
   program.settings.log_path = dir;
   program.today_key = "3/20/97";
-  std::unique_ptr<nv::Form1> form = nv::BuildForm1(program);
+  std::unique_ptr<nv::MainWindow> form = nv::BuildMainWindow(program);
   const auto start = Clock::now();
   nv::FillCallerList(*form, true);
-  Paint(*form->window, *form->List1);
+  Paint(*form->window, *form->callerList);
   const double took = Seconds(start);
   nv::CloseEveryFile(program);
   return took;

@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "windows/help_viewer.h"
-#include "widgets/ansi_text.h"
-#include "windows/editor_window.h"
-#include "windows/window_start_up.h"
-#include "viewers/caller_details.h"
-#include "viewers/server_log.h"
 #include "support/window_fixture.h"
 #include "support/window_test_main.h"
+#include "viewers/caller_details.h"
+#include "viewers/server_log.h"
+#include "widgets/ansi_text.h"
+#include "windows/editor_window.h"
+#include "windows/help_viewer.h"
+#include "windows/window_start_up.h"
 
 namespace nv {
 namespace {
@@ -85,11 +85,11 @@ TEST_F(Screenshots, MainWindowAndSetupDialog) {
   form->window->show();
   Save(*form->window, out, "main-window.png");
 
-  form->Command3D2->click();
+  form->gameStatsButton->click();
   Save(*form->window, out, "game-stats.png");
 
-  form->Command3D1->click();
-  form->Setup->trigger();
+  form->callerStatsButton->click();
+  form->setupAction->trigger();
   Save(*form->setup_dialog->window, out, "setup-dialog.png");
   form->setup_dialog->window->close();
   form->window->hide();
@@ -113,22 +113,22 @@ TEST_F(Screenshots, Viewers) {
             Crlf({sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                   "19:05 File DOOMSDAY.ZIP downloaded", "19:30 Signed off", sep}));
   form->window->show();
-  form->Command3D3->click();
-  Save(*form->viewer->form()->window, out, "server-log-viewer.png");
-  form->viewer->form()->window->close();
+  form->serverLogButton->click();
+  Save(*form->viewer->widgets()->window, out, "server-log-viewer.png");
+  form->viewer->widgets()->window->close();
   QApplication::processEvents();
 
   OpenCallerDetails(program, *form->viewer,
                     "08:12 JOHN DOE                 DALLAS, TEXAS             50  2  1  1  1  0",
                     DetailsTrigger::DoubleClick);
-  Save(*form->viewer->form()->window, out, "caller-details-viewer.png");
-  form->viewer->form()->window->close();
+  Save(*form->viewer->widgets()->window, out, "caller-details-viewer.png");
+  form->viewer->widgets()->window->close();
   form->window->hide();
 }
 
 TEST_F(Screenshots, AboutBoxAndHelpViewer) {
   form->window->show();
-  form->About->trigger();
+  form->aboutAction->trigger();
   Save(*form->about_box->window, out, "about-box.png");
   form->about_box->window->close();
   form->window->hide();
@@ -152,8 +152,8 @@ TEST_F(Screenshots, Editor) {
   // The editor's launch makes the log directory the working directory: a "C:" there leads back,
   // so the log keeps the name the SysOp would pick in the dialog.
   std::filesystem::create_directory_symlink(std::filesystem::absolute("C:"), "C:/WILDCAT/LOGS/C:");
-  form->CMDialog1 = [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); };
-  form->EditActivity->trigger();
+  form->choose_log_file = [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); };
+  form->editLogsAction->trigger();
   ASSERT_TRUE(form->editor);
   Save(*form->editor->window, out, "editor.png");
   form->editor->window->close();

@@ -18,11 +18,11 @@
 #include "widgets/centre_on_screen.h"
 #include "widgets/controls.h"
 #include "widgets/fixed_font.h"
-#include "windows/main_window.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
 #include "widgets/qt_messages.h"
 #include "widgets/twips.h"
+#include "windows/main_window.h"
 
 namespace nv {
 
@@ -47,7 +47,7 @@ QString PathText(const std::string& bytes) {
 // Puts what the logic says into the window: the caption and File > Close.
 void ShowState(Editor& e) {
   e.window->setWindowTitle(PathText(e.state.caption));
-  e.mnuFileItem[kFileClose]->setEnabled(e.state.close_enabled);
+  e.fileActions[kFileClose]->setEnabled(e.state.close_enabled);
 }
 
 QMenu* BuildMenu(Editor& e, const char* title, std::initializer_list<const char*> items,
@@ -59,11 +59,11 @@ QMenu* BuildMenu(Editor& e, const char* title, std::initializer_list<const char*
   return menu;
 }
 
-std::unique_ptr<Editor> Build(Form1& f) {
+std::unique_ptr<Editor> Build(MainWindow& f) {
   auto editor = std::make_unique<Editor>();
   Editor& e = *editor;
   e.form = &f;
-  e.CMDialog1 = f.CMDialog1;
+  e.choose_log_file = f.choose_log_file;
   // The fixed border cannot be dragged; Windows draws it so, other window systems ignore it.
   e.window = std::make_unique<EditorWindow>(
       f.window.get(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,16 +74,16 @@ std::unique_ptr<Editor> Build(Form1& f) {
   w.setWindowTitle(FromAnsi(kEditorTitle));
   SetProgramIcon(w);
 
-  e.mnuFile = BuildMenu(e, "&File", {"&Open", "&Save", "&Close", "-", "E&xit"}, &e.mnuFileItem[1]);
-  e.mnuFileItem[kFileClose]->setEnabled(false);
-  e.mnuEdit = BuildMenu(e, "&Edit", {"Cu&t", "C&opy", "&Paste"}, e.mnuEditItem.data());
-  e.mnuEditItem[kEditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  e.mnuEditItem[kEditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  e.mnuEditItem[kEditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  e.fileMenu = BuildMenu(e, "&File", {"&Open", "&Save", "&Close", "-", "E&xit"}, &e.fileActions[1]);
+  e.fileActions[kFileClose]->setEnabled(false);
+  e.editMenu = BuildMenu(e, "&Edit", {"Cu&t", "C&opy", "&Paste"}, e.editActions.data());
+  e.editActions[kEditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  e.editActions[kEditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  e.editActions[kEditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
   // As the central widget the box fills the inner area at every size, maximized or restored.
-  e.txtEdit = new EditorTextBox;
-  EditorTextBox& t = *e.txtEdit;
+  e.textEdit = new EditorTextBox;
+  EditorTextBox& t = *e.textEdit;
   w.setCentralWidget(&t);
   t.setFont(FixedFont());
   t.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -110,37 +110,37 @@ SaveOutcome Save(Editor& e) {
 
 void Load(Editor& e, const std::string& name) {
   if (LoadLogFile(e.state, name, *e.form->program) != LoadOutcome::Loaded) return;
-  e.txtEdit->setPlainText(
+  e.textEdit->setPlainText(
       FromAnsi(std::string_view(*e.state.loaded).substr(0, e.state.shown_length)));
   ShowState(e);
 }
 
-void CloseEditor(Form1& f) {
+void CloseEditor(MainWindow& f) {
   Editor* e = f.editor.get();
   f.window->setEnabled(true);
   e->window->hide();
   f.window->activateWindow();
-  f.List1->setFocus();
+  f.callerList->setFocus();
   // Not destroyed inside its own handlers: once they are done, unless a new editor has come.
   QTimer::singleShot(0, f.window.get(), [&f, e] {
     if (f.editor.get() == e) f.editor.reset();
   });
 }
 
-void mnuFileItem_Click(Editor& e, int index) {
+void onFileItem(Editor& e, int index) {
   switch (index) {
     case kFileOpen:
       if (!SaveLetsGoOn(Save(e))) return;
-      e.state.EditorFile = PathBytes(e.CMDialog1(*e.window));
+      e.state.EditorFile = PathBytes(e.choose_log_file(*e.window));
       Load(e, e.state.EditorFile);
-      e.txtEdit->setFocus();
+      e.textEdit->setFocus();
       return;
     case kFileSave:
       Save(e);
       return;
     case kFileClose:
       if (!SaveLetsGoOn(Save(e))) return;
-      e.txtEdit->clear();
+      e.textEdit->clear();
       CloseLogFile(e.state);
       ShowState(e);
       return;
@@ -153,21 +153,21 @@ void mnuFileItem_Click(Editor& e, int index) {
 }
 
 // The state the items get here is the state their shortcuts keep until the menu opens again.
-void mnuEdit_Click(Editor& e) {
-  const bool selected = e.txtEdit->textCursor().hasSelection();
-  e.mnuEditItem[kEditCut]->setEnabled(selected);
-  e.mnuEditItem[kEditCopy]->setEnabled(selected);
-  e.mnuEditItem[kEditPaste]->setEnabled(true);
+void onEditMenuShown(Editor& e) {
+  const bool selected = e.textEdit->textCursor().hasSelection();
+  e.editActions[kEditCut]->setEnabled(selected);
+  e.editActions[kEditCopy]->setEnabled(selected);
+  e.editActions[kEditPaste]->setEnabled(true);
 }
 
 QString SelectedText(const Editor& e) {
-  return e.txtEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                        QLatin1Char('\n'));
+  return e.textEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                         QLatin1Char('\n'));
 }
 
-void mnuEditItem_Click(Editor& e, int index) {
+void onEditItem(Editor& e, int index) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  QTextCursor cursor = e.txtEdit->textCursor();
+  QTextCursor cursor = e.textEdit->textCursor();
   switch (index) {
     case kEditCut:
     case kEditCopy:
@@ -179,18 +179,18 @@ void mnuEditItem_Click(Editor& e, int index) {
       cursor.insertText(clipboard->text());
       break;
   }
-  e.txtEdit->setTextCursor(cursor);
+  e.textEdit->setTextCursor(cursor);
 }
 
 void Connect(Editor& e) {
   for (int i : {kFileOpen, kFileSave, kFileClose, kFileExit}) {
-    QObject::connect(e.mnuFileItem[i], &QAction::triggered, [&e, i] { mnuFileItem_Click(e, i); });
+    QObject::connect(e.fileActions[i], &QAction::triggered, [&e, i] { onFileItem(e, i); });
   }
   for (int i : {kEditCut, kEditCopy, kEditPaste}) {
-    QObject::connect(e.mnuEditItem[i], &QAction::triggered, [&e, i] { mnuEditItem_Click(e, i); });
+    QObject::connect(e.editActions[i], &QAction::triggered, [&e, i] { onEditItem(e, i); });
   }
-  QObject::connect(e.mnuEdit, &QMenu::aboutToShow, [&e] { mnuEdit_Click(e); });
-  e.txtEdit->on_typed = [&e] { e.state.EditorDirty = true; };
+  QObject::connect(e.editMenu, &QMenu::aboutToShow, [&e] { onEditMenuShown(e); });
+  e.textEdit->on_typed = [&e] { e.state.EditorDirty = true; };
   // The close control discards the typing without a question.
   e.window->on_close = [&e] { CloseEditor(*e.form); };
 }
@@ -227,19 +227,19 @@ void EditorTextBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 std::string TextBytes(const Editor& editor) {
-  QString text = editor.txtEdit->document()->toRawText();
+  QString text = editor.textEdit->document()->toRawText();
   return ToAnsi(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
-void LaunchEditor(Form1& f) {
+void LaunchEditor(MainWindow& f) {
   f.window->setEnabled(false);
   // Stays the current directory after the launch; where it cannot be, the dialog opens
   // wherever the system puts it.
   QDir::setCurrent(PathText(host::NativePath(f.program->settings.log_path)));
-  const std::string chosen = PathBytes(f.CMDialog1(*f.window));
+  const std::string chosen = PathBytes(f.choose_log_file(*f.window));
   if (Trim(chosen).empty()) {
     f.window->setEnabled(true);
-    f.List1->setFocus();
+    f.callerList->setFocus();
     return;
   }
   f.editor = Build(f);

@@ -20,7 +20,7 @@ class QMenu;
 
 namespace nv {
 
-struct Form1;
+struct MainWindow;
 
 // The window itself, a class only for its close event.
 class EditorWindow : public QMainWindow {
@@ -32,7 +32,7 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 };
 
-// txtEdit, a class for its keys: it tells when a key types a character, and leaves the keys of
+// textEdit, a class for its keys: it tells when a key types a character, and leaves the keys of
 // Cut, Copy and Paste to the Edit menu, whose items decide whether they act.
 class EditorTextBox : public QPlainTextEdit {
  public:
@@ -46,16 +46,16 @@ class EditorTextBox : public QPlainTextEdit {
 
 struct Editor {
   std::unique_ptr<EditorWindow> window;  // owned by the main window, above it
-  EditorTextBox* txtEdit = nullptr;
-  QMenu* mnuFile = nullptr;
+  EditorTextBox* textEdit = nullptr;
+  QMenu* fileMenu = nullptr;
   // Counted from 1 as the items are numbered: Open, Save, Close, the separator, Exit.
-  std::array<QAction*, 6> mnuFileItem{};
-  QMenu* mnuEdit = nullptr;
-  std::array<QAction*, 3> mnuEditItem{};             // Cut, Copy, Paste
-  std::function<QString(QWidget& owner)> CMDialog1;  // the file-open dialog of File > Open
+  std::array<QAction*, 6> fileActions{};
+  QMenu* editMenu = nullptr;
+  std::array<QAction*, 3> editActions{};                   // Cut, Copy, Paste
+  std::function<QString(QWidget& owner)> choose_log_file;  // the file-open dialog of File > Open
 
   EditorState state;
-  Form1* form = nullptr;
+  MainWindow* form = nullptr;
 };
 
 inline constexpr int kFileOpen = 1, kFileSave = 2, kFileClose = 3, kFileExit = 5;
@@ -63,7 +63,7 @@ inline constexpr int kEditCut = 0, kEditCopy = 1, kEditPaste = 2;
 
 // Options > Edit Activity Logs: the main window disabled, LogPath the current directory, a file
 // chosen and loaded into a new editor.
-void LaunchEditor(Form1& form);
+void LaunchEditor(MainWindow& form);
 
 // The text box's text as bytes, each line break one LF.
 std::string TextBytes(const Editor& editor);

@@ -11,20 +11,20 @@
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/tally.h"
+#include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
 #include "widgets/controls.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
-#include "windows/report_view.h"
-#include "windows/show_help_topic.h"
 #include "widgets/twips.h"
 #include "windows/caller_details_triggers.h"
-#include "viewers/server_log.h"
+#include "windows/report_view.h"
+#include "windows/show_help_topic.h"
 
 namespace nv {
 
-void Form1Window::closeEvent(QCloseEvent* event) {
+void MainWindowFrame::closeEvent(QCloseEvent* event) {
   if (!isEnabled()) {
     event->ignore();
     return;
@@ -63,21 +63,21 @@ QPushButton* MakeButton(QGroupBox* frame, const char* caption, int left) {
   return button;
 }
 
-void BuildMenus(Form1& f) {
+void BuildMenus(MainWindow& f) {
   QMenuBar* bar = f.window->menuBar();
-  f.Options = bar->addMenu(FromAnsi("&Options"));
-  f.Setup = f.Options->addAction(FromAnsi("Edit &Configuration"));
-  f.EditActivity = f.Options->addAction(FromAnsi("&Edit Activity Logs"));
-  f.Options->addSeparator();
-  f.Quit = f.Options->addAction(FromAnsi("&Quit"));
-  f.Help = bar->addMenu(FromAnsi("&Help"));
-  f.Contents = f.Help->addAction(FromAnsi("&Contents"));
-  f.About = f.Help->addAction(FromAnsi("&About"));
+  f.optionsMenu = bar->addMenu(FromAnsi("&Options"));
+  f.setupAction = f.optionsMenu->addAction(FromAnsi("Edit &Configuration"));
+  f.editLogsAction = f.optionsMenu->addAction(FromAnsi("&Edit Activity Logs"));
+  f.optionsMenu->addSeparator();
+  f.quitAction = f.optionsMenu->addAction(FromAnsi("&Quit"));
+  f.helpMenu = bar->addMenu(FromAnsi("&Help"));
+  f.contentsAction = f.helpMenu->addAction(FromAnsi("&Contents"));
+  f.aboutAction = f.helpMenu->addAction(FromAnsi("&About"));
 }
 
-void Build(Form1& f) {
-  f.window = std::make_unique<Form1Window>();
-  Form1Window& w = *f.window;
+void Build(MainWindow& f) {
+  f.window = std::make_unique<MainWindowFrame>();
+  MainWindowFrame& w = *f.window;
   w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -90,52 +90,52 @@ void Build(Form1& f) {
   w.setCentralWidget(inner);
   w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
 
-  f.Line1 = MakeTopLine(inner, 9480);
+  f.topLine = MakeTopLine(inner, 9480);
 
-  f.Panel3D1 = MakePanel(inner, "Header Information", 120);
-  f.List1 = new QListWidget(inner);
-  f.List1->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  f.List1->setFont(FixedFont());
-  f.List1->setUniformItemSizes(true);
-  f.List1->setTextElideMode(Qt::ElideNone);
-  QPalette list_palette = f.List1->palette();
+  f.headerPanel = MakePanel(inner, "Header Information", 120);
+  f.callerList = new QListWidget(inner);
+  f.callerList->setGeometry(TwipsRect(120, 360, 9255, 2310));
+  f.callerList->setFont(FixedFont());
+  f.callerList->setUniformItemSizes(true);
+  f.callerList->setTextElideMode(Qt::ElideNone);
+  QPalette list_palette = f.callerList->palette();
   list_palette.setColor(QPalette::Base, Qt::white);
   list_palette.setColor(QPalette::Text, Qt::black);
-  f.List1->setPalette(list_palette);
-  f.Panel3D2 = MakePanel(inner, "Total Statistics", 2760);
+  f.callerList->setPalette(list_palette);
+  f.totalsPanel = MakePanel(inner, "Total Statistics", 2760);
 
-  f.Frame1 = new QGroupBox(inner);
-  f.Frame1->setGeometry(TwipsRect(120, 3000, 9255, 735));
-  f.Command3D1 = MakeButton(f.Frame1, "&Caller Stats", 120);
-  f.Command3D2 = MakeButton(f.Frame1, "&Game Stats", 2400);
-  f.Command3D3 = MakeButton(f.Frame1, "&View Server Log", 4680);
-  f.Command3D4 = MakeButton(f.Frame1, "&Quit NVTally", 6960);
+  f.buttonFrame = new QGroupBox(inner);
+  f.buttonFrame->setGeometry(TwipsRect(120, 3000, 9255, 735));
+  f.callerStatsButton = MakeButton(f.buttonFrame, "&Caller Stats", 120);
+  f.gameStatsButton = MakeButton(f.buttonFrame, "&Game Stats", 2400);
+  f.serverLogButton = MakeButton(f.buttonFrame, "&View Server Log", 4680);
+  f.quitButton = MakeButton(f.buttonFrame, "&Quit NVTally", 6960);
 }
 
-void End(Form1& f, int status) {
+void End(MainWindow& f, int status) {
   if (f.end_program) f.end_program(status);
 }
 
-void Command3D1_Click(Form1& f) {
-  f.List1->clear();
+void onCallerStats(MainWindow& f) {
+  f.callerList->clear();
   FillCallerList(f, false);
-  f.List1->update();
-  f.List1->setFocus();
+  f.callerList->update();
+  f.callerList->setFocus();
 }
 
-void Command3D2_Click(Form1& f) { FillDoorList(f); }
+void onGameStats(MainWindow& f) { FillDoorList(f); }
 
-void Command3D3_Click(Form1& f) { OpenServerLog(*f.program, *f.viewer); }
+void onServerLog(MainWindow& f) { OpenServerLog(*f.program, *f.viewer); }
 
 // Quit NVTally: a tally file goes only when its day sum says it holds something.
-void Command3D4_Click(Form1& f) {
+void onQuitNVTally(MainWindow& f) {
   Program& p = *f.program;
   CloseEveryFile(p);
   DeleteTallyFiles(p.settings.log_path, true, p.totals.calls, p.totals.doors);
   End(f, kExitOk);
 }
 
-void Quit_Click(Form1& f) {
+void onQuit(MainWindow& f) {
   Program& p = *f.program;
   CloseEveryFile(p);
   DeleteTallyFiles(p.settings.log_path, false, 0, 0);
@@ -143,23 +143,23 @@ void Quit_Click(Form1& f) {
 }
 
 // The dialog is modeless, but the main window stays disabled until it closes.
-void Setup_Click(Form1& f) {
+void onEditConfiguration(MainWindow& f) {
   f.window->setEnabled(false);
-  f.setup_dialog = BuildForm3(*f.program, false, [&f] { f.window->setEnabled(true); });
+  f.setup_dialog = BuildSetupDialog(*f.program, false, [&f] { f.window->setEnabled(true); });
   KeepAboveOwner(*f.setup_dialog->window, *f.window);
   f.setup_dialog->window->show();
 }
 
-void Contents_Click(Form1& f) { ShowHelpTopic(*f.program, "Introduction"); }
+void onContents(MainWindow& f) { ShowHelpTopic(*f.program, "Introduction"); }
 
 // Modeless, but the main window stays disabled until the box is dismissed.
-void About_Click(Form1& f) {
+void onAbout(MainWindow& f) {
   f.window->setEnabled(false);
   if (!f.about_box) {
-    f.about_box = BuildForm2(*f.window, [&f] {
+    f.about_box = BuildAboutBox(*f.window, [&f] {
       f.window->setEnabled(true);
       f.window->activateWindow();
-      f.List1->setFocus();
+      f.callerList->setFocus();
     });
   }
   f.about_box->window->show();
@@ -167,30 +167,30 @@ void About_Click(Form1& f) {
   f.about_box->window->setFocus();
 }
 
-void EditActivity_Click(Form1& f) { LaunchEditor(f); }
+void onEditLogs(MainWindow& f) { LaunchEditor(f); }
 
 // Closing by the close control ends the program and leaves the tally files.
-void Form1_Unload(Form1& f) { End(f, kExitOk); }
+void onClosed(MainWindow& f) { End(f, kExitOk); }
 
 }  // namespace
 
-std::unique_ptr<Form1> BuildForm1(Program& program) {
-  auto form = std::make_unique<Form1>();
-  Form1& f = *form;
+std::unique_ptr<MainWindow> BuildMainWindow(Program& program) {
+  auto form = std::make_unique<MainWindow>();
+  MainWindow& f = *form;
   f.program = &program;
   Build(f);
-  QObject::connect(f.Command3D1, &QPushButton::clicked, [&f] { Command3D1_Click(f); });
-  QObject::connect(f.Command3D2, &QPushButton::clicked, [&f] { Command3D2_Click(f); });
+  QObject::connect(f.callerStatsButton, &QPushButton::clicked, [&f] { onCallerStats(f); });
+  QObject::connect(f.gameStatsButton, &QPushButton::clicked, [&f] { onGameStats(f); });
   f.viewer = std::make_unique<ViewerWindow>(f.window.get());
-  QObject::connect(f.Command3D3, &QPushButton::clicked, [&f] { Command3D3_Click(f); });
-  QObject::connect(f.Command3D4, &QPushButton::clicked, [&f] { Command3D4_Click(f); });
-  ConnectCallerDetails(*f.List1, program, *f.viewer);
-  QObject::connect(f.Quit, &QAction::triggered, [&f] { Quit_Click(f); });
-  QObject::connect(f.Setup, &QAction::triggered, [&f] { Setup_Click(f); });
-  QObject::connect(f.Contents, &QAction::triggered, [&f] { Contents_Click(f); });
-  QObject::connect(f.About, &QAction::triggered, [&f] { About_Click(f); });
-  QObject::connect(f.EditActivity, &QAction::triggered, [&f] { EditActivity_Click(f); });
-  f.window->on_close = [&f] { Form1_Unload(f); };
+  QObject::connect(f.serverLogButton, &QPushButton::clicked, [&f] { onServerLog(f); });
+  QObject::connect(f.quitButton, &QPushButton::clicked, [&f] { onQuitNVTally(f); });
+  ConnectCallerDetails(*f.callerList, program, *f.viewer);
+  QObject::connect(f.quitAction, &QAction::triggered, [&f] { onQuit(f); });
+  QObject::connect(f.setupAction, &QAction::triggered, [&f] { onEditConfiguration(f); });
+  QObject::connect(f.contentsAction, &QAction::triggered, [&f] { onContents(f); });
+  QObject::connect(f.aboutAction, &QAction::triggered, [&f] { onAbout(f); });
+  QObject::connect(f.editLogsAction, &QAction::triggered, [&f] { onEditLogs(f); });
+  f.window->on_close = [&f] { onClosed(f); };
   return form;
 }
 

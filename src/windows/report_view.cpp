@@ -13,8 +13,8 @@ namespace nv {
 // Failures to read a tally file leave the list without the file's lines: start-up passes over
 // them, and the buttons have never reported them.
 
-void FillCallerList(Form1& f, bool with_mark) {
-  f.Panel3D1->setText(FromAnsi(kCallerHeader));
+void FillCallerList(MainWindow& f, bool with_mark) {
+  f.headerPanel->setText(FromAnsi(kCallerHeader));
   Program& p = *f.program;
   CloseEveryFile(p);
   std::vector<std::string> lines;
@@ -24,23 +24,23 @@ void FillCallerList(Form1& f, bool with_mark) {
   ShowTotals(f, std::move(lines));
 }
 
-void ShowTotals(Form1& f, std::vector<std::string> lines) {
+void ShowTotals(MainWindow& f, std::vector<std::string> lines) {
   Program& p = *f.program;
   ComputeDayTotals(p);
   if (p.totals.minutes == 0) lines.push_back(NoCallersLine(p.today_key));
-  AddSorted(*f.List1, std::move(lines));
-  f.Panel3D2->setText(FromAnsi(TotalsLine(p.totals)));
+  AddSorted(*f.callerList, std::move(lines));
+  f.totalsPanel->setText(FromAnsi(TotalsLine(p.totals)));
 }
 
-void FillDoorList(Form1& f) {
-  f.List1->clear();
-  f.Panel3D1->setText(FromAnsi(kDoorHeader));
-  f.Panel3D2->clear();
+void FillDoorList(MainWindow& f) {
+  f.callerList->clear();
+  f.headerPanel->setText(FromAnsi(kDoorHeader));
+  f.totalsPanel->clear();
   std::vector<std::string> lines;
   BuildDoorReport(*f.program, [&lines](const std::string& line) { lines.push_back(line); });
-  AddSorted(*f.List1, std::move(lines));
-  f.List1->update();
-  f.List1->setFocus();
+  AddSorted(*f.callerList, std::move(lines));
+  f.callerList->update();
+  f.callerList->setFocus();
 }
 
 }  // namespace nv

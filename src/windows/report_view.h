@@ -11,11 +11,11 @@ namespace nv {
 
 // The caller header, a line for each caller record (with the client mark when asked) and the
 // totals; the list is not cleared first.
-void FillCallerList(Form1& form, bool with_mark);
+void FillCallerList(MainWindow& form, bool with_mark);
 // The day's sums; `lines`, with the no-callers line when no minutes were counted, into the list;
 // the totals line.
-void ShowTotals(Form1& form, std::vector<std::string> lines);
+void ShowTotals(MainWindow& form, std::vector<std::string> lines);
 // The door header, a line for each door game, an empty totals panel; the list is replaced.
-void FillDoorList(Form1& form);
+void FillDoorList(MainWindow& form);
 
 }  // namespace nv

@@ -24,7 +24,7 @@ void ReportUnreadFiles(Program& program) {
 
 }  // namespace
 
-std::optional<int> RunWindowStartUp(Form1& form) {
+std::optional<int> RunWindowStartUp(MainWindow& form) {
   const auto centre = [&form] { CentreOnScreen(*form.window, 0); };
   StartUpSteps steps;
   steps.show_setup_dialog = [](Program& program) { return ShowSetupDialogAtStart(program); };

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "windows/main_window.h"
 #include "widgets/sorted_list.h"
+#include "windows/main_window.h"
 
 namespace nvtest {
 
@@ -30,12 +30,12 @@ struct WindowTest : ::testing::Test {
   TempDir dir;
   ScriptedMessages messages;
   nv::Program program;
-  std::unique_ptr<nv::Form1> form;
+  std::unique_ptr<nv::MainWindow> form;
   std::vector<int> ended;  // the exit statuses the program was ended with
 
   void SetUp() override {
     PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
-    form = nv::BuildForm1(program);
+    form = nv::BuildMainWindow(program);
     form->end_program = [this](int status) { ended.push_back(status); };
   }
   void TearDown() override {
@@ -45,8 +45,8 @@ struct WindowTest : ::testing::Test {
 
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < form->List1->count(); ++i)
-      lines.push_back(nv::LineBytes(*form->List1->item(i)));
+    for (int i = 0; i < form->callerList->count(); ++i)
+      lines.push_back(nv::LineBytes(*form->callerList->item(i)));
     return lines;
   }
 };

@@ -8,14 +8,14 @@
 #include <QTabWidget>
 #include <map>
 
-#include "windows/help_viewer.h"
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/fixed_font.h"
-#include "windows/editor_window.h"
 #include "widgets/program_icon.h"
+#include "windows/editor_window.h"
+#include "windows/help_viewer.h"
 #include "windows/setup_dialog.h"
 #include "windows/viewer_window.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -57,30 +57,35 @@ std::vector<std::string> Clashes(QWidget& window) {
 struct EveryWindow : nvtest::WindowTest {
   Editor& OpenEditor() {
     nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
-    form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
-    form->EditActivity->trigger();
+    form->choose_log_file = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
+    form->editLogsAction->trigger();
     return *form->editor;
   }
 };
 
 TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
-  form->About->trigger();
+  form->aboutAction->trigger();
   ViewerWindow viewer(form->window.get());
   viewer.Show();
-  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
   form->window->show();
   Editor& editor = OpenEditor();
   const QList<QSize> sizes = ProgramIcon().availableSizes();
-  const std::vector<QWidget*> windows = {
-      form->window.get(),           form->about_box->window.get(),
-      viewer.form()->window.data(), setup->window.get(),
-      help->window.get(),           editor.window.get()};
+  const std::vector<QWidget*> windows = {form->window.get(),
+                                         form->about_box->window.get(),
+                                         viewer.widgets()->window.data(),
+                                         setup->window.get(),
+                                         help->window.get(),
+                                         editor.window.get()};
   for (const QWidget* window : windows)
     EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
-  const std::vector<QWidget*> columns = {
-      form->List1,          form->Panel3D1,          form->Panel3D2,
-      viewer.form()->List1, viewer.form()->Panel3D1, editor.txtEdit};
+  const std::vector<QWidget*> columns = {form->callerList,
+                                         form->headerPanel,
+                                         form->totalsPanel,
+                                         viewer.widgets()->lineList,
+                                         viewer.widgets()->headerPanel,
+                                         editor.textEdit};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
   form->about_box->window->close();
@@ -92,7 +97,7 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
   form->window->show();
   EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
 
-  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   setup->window->show();
   // The one pair the dialog settles itself: Alt+S saves.
   EXPECT_EQ(Clashes(*setup->window),
@@ -101,7 +106,7 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
 
   ViewerWindow viewer(form->window.get());
   viewer.Show();
-  EXPECT_EQ(Clashes(*viewer.form()->window), std::vector<std::string>{});
+  EXPECT_EQ(Clashes(*viewer.widgets()->window), std::vector<std::string>{});
 
   Editor& editor = OpenEditor();
   EXPECT_EQ(Clashes(*editor.window), std::vector<std::string>{});

@@ -46,7 +46,7 @@ TEST_F(HelpRequest, TheLogDirectorysFileFirstThenTheBundledOne) {
 
 TEST_F(HelpRequest, ContentsStartsTheViewerAtTheIntroductionAndLeavesTheWindowAlone) {
   WriteFile(logs + "/NVTALLY.HLP", "the SysOp's");
-  form->Contents->trigger();
+  form->contentsAction->trigger();
   EXPECT_EQ(nvtest::ViewerArguments(arguments),
             (std::vector<std::string>{logs + "/NVTALLY.HLP", "Introduction"}));
   EXPECT_TRUE(form->window->isEnabled());
@@ -55,7 +55,7 @@ TEST_F(HelpRequest, ContentsStartsTheViewerAtTheIntroductionAndLeavesTheWindowAl
 
 TEST_F(HelpRequest, AViewerThatCannotStartIsTold) {
   std::filesystem::remove(install_dir + "/nvtally-help");
-  form->Contents->trigger();
+  form->contentsAction->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "The help viewer " + install_dir + "/nvtally-help cannot be started.");

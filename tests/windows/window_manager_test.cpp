@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/window_fixture.h"
 #include "support/x_display.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
+#include "widgets/twips.h"
 #include "windows/editor_window.h"
 #include "windows/main_window.h"
-#include "widgets/twips.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(WindowManager, WindowsStandCentredByTheirOuterFrame) {
   EXPECT_TRUE(BecomesCentred(*form->window, 0)) << form->window->frameGeometry().y();
   EXPECT_GT(form->window->frameGeometry().height(), form->window->height());  // a real frame
 
-  form->Setup->trigger();
+  form->setupAction->trigger();
   QWidget& dialog = *form->setup_dialog->window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_TRUE(BecomesCentred(dialog, 60)) << dialog.frameGeometry().y();
@@ -94,26 +94,26 @@ TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window.get()));
   const struct {
     const char* name;
-    std::function<QWidget&(Form1&)> open;
+    std::function<QWidget&(MainWindow&)> open;
   } windows[] = {
       {"setup dialog",
-       [](Form1& f) -> QWidget& {
-         f.Setup->trigger();
+       [](MainWindow& f) -> QWidget& {
+         f.setupAction->trigger();
          return *f.setup_dialog->window;
        }},
       {"About box",
-       [](Form1& f) -> QWidget& {
-         f.About->trigger();
+       [](MainWindow& f) -> QWidget& {
+         f.aboutAction->trigger();
          return *f.about_box->window;
        }},
       {"editor",
-       [](Form1& f) -> QWidget& {
-         f.EditActivity->trigger();
+       [](MainWindow& f) -> QWidget& {
+         f.editLogsAction->trigger();
          return *f.editor->window;
        }},
   };
   nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
-  form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
+  form->choose_log_file = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
   for (const auto& w : windows) {
     QWidget& window = w.open(*form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << w.name;
