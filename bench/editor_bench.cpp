@@ -51,16 +51,16 @@ int Run(const std::string& file, const Options& options) {
   nv::Program program;
   program.messages = &yes;
   program.settings.log_path = file.substr(0, file.find_last_of('/'));
-  const auto form = nv::BuildMainWindow(program);
-  form->window->show();
+  nv::MainWindow window(program);
+  window.show();
   QElapsedTimer timer;
-  form->choose_log_file = [&](QWidget&) {
+  window.SetLogFileChooser([&](QWidget&) {
     timer.start();  // the choice is made
     return nv::FromAnsi(file);
-  };
-  form->editLogsAction->trigger();
-  if (!form->editor || !form->editor->state.loaded) return 1;
-  nv::Editor& e = *form->editor;
+  });
+  window.findChild<QAction*>(QStringLiteral("editLogsAction"))->trigger();
+  if (!window.editor() || !window.editor()->state.loaded) return 1;
+  nv::Editor& e = *window.editor();
   Painted(*e.textEdit);
   std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
 
@@ -76,7 +76,7 @@ int Run(const std::string& file, const Options& options) {
   if (options.save) {
     e.state.EditorDirty = true;
     timer.start();
-    e.fileActions[nv::kFileSave]->trigger();
+    e.saveAction->trigger();
     std::printf("save_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }
   return 0;

@@ -37,7 +37,7 @@ void AboutBoxWindow::keyPressEvent(QKeyEvent* event) {
       close();
       return;
     default:
-      QWidget::keyPressEvent(event);
+      QDialog::keyPressEvent(event);
   }
 }
 

@@ -1,9 +1,9 @@
-// AboutBox, the About box: the maker's name on a red-lettered panel, the notice and the contact
+// The About box: the maker's name on a red-lettered panel, the notice and the contact
 // details, no border. Made once and afterwards only hidden and shown again where it was.
 #pragma once
 
+#include <QDialog>
 #include <QLabel>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -22,8 +22,9 @@ class ClickPanel : public QLabel {
 };
 
 // The box itself, a class for its close and key events: every way of closing it dismisses it,
-// and Escape, Enter or Space do what a click does, for a SysOp at the keyboard.
-class AboutBoxWindow : public QWidget {
+// and Escape, Enter or Space do what a click does, for a SysOp at the keyboard. A dialog, so that
+// a screen reader meets it as one.
+class AboutBoxWindow : public QDialog {
  public:
   std::function<void()> on_close;
 

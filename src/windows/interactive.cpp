@@ -31,12 +31,12 @@ int RunInteractive(int argc, char** argv, Program& program) {
 
   int status = kExitOk;
   {
-    const std::unique_ptr<MainWindow> form = BuildMainWindow(program);
-    form->end_program = [](int code) { QCoreApplication::exit(code); };
-    if (const std::optional<int> ended = RunWindowStartUp(*form)) {
+    MainWindow window(program);
+    window.SetEndProgram([](int code) { QCoreApplication::exit(code); });
+    if (const std::optional<int> ended = RunWindowStartUp(window)) {
       status = *ended;
     } else {
-      form->window->show();
+      window.show();
       status = app.exec();
     }
   }

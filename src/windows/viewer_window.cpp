@@ -60,8 +60,11 @@ std::unique_ptr<ViewerWidgets> Build(QWidget* owner) {
   w.setWindowTitle(FromAnsi("Viewer"));
   SetProgramIcon(w);
   w.resize(Pixels(kWidth), Pixels(kHeight));
+  // Controls keep their places whatever the size of the window: no layout.
+  auto* inner = new QWidget(&w);
+  w.setCentralWidget(inner);
 
-  f->headerPanel = new QLabel(FromAnsi("Panel3D1"), &w);
+  f->headerPanel = new QLabel(FromAnsi("Panel3D1"), inner);
   f->headerPanel->setTextFormat(Qt::PlainText);
   f->headerPanel->setGeometry(TwipsRect(120, 120, 9255, 255));
   f->headerPanel->setFont(FixedFont());
@@ -69,7 +72,7 @@ std::unique_ptr<ViewerWidgets> Build(QWidget* owner) {
   f->headerPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetBackground(*f->headerPanel, kLightGrey);
 
-  f->lineList = new QListView(&w);
+  f->lineList = new QListView(inner);
   f->lineList->setGeometry(TwipsRect(120, 480, 9255, 2985));
   f->lineList->setFont(FixedFont());
   // Rows of one height are what lets the view place a quarter of a million lines at once.
@@ -81,7 +84,7 @@ std::unique_ptr<ViewerWidgets> Build(QWidget* owner) {
   f->lines = new ViewerLines(f->lineList);
   f->lineList->setModel(f->lines);
 
-  f->quitButton = new QPushButton(FromAnsi("&Quit Viewer"), &w);
+  f->quitButton = new QPushButton(FromAnsi("&Quit Viewer"), inner);
   f->quitButton->setGeometry(TwipsRect(120, 3600, 9255, 375));
   QFont button_font = QApplication::font();
   button_font.setPointSizeF(8.25);
@@ -137,10 +140,17 @@ void ViewerWindow::EmptyList() { Open().lines->Clear(); }
 
 void ViewerWindow::Show() {
   ViewerWidgets& f = Open();
+  const int before = f.lines->rowCount();
   f.lines->Commit();
   if (!f.window->isVisible()) {
     f.window->show();
     f.lineList->setFocus();
+  }
+  // A request adds its block below the lines already there: the SysOp is taken to it.
+  if (before > 0 && f.lines->rowCount() > before) {
+    const QModelIndex added = f.lines->index(before);
+    f.lineList->setCurrentIndex(added);
+    f.lineList->scrollTo(added, QAbstractItemView::PositionAtTop);
   }
   f.window->raise();
   f.window->activateWindow();

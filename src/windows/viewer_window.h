@@ -1,10 +1,10 @@
-// ViewerWidgets, the viewer: log lines in the order they were added, under a one-line header, with
+// The viewer: log lines in the order they were added, under a one-line header, with
 // one button that closes it. It is modeless and owned by the main window, so it stays above it
 // while the SysOp goes on using the main window.
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -19,10 +19,11 @@ namespace nv {
 
 class ViewerLines;
 
-// The window itself, a class only for its close event.
-class ViewerFrame : public QWidget {
+// The window itself, a class only for its close event; a main window, so that a screen reader
+// meets it as a window.
+class ViewerFrame : public QMainWindow {
  public:
-  using QWidget::QWidget;
+  using QMainWindow::QMainWindow;
   std::function<void()> on_close;
 
  protected:

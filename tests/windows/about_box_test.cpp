@@ -32,9 +32,9 @@ void Key(QWidget& widget, int key) {
 using AboutBoxTest = nvtest::WindowTest;
 
 TEST_F(AboutBoxTest, LaidOutAsDesignedAndCentredOnItsCreation) {
-  form->aboutAction->trigger();
-  ASSERT_TRUE(form->about_box);
-  const AboutBox& a = *form->about_box;
+  Action("aboutAction")->trigger();
+  ASSERT_TRUE(form->aboutBox());
+  const AboutBox& a = *form->aboutBox();
   EXPECT_EQ(ToAnsi(a.window->windowTitle()), "About NVTally And Varnoth Software");
   EXPECT_TRUE(a.window->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(a.window->size(), QSize(297, 194));
@@ -74,8 +74,8 @@ TEST_F(AboutBoxTest, LaidOutAsDesignedAndCentredOnItsCreation) {
 // The box is laid out for Times New Roman's metrics: with the serif the program carries, every
 // line shows whole whatever fonts the machine has (DejaVu alone would clip the maker's name).
 TEST_F(AboutBoxTest, EveryLineShowsWhole) {
-  form->aboutAction->trigger();
-  const AboutBox& a = *form->about_box;
+  Action("aboutAction")->trigger();
+  const AboutBox& a = *form->aboutBox();
   EXPECT_EQ(QFontInfo(a.namePanel->font()).family(), QStringLiteral("Liberation Serif"));
   const QRect name = a.namePanel->contentsRect();
   EXPECT_LE(QFontMetrics(a.namePanel->font()).horizontalAdvance(a.namePanel->text()), name.width());
@@ -95,7 +95,7 @@ TEST_F(AboutBoxTest, EveryLineShowsWhole) {
 // Each way out: a click on either panel, the keys of a SysOp at the keyboard, a close by the
 // window system. Each time the same box comes back where it was left, not centred again.
 TEST_F(AboutBoxTest, EveryDismissalEnablesTheMainWindowAndFocusesTheList) {
-  form->window->show();
+  form->show();
   const struct {
     const char* way;
     std::function<void(AboutBox&)> dismiss;
@@ -109,8 +109,8 @@ TEST_F(AboutBoxTest, EveryDismissalEnablesTheMainWindowAndFocusesTheList) {
   const AboutBox* first = nullptr;
   const QPoint moved(40, 30);
   for (const auto& w : ways) {
-    form->aboutAction->trigger();
-    AboutBox& a = *form->about_box;
+    Action("aboutAction")->trigger();
+    AboutBox& a = *form->aboutBox();
     if (!first) {
       first = &a;
       a.window->move(moved);
@@ -118,20 +118,20 @@ TEST_F(AboutBoxTest, EveryDismissalEnablesTheMainWindowAndFocusesTheList) {
     EXPECT_EQ(&a, first) << w.way;
     EXPECT_EQ(a.window->pos(), moved) << w.way;
     EXPECT_TRUE(a.window->isVisible()) << w.way;
-    EXPECT_FALSE(form->window->isEnabled()) << w.way;
+    EXPECT_FALSE(form->isEnabled()) << w.way;
 
     w.dismiss(a);
     EXPECT_FALSE(a.window->isVisible()) << w.way;
-    EXPECT_TRUE(form->window->isEnabled()) << w.way;
-    EXPECT_EQ(form->window->focusWidget(), form->callerList) << w.way;
-    form->callerStatsButton->setFocus();  // so the next way has to put the focus back itself
+    EXPECT_TRUE(form->isEnabled()) << w.way;
+    EXPECT_EQ(form->focusWidget(), CallerList()) << w.way;
+    Button("callerStatsButton")->setFocus();  // so the next way has to put the focus back itself
   }
   // A click on a text box belongs to the box: it stays.
-  form->aboutAction->trigger();
-  Click(*form->about_box->contactText);
-  EXPECT_TRUE(form->about_box->window->isVisible());
-  form->about_box->window->close();
-  form->window->hide();
+  Action("aboutAction")->trigger();
+  Click(*form->aboutBox()->contactText);
+  EXPECT_TRUE(form->aboutBox()->window->isVisible());
+  form->aboutBox()->window->close();
+  form->hide();
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ struct EditorTest : nvtest::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     log = dir.File("ACTIVITY.1");
-    form->choose_log_file = [this](QWidget& owner) {
+    form->SetLogFileChooser([this](QWidget& owner) {
       dialog_owners.push_back(&owner);
       std::string name;
       if (!choices.empty()) name = choices.front(), choices.pop_front();
       return FromAnsi(name);
-    };
-    form->window->show();
+    });
+    form->show();
   }
   void TearDown() override {
     QDir::setCurrent(cwd);
@@ -52,13 +52,12 @@ struct EditorTest : nvtest::WindowTest {
 
   Editor& Launch(const std::string& name) {
     choices.push_back(name);
-    form->editLogsAction->trigger();
-    EXPECT_TRUE(form->editor);
-    QApplication::setActiveWindow(form->editor->window.get());
-    return *form->editor;
+    Action("editLogsAction")->trigger();
+    EXPECT_TRUE(form->editor());
+    QApplication::setActiveWindow(form->editor()->window.get());
+    return *form->editor();
   }
-  void File(int item) { form->editor->fileActions[static_cast<size_t>(item)]->trigger(); }
-  std::string Caption() const { return ToAnsi(form->editor->window->windowTitle()); }
+  std::string Caption() const { return ToAnsi(form->editor()->window->windowTitle()); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& s : messages.shown) texts.push_back(s.text);
@@ -70,19 +69,19 @@ TEST_F(EditorTest, NoChoiceLeavesTheEditorClosed) {
   for (const char* name : {"", "   "}) {
     QDir::setCurrent(QDir::rootPath());
     choices.push_back(name);
-    form->editLogsAction->trigger();
-    EXPECT_FALSE(form->editor) << '"' << name << '"';
-    EXPECT_TRUE(form->window->isEnabled());
-    EXPECT_EQ(form->window->focusWidget(), form->callerList);
+    Action("editLogsAction")->trigger();
+    EXPECT_FALSE(form->editor()) << '"' << name << '"';
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->focusWidget(), CallerList());
     EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(dir.path)).canonicalPath());
   }
-  EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form->window.get(), form->window.get()}));
+  EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form.get(), form.get()}));
 }
 
 // The activity logs first, all files second; in the current directory; any name accepted.
 TEST_F(EditorTest, OpenDialog) {
   QDir::setCurrent(QString::fromStdString(dir.path));
-  QFileDialog dialog(form->window.get());
+  QFileDialog dialog(form.get());
   SetUpOpenDialog(dialog);
   // Qt drops the blank before the second description.
   EXPECT_EQ(dialog.nameFilters(),
@@ -97,13 +96,13 @@ TEST_F(EditorTest, OpenDialog) {
 TEST_F(EditorTest, WindowAsBuilt) {
   WriteFile(log, "line one\r\nline two\r\n");
   Editor& e = Launch(log);
-  EXPECT_FALSE(form->window->isEnabled());
+  EXPECT_FALSE(form->isEnabled());
   EXPECT_TRUE(e.window->isVisible());
   EXPECT_TRUE(e.window->isEnabled());
-  EXPECT_EQ(e.window->parentWidget(), form->window.get());
+  EXPECT_EQ(e.window->parentWidget(), form.get());
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
   EXPECT_EQ(TextBytes(e), "line one\nline two\n");
-  EXPECT_TRUE(e.fileActions[kFileClose]->isEnabled());
+  EXPECT_TRUE(e.closeAction->isEnabled());
   EXPECT_EQ(e.window->centralWidget(), e.textEdit);
   EXPECT_EQ(e.textEdit->size(), QSize(636, 260));
   EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -187,9 +186,9 @@ TEST_F(EditorTest, EditMenu) {
 
   // Opened with nothing selected: Cut and Copy are off, also by their keys, until it opens again.
   open_menu();
-  EXPECT_FALSE(e.editActions[kEditCut]->isEnabled());
-  EXPECT_FALSE(e.editActions[kEditCopy]->isEnabled());
-  EXPECT_TRUE(e.editActions[kEditPaste]->isEnabled());
+  EXPECT_FALSE(e.cutAction->isEnabled());
+  EXPECT_FALSE(e.copyAction->isEnabled());
+  EXPECT_TRUE(e.pasteAction->isEnabled());
   clipboard->setText(FromAnsi("kept"));
   select(0, 2);
   QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
@@ -197,13 +196,13 @@ TEST_F(EditorTest, EditMenu) {
   EXPECT_EQ(TextBytes(e), "abc\xA0\ndef\n");
 
   open_menu();
-  EXPECT_TRUE(e.editActions[kEditCut]->isEnabled());
+  EXPECT_TRUE(e.cutAction->isEnabled());
   select(2, 6);  // "c", the no-break space, the line break, "d"
   QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(ToAnsi(clipboard->text()), "c\xA0\nd");
   EXPECT_EQ(TextBytes(e), "abef\n");
   select(0, 1);
-  e.editActions[kEditPaste]->trigger();
+  e.pasteAction->trigger();
   EXPECT_EQ(TextBytes(e), "c\xA0\ndbef\n");
   clipboard->clear();
   select(0, 2);
@@ -213,7 +212,7 @@ TEST_F(EditorTest, EditMenu) {
 
   // Changed by the Edit menu and Delete only: nothing is offered for saving.
   QTest::keyClick(e.textEdit, Qt::Key_Delete);
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -222,15 +221,15 @@ TEST_F(EditorTest, CloseThenSaveOverwritesTheClosedFile) {
   Editor& e = Launch(log);
   QTest::keyClick(e.textEdit, Qt::Key_X);
   messages.answers = {Answer::No};
-  File(kFileClose);
+  form->editor()->closeAction->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
   EXPECT_EQ(TextBytes(e), "");
   EXPECT_EQ(Caption(), "Activity Editor - Untitled");
-  EXPECT_FALSE(e.fileActions[kFileClose]->isEnabled());
+  EXPECT_FALSE(e.closeAction->isEnabled());
 
   QTest::keyClicks(e.textEdit, FromAnsi("new"));
   messages.shown.clear();
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Save And Overwrite Existing File?",
                                                "File Saved As " + log}));
   EXPECT_EQ(ReadFile(log), "new\r\n");
@@ -245,7 +244,7 @@ TEST_F(EditorTest, FileOpen) {
   // The file already shown: no reload, the typing stays; the save offer comes first.
   messages.answers = {Answer::No};
   choices.push_back(log);
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(TextBytes(e), "xabc\n");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
   EXPECT_EQ(dialog_owners.back(), e.window.get());
@@ -253,14 +252,14 @@ TEST_F(EditorTest, FileOpen) {
   // An empty name is no choice of nothing: the load fails and the text and caption stay.
   messages.shown.clear();
   choices.push_back("");
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
   EXPECT_EQ(TextBytes(e), "xabc\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
   EXPECT_EQ(e.state.EditorFile, log);
 
   choices.push_back(dir.File("ACTIVITY.2"));
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(TextBytes(e), "two\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + dir.File("ACTIVITY.2"));
   EXPECT_EQ(e.window->focusWidget(), e.textEdit);
@@ -287,14 +286,14 @@ TEST_F(EditorTest, LeavingTheEditor) {
     if (c.by_close_control) {
       EXPECT_TRUE(e.window->close());
     } else {
-      File(kFileExit);
+      form->editor()->exitAction->trigger();
     }
     EXPECT_EQ(Texts(), c.shown) << c.how;
     EXPECT_EQ(ReadFile(log), c.file) << c.how;
-    EXPECT_TRUE(form->window->isEnabled()) << c.how;
-    EXPECT_EQ(form->window->focusWidget(), form->callerList) << c.how;
+    EXPECT_TRUE(form->isEnabled()) << c.how;
+    EXPECT_EQ(form->focusWidget(), CallerList()) << c.how;
     QApplication::processEvents();
-    EXPECT_FALSE(form->editor) << c.how << ": destroyed";
+    EXPECT_FALSE(form->editor()) << c.how << ": destroyed";
   }
 }
 
@@ -306,14 +305,14 @@ TEST_F(EditorTest, AFailedSaveCanBeRetried) {
   std::filesystem::remove(log);
   std::filesystem::create_directory(log);  // nothing can write it now
   messages.answers = {Answer::Yes, Answer::Yes};
-  File(kFileExit);
+  form->editor()->exitAction->trigger();
   EXPECT_EQ(messages.shown.back().text, "Error Trying To Close File, Please Retry.");
   EXPECT_EQ(messages.shown.back().title, "Activity Log Editor");
   EXPECT_TRUE(e.window->isVisible()) << "Exit stops, the typing is still on screen";
   std::filesystem::remove(log);
   messages.shown.clear();
   messages.answers = {Answer::Yes, Answer::Yes};
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(ReadFile(log), "xabc\r\n\r\n");
 }
 
@@ -326,7 +325,7 @@ TEST_F(EditorTest, AllByteValuesRoundTripThroughTheBox) {
   e.textEdit->moveCursor(QTextCursor::End);
   QTest::keyClick(e.textEdit, Qt::Key_Q);
   QTest::keyClick(e.textEdit, Qt::Key_Backspace);
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(ReadFile(log), all + "\r\n");
 }
 
@@ -347,7 +346,7 @@ TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
     if (seen.size() < 2) QTimer::singleShot(5, answer);
   };
   QTimer::singleShot(5, answer);
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].first, e.window.get());
   EXPECT_EQ(seen[0].second, "&Yes");

@@ -57,45 +57,45 @@ std::vector<std::string> Clashes(QWidget& window) {
 struct EveryWindow : nvtest::WindowTest {
   Editor& OpenEditor() {
     nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
-    form->choose_log_file = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
-    form->editLogsAction->trigger();
-    return *form->editor;
+    form->SetLogFileChooser([this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); });
+    Action("editLogsAction")->trigger();
+    return *form->editor();
   }
 };
 
 TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
-  form->aboutAction->trigger();
-  ViewerWindow viewer(form->window.get());
+  Action("aboutAction")->trigger();
+  ViewerWindow viewer(form.get());
   viewer.Show();
   const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
-  form->window->show();
+  form->show();
   Editor& editor = OpenEditor();
   const QList<QSize> sizes = ProgramIcon().availableSizes();
-  const std::vector<QWidget*> windows = {form->window.get(),
-                                         form->about_box->window.get(),
+  const std::vector<QWidget*> windows = {form.get(),
+                                         form->aboutBox()->window.get(),
                                          viewer.widgets()->window.data(),
                                          setup->window.get(),
                                          help->window.get(),
                                          editor.window.get()};
   for (const QWidget* window : windows)
     EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
-  const std::vector<QWidget*> columns = {form->callerList,
-                                         form->headerPanel,
-                                         form->totalsPanel,
+  const std::vector<QWidget*> columns = {CallerList(),
+                                         Panel("headerPanel"),
+                                         Panel("totalsPanel"),
                                          viewer.widgets()->lineList,
                                          viewer.widgets()->headerPanel,
                                          editor.textEdit};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
-  form->about_box->window->close();
+  form->aboutBox()->window->close();
   editor.window->close();
-  form->window->hide();
+  form->hide();
 }
 
 TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
-  form->window->show();
-  EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
+  form->show();
+  EXPECT_EQ(Clashes(*form), std::vector<std::string>{});
 
   const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   setup->window->show();
@@ -104,7 +104,7 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
             std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
   setup->window->close();
 
-  ViewerWindow viewer(form->window.get());
+  ViewerWindow viewer(form.get());
   viewer.Show();
   EXPECT_EQ(Clashes(*viewer.widgets()->window), std::vector<std::string>{});
 
@@ -120,7 +120,7 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
     EXPECT_EQ(Clashes(*help->window), std::vector<std::string>{}) << tab;
   }
   help->window->close();
-  form->window->hide();
+  form->hide();
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ struct Viewer : nvtest::WindowTest {
     WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
     WriteFile(dir.File("ACTIVITY.1"), Crlf({kSep, "10:00 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                                             "10:45 Signed off", kSep}));
-    form->window->show();
+    form->show();
   }
 
-  ViewerWidgets* viewer() const { return form->viewer->widgets(); }
+  ViewerWidgets* viewer() const { return form->viewer().widgets(); }
   std::string Text(const QWidget* w) const {
     if (auto* label = qobject_cast<const QLabel*>(w)) return ToAnsi(label->text());
     if (auto* button = qobject_cast<const QPushButton*>(w)) return ToAnsi(button->text());
@@ -48,20 +48,19 @@ struct Viewer : nvtest::WindowTest {
     return lines;
   }
   void SelectCaller(const std::string& line) {
-    AddSorted(*form->callerList, {line});
-    form->callerList->setCurrentRow(0);
-    form->callerList->setFocus();
+    AddSorted(*CallerList(), {line});
+    CallerList()->setCurrentRow(0);
+    CallerList()->setFocus();
   }
   void Key(Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, FromAnsi(text));
-    QApplication::sendEvent(form->callerList, &press);
+    QApplication::sendEvent(CallerList(), &press);
   }
   void DoubleClick() {
-    const QPoint at = form->callerList->visualItemRect(form->callerList->item(0)).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at,
-                      form->callerList->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(form->callerList->viewport(), &click);
+    const QPoint at = CallerList()->visualItemRect(CallerList()->item(0)).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, CallerList()->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(CallerList()->viewport(), &click);
   }
   // Quit Viewer, and the window is gone once the events are done.
   void Quit() {
@@ -77,15 +76,15 @@ const LineList kJohnBlock = {"DETAILS FOUND IN ACTIVITY LOG - [ACTIVITY.1]",
 
 TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
   EXPECT_EQ(viewer(), nullptr);
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   ASSERT_NE(viewer(), nullptr);
   ViewerWidgets& v = *viewer();
   EXPECT_TRUE(v.window->isVisible());
   // Modeless, owned by the main window, which stays usable.
-  EXPECT_EQ(v.window->parentWidget(), form->window.get());
+  EXPECT_EQ(v.window->parentWidget(), form.get());
   EXPECT_TRUE(v.window->isWindow());
   EXPECT_FALSE(v.window->isModal());
-  EXPECT_TRUE(form->window->isEnabled());
+  EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
@@ -113,7 +112,7 @@ TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
 // caption.
 TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({"3/20/97 10:00 Server \x01\x09 up\x7f\x81\x80"}));
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   ViewerWidgets& v = *viewer();
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.lineList);
   ASSERT_NE(list, nullptr);
@@ -139,7 +138,7 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
   // The last row short, as the list sizes its rows by it.
   const std::string last = "3/20/97 10:01 Server up";
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({line, last}));
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   ViewerWidgets& v = *viewer();
   ASSERT_EQ(Shown(), (LineList{line, line, last}));
 
@@ -163,9 +162,9 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
 // Each request appends below what the viewer holds and gives it its own captions; once closed,
 // the viewer comes back new and empty.
 TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   ViewerWidgets* first = viewer();
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   EXPECT_EQ(viewer(), first);
   LineList twice = kServerLines;
   twice.insert(twice.end(), kServerLines.begin(), kServerLines.end());
@@ -178,11 +177,11 @@ TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
   EXPECT_EQ(Text(viewer()->quitButton), "&Quit Caller Details Viewer");
   twice.insert(twice.end(), kJohnBlock.begin(), kJohnBlock.end());
   EXPECT_EQ(Shown(), twice);
-  EXPECT_EQ(form->callerList->count(), 1);  // the main window's list is as it was
+  EXPECT_EQ(CallerList()->count(), 1);  // the main window's list is as it was
 
   Quit();
   EXPECT_EQ(viewer(), nullptr);
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   EXPECT_EQ(Shown(), kServerLines);
 
   viewer()->window->close();  // the close control, like Quit
@@ -216,7 +215,7 @@ TEST_F(Viewer, IncompleteDetailsEmptyAnOpenViewer) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_TRUE(viewer() == nullptr || !viewer()->window->isVisible());
 
-  form->serverLogButton->click();
+  Button("serverLogButton")->click();
   DoubleClick();
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_TRUE(viewer()->window->isVisible());
