@@ -1,7 +1,9 @@
 // What every window of the program has in common: its icon, the fixed-pitch font in its lists,
-// and no two controls on view together that answer to the same Alt key.
+// no two controls on view together that answer to the same Alt key, and what a screen reader
+// meets: a window or a dialog, and lists that say what they list.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -88,6 +90,51 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
                                          editor.textEdit};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
+  form->aboutBox()->window->close();
+  editor.window->close();
+  form->hide();
+}
+
+// A plain widget as a window reaches a screen reader as a nameless filler.
+TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
+  // The main window's list is named by the report it shows.
+  const auto name = [&] {
+    return ToAnsi(QAccessible::queryAccessibleInterface(CallerList())->text(QAccessible::Name));
+  };
+  EXPECT_EQ(name(), "Today's callers");
+  Button("gameStatsButton")->click();
+  EXPECT_EQ(name(), "Today's door games");
+  Button("callerStatsButton")->click();
+  EXPECT_EQ(name(), "Today's callers");
+
+  Action("aboutAction")->trigger();
+  ViewerWindow viewer(form.get());
+  viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
+  viewer.Show();
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  form->show();
+  Editor& editor = OpenEditor();
+  const struct {
+    QWidget* window;
+    QAccessible::Role role;
+  } windows[] = {
+      {form.get(), QAccessible::Window},
+      {form->aboutBox()->window.get(), QAccessible::Dialog},
+      {viewer.widgets()->window.data(), QAccessible::Window},
+      {setup->window.get(), QAccessible::Dialog},
+      {help->window.get(), QAccessible::Window},
+      {editor.window.get(), QAccessible::Window},
+  };
+  for (const auto& w : windows) {
+    const std::string title = ToAnsi(w.window->windowTitle());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.window)->role(), w.role) << title;
+    for (QAbstractItemView* list : w.window->findChildren<QAbstractItemView*>()) {
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).isEmpty())
+          << title << ": " << list->metaObject()->className();
+    }
+  }
+
   form->aboutBox()->window->close();
   editor.window->close();
   form->hide();

@@ -189,6 +189,32 @@ TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
   EXPECT_EQ(viewer(), nullptr);
 }
 
+// A block added to a viewer that already holds more lines than it shows is scrolled into view,
+// its first line current, so the SysOp and a screen reader start reading there.
+TEST_F(Viewer, AnOpenViewerIsTakenToTheBlockJustAdded) {
+  std::vector<std::string> log;
+  for (int minute = 10; minute < 50; ++minute)
+    log.push_back("3/20/97 09:" + std::to_string(minute) + " Server started");
+  WriteFile(dir.File("WILDCAT.LOG"), Crlf(log));
+  Button("serverLogButton")->click();
+  QListView& list = *viewer()->lineList;
+  QApplication::processEvents();
+  const int before = viewer()->lines->rowCount();
+  ASSERT_EQ(before, 40);
+  EXPECT_EQ(list.indexAt(QPoint(1, 1)).row(), 0) << "a new viewer starts at its top";
+  ASSERT_LT(list.indexAt(QPoint(1, list.viewport()->height() - 2)).row(), before - 1)
+      << "the viewer shows fewer rows than it holds";
+
+  SelectCaller(kJohn);
+  DoubleClick();
+  QApplication::processEvents();
+  EXPECT_EQ(Shown().size(), before + kJohnBlock.size());
+  const QModelIndex added = viewer()->lines->index(before);
+  EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(added)));
+  EXPECT_GT(list.indexAt(QPoint(1, 1)).row(), 0);
+  EXPECT_EQ(list.currentIndex(), added);
+}
+
 TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
   SelectCaller(kJohn);
   Key(Qt::Key_Down, "");
