@@ -51,32 +51,32 @@ int Run(const std::string& file, const Options& options) {
   nv::Program program;
   program.messages = &yes;
   program.settings.log_path = file.substr(0, file.find_last_of('/'));
-  const auto form = nv::BuildForm1(program);
-  form->window->show();
+  nv::MainWindow window(program);
+  window.show();
   QElapsedTimer timer;
-  form->CMDialog1 = [&](QWidget&) {
+  window.SetLogFileChooser([&](QWidget&) {
     timer.start();  // the choice is made
     return nv::FromAnsi(file);
-  };
-  form->EditActivity->trigger();
-  if (!form->editor || !form->editor->state.loaded) return 1;
-  nv::Editor& e = *form->editor;
-  Painted(*e.txtEdit);
+  });
+  window.findChild<QAction*>(QStringLiteral("editLogsAction"))->trigger();
+  if (!window.editor() || !window.editor()->state.loaded) return 1;
+  nv::Editor& e = *window.editor();
+  Painted(*e.textEdit);
   std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
 
   if (options.key) {
-    e.txtEdit->moveCursor(QTextCursor::End);
-    Painted(*e.txtEdit);
+    e.textEdit->moveCursor(QTextCursor::End);
+    Painted(*e.textEdit);
     timer.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, nv::FromAnsi("x"));
-    QApplication::sendEvent(e.txtEdit, &press);
-    Painted(*e.txtEdit);
+    QApplication::sendEvent(e.textEdit, &press);
+    Painted(*e.textEdit);
     std::printf("key_ms=%.1f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   if (options.save) {
     e.state.EditorDirty = true;
     timer.start();
-    e.mnuFileItem[nv::kFileSave]->trigger();
+    e.saveAction->trigger();
     std::printf("save_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }
   return 0;

@@ -19,7 +19,6 @@
 #include "core/program.h"
 #include "core/tally.h"
 #include "windows/main_window.h"
-#include "windows/report_view.h"
 
 namespace {
 
@@ -56,10 +55,10 @@ double Window(const std::string& dir) {
   nv::Program program;
   program.settings.log_path = dir;
   program.today_key = "3/20/97";
-  std::unique_ptr<nv::Form1> form = nv::BuildForm1(program);
+  nv::MainWindow window(program);
   const auto start = Clock::now();
-  nv::FillCallerList(*form, true);
-  Paint(*form->window, *form->List1);
+  window.ShowStartingReport();
+  Paint(window, *window.findChild<QListWidget*>(QStringLiteral("callerList")));
   const double took = Seconds(start);
   nv::CloseEveryFile(program);
   return took;

@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "windows/help_viewer.h"
-#include "widgets/ansi_text.h"
-#include "windows/editor_window.h"
-#include "windows/window_start_up.h"
-#include "viewers/caller_details.h"
-#include "viewers/server_log.h"
 #include "support/window_fixture.h"
 #include "support/window_test_main.h"
+#include "viewers/caller_details.h"
+#include "viewers/server_log.h"
+#include "widgets/ansi_text.h"
+#include "windows/editor_window.h"
+#include "windows/help_viewer.h"
+#include "windows/window_start_up.h"
 
 namespace nv {
 namespace {
@@ -82,17 +82,17 @@ TEST_F(Screenshots, MainWindowAndSetupDialog) {
                   "16:22 Door - LORD                     Running door",
                   "16:25 Wrote message to SYSOP", "16:58 Signed off", sep, ""}));
   ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
-  form->window->show();
-  Save(*form->window, out, "main-window.png");
+  form->show();
+  Save(*form, out, "main-window.png");
 
-  form->Command3D2->click();
-  Save(*form->window, out, "game-stats.png");
+  Button("gameStatsButton")->click();
+  Save(*form, out, "game-stats.png");
 
-  form->Command3D1->click();
-  form->Setup->trigger();
-  Save(*form->setup_dialog->window, out, "setup-dialog.png");
-  form->setup_dialog->window->close();
-  form->window->hide();
+  Button("callerStatsButton")->click();
+  Action("setupAction")->trigger();
+  Save(*form->setupDialog()->window, out, "setup-dialog.png");
+  form->setupDialog()->window->close();
+  form->hide();
 }
 
 TEST_F(Screenshots, Viewers) {
@@ -112,26 +112,26 @@ TEST_F(Screenshots, Viewers) {
   WriteFile(Log("ACTIVITY.2"),
             Crlf({sep, "19:02 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                   "19:05 File DOOMSDAY.ZIP downloaded", "19:30 Signed off", sep}));
-  form->window->show();
-  form->Command3D3->click();
-  Save(*form->viewer->form()->window, out, "server-log-viewer.png");
-  form->viewer->form()->window->close();
+  form->show();
+  Button("serverLogButton")->click();
+  Save(*form->viewer().widgets()->window, out, "server-log-viewer.png");
+  form->viewer().widgets()->window->close();
   QApplication::processEvents();
 
-  OpenCallerDetails(program, *form->viewer,
+  OpenCallerDetails(program, form->viewer(),
                     "08:12 JOHN DOE                 DALLAS, TEXAS             50  2  1  1  1  0",
                     DetailsTrigger::DoubleClick);
-  Save(*form->viewer->form()->window, out, "caller-details-viewer.png");
-  form->viewer->form()->window->close();
-  form->window->hide();
+  Save(*form->viewer().widgets()->window, out, "caller-details-viewer.png");
+  form->viewer().widgets()->window->close();
+  form->hide();
 }
 
 TEST_F(Screenshots, AboutBoxAndHelpViewer) {
-  form->window->show();
-  form->About->trigger();
-  Save(*form->about_box->window, out, "about-box.png");
-  form->about_box->window->close();
-  form->window->hide();
+  form->show();
+  Action("aboutAction")->trigger();
+  Save(*form->aboutBox()->window, out, "about-box.png");
+  form->aboutBox()->window->close();
+  form->hide();
 
   const std::unique_ptr<HelpViewer> viewer = BuildHelpViewer();
   OpenHelp(*viewer, NVTALLY_HELP_FILE, "Setup");
@@ -148,16 +148,17 @@ TEST_F(Screenshots, Editor) {
                  "08:15 Wrote message to ALL", "08:20 Door - TRADEWARS                Running door",
                  "08:41 Signed off", sep, "13:30 MARY JANE [3] - BOSTON, MA on 3/20/97",
                  "13:31 File DOOMSDAY.ZIP downloaded", "14:10 Signed off", sep}));
-  form->window->show();
+  form->show();
   // The editor's launch makes the log directory the working directory: a "C:" there leads back,
   // so the log keeps the name the SysOp would pick in the dialog.
   std::filesystem::create_directory_symlink(std::filesystem::absolute("C:"), "C:/WILDCAT/LOGS/C:");
-  form->CMDialog1 = [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); };
-  form->EditActivity->trigger();
-  ASSERT_TRUE(form->editor);
-  Save(*form->editor->window, out, "editor.png");
-  form->editor->window->close();
-  form->window->hide();
+  form->SetLogFileChooser(
+      [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); });
+  Action("editLogsAction")->trigger();
+  ASSERT_TRUE(form->editor());
+  Save(*form->editor()->window, out, "editor.png");
+  form->editor()->window->close();
+  form->hide();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The viewer as the two requests that fill it see it: a window of log lines under a header, with
-// one button that closes it. The windows implement it with Form4, tests with a recording.
+// one button that closes it. The windows implement it with ViewerWindow, tests with a recording.
 #pragma once
 
 #include <string_view>

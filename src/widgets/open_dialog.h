@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -22,5 +23,8 @@ void SetUpOpenDialog(QFileDialog& dialog);
 // Shows the dialog, owned by `owner`, and returns the name chosen as a full path; empty when
 // nothing was chosen.
 QString ShowOpenDialog(QWidget& owner);
+
+// What asks for a log file to edit: ShowOpenDialog, or a test's script.
+using LogFileChooser = std::function<QString(QWidget& owner)>;
 
 }  // namespace nv

@@ -23,12 +23,12 @@ void ClickPanel::mousePressEvent(QMouseEvent* event) {
   if (on_click) on_click();
 }
 
-void Form2Window::closeEvent(QCloseEvent* event) {
+void AboutBoxWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   if (on_close) on_close();
 }
 
-void Form2Window::keyPressEvent(QKeyEvent* event) {
+void AboutBoxWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
@@ -37,7 +37,7 @@ void Form2Window::keyPressEvent(QKeyEvent* event) {
       close();
       return;
     default:
-      QWidget::keyPressEvent(event);
+      QDialog::keyPressEvent(event);
   }
 }
 
@@ -97,9 +97,9 @@ QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double point
   return box;
 }
 
-void Build(Form2& f, QWidget& owner) {
-  f.window = std::make_unique<Form2Window>();
-  Form2Window& w = *f.window;
+void Build(AboutBox& f, QWidget& owner) {
+  f.window = std::make_unique<AboutBoxWindow>();
+  AboutBoxWindow& w = *f.window;
   w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   w.setWindowTitle(FromAnsi(kTitle));
   SetProgramIcon(w);
@@ -110,28 +110,28 @@ void Build(Form2& f, QWidget& owner) {
   w.resize(Pixels(kWidth), Pixels(kHeight));
 
   // Made from back to front: a later sibling is drawn over an earlier one.
-  f.Panel3D1 = MakePanel(&w, TwipsRect(0, 0, 4455, 2895));
-  f.Text2 = MakeText(&w, TwipsRect(360, 1080, 3735, 735), kContact, 9.75, "Contact details");
-  f.Panel3D2 = MakePanel(&w, TwipsRect(480, 360, 3615, 735));
-  f.Panel3D2->setText(FromAnsi("Varnoth Software"));
-  f.Panel3D2->setFont(Serif(21.75));
-  QPalette red = f.Panel3D2->palette();
+  f.backPanel = MakePanel(&w, TwipsRect(0, 0, 4455, 2895));
+  f.contactText = MakeText(&w, TwipsRect(360, 1080, 3735, 735), kContact, 9.75, "Contact details");
+  f.namePanel = MakePanel(&w, TwipsRect(480, 360, 3615, 735));
+  f.namePanel->setText(FromAnsi("Varnoth Software"));
+  f.namePanel->setFont(Serif(21.75));
+  QPalette red = f.namePanel->palette();
   red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-  f.Panel3D2->setPalette(red);
-  f.Text1 = MakeText(&w, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice");
+  f.namePanel->setPalette(red);
+  f.noticeText = MakeText(&w, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice");
 
   KeepAboveOwner(w, owner);
 }
 
 }  // namespace
 
-std::unique_ptr<Form2> BuildForm2(QWidget& owner, std::function<void()> dismissed) {
-  auto form = std::make_unique<Form2>();
-  Form2& f = *form;
+std::unique_ptr<AboutBox> BuildAboutBox(QWidget& owner, std::function<void()> dismissed) {
+  auto form = std::make_unique<AboutBox>();
+  AboutBox& f = *form;
   Build(f, owner);
-  Form2Window* window = f.window.get();
-  f.Panel3D1->on_click = [window] { window->close(); };
-  f.Panel3D2->on_click = [window] { window->close(); };
+  AboutBoxWindow* window = f.window.get();
+  f.backPanel->on_click = [window] { window->close(); };
+  f.namePanel->on_click = [window] { window->close(); };
   window->on_close = std::move(dismissed);
   CentreOnScreen(*window, kCentreOffset);
   return form;

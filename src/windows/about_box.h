@@ -1,9 +1,9 @@
-// Form2, the About box: the maker's name on a red-lettered panel, the notice and the contact
+// The About box: the maker's name on a red-lettered panel, the notice and the contact
 // details, no border. Made once and afterwards only hidden and shown again where it was.
 #pragma once
 
+#include <QDialog>
 #include <QLabel>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -22,8 +22,9 @@ class ClickPanel : public QLabel {
 };
 
 // The box itself, a class for its close and key events: every way of closing it dismisses it,
-// and Escape, Enter or Space do what a click does, for a SysOp at the keyboard.
-class Form2Window : public QWidget {
+// and Escape, Enter or Space do what a click does, for a SysOp at the keyboard. A dialog, so that
+// a screen reader meets it as one.
+class AboutBoxWindow : public QDialog {
  public:
   std::function<void()> on_close;
 
@@ -32,16 +33,16 @@ class Form2Window : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-struct Form2 {
-  std::unique_ptr<Form2Window> window;
-  ClickPanel* Panel3D1 = nullptr;  // covers the whole box behind the others
-  QTextEdit* Text2 = nullptr;      // the contact details
-  ClickPanel* Panel3D2 = nullptr;  // "Varnoth Software"
-  QTextEdit* Text1 = nullptr;      // the copyright notice
+struct AboutBox {
+  std::unique_ptr<AboutBoxWindow> window;
+  ClickPanel* backPanel = nullptr;   // covers the whole box behind the others
+  QTextEdit* contactText = nullptr;  // the contact details
+  ClickPanel* namePanel = nullptr;   // "Varnoth Software"
+  QTextEdit* noticeText = nullptr;   // the copyright notice
 };
 
 // Builds the box, hidden, owned by `owner` and centred on the screen. `dismissed` runs each time
 // it is hidden, whichever way.
-std::unique_ptr<Form2> BuildForm2(QWidget& owner, std::function<void()> dismissed);
+std::unique_ptr<AboutBox> BuildAboutBox(QWidget& owner, std::function<void()> dismissed);
 
 }  // namespace nv

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -18,7 +17,6 @@
 #include "widgets/centre_on_screen.h"
 #include "widgets/controls.h"
 #include "widgets/fixed_font.h"
-#include "windows/main_window.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
 #include "widgets/qt_messages.h"
@@ -47,43 +45,45 @@ QString PathText(const std::string& bytes) {
 // Puts what the logic says into the window: the caption and File > Close.
 void ShowState(Editor& e) {
   e.window->setWindowTitle(PathText(e.state.caption));
-  e.mnuFileItem[kFileClose]->setEnabled(e.state.close_enabled);
+  e.closeAction->setEnabled(e.state.close_enabled);
 }
 
-QMenu* BuildMenu(Editor& e, const char* title, std::initializer_list<const char*> items,
-                 QAction** actions) {
-  QMenu* menu = e.window->menuBar()->addMenu(FromAnsi(title));
-  for (const char* item : items) {
-    *actions++ = *item == '-' ? menu->addSeparator() : menu->addAction(FromAnsi(item));
-  }
-  return menu;
+QAction* AddAction(QMenu& menu, const char* caption, QKeySequence shortcut = {}) {
+  QAction* action = menu.addAction(FromAnsi(caption));
+  action->setShortcut(shortcut);
+  return action;
 }
 
-std::unique_ptr<Editor> Build(Form1& f) {
+std::unique_ptr<Editor> Build(QWidget& owner, Program& program, const LogFileChooser& choose) {
   auto editor = std::make_unique<Editor>();
   Editor& e = *editor;
-  e.form = &f;
-  e.CMDialog1 = f.CMDialog1;
+  e.program = &program;
+  e.choose_log_file = choose;
   // The fixed border cannot be dragged; Windows draws it so, other window systems ignore it.
   e.window = std::make_unique<EditorWindow>(
-      f.window.get(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint);
+      &owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint);
   EditorWindow& w = *e.window;
   w.setWindowTitle(FromAnsi(kEditorTitle));
   SetProgramIcon(w);
 
-  e.mnuFile = BuildMenu(e, "&File", {"&Open", "&Save", "&Close", "-", "E&xit"}, &e.mnuFileItem[1]);
-  e.mnuFileItem[kFileClose]->setEnabled(false);
-  e.mnuEdit = BuildMenu(e, "&Edit", {"Cu&t", "C&opy", "&Paste"}, e.mnuEditItem.data());
-  e.mnuEditItem[kEditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  e.mnuEditItem[kEditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  e.mnuEditItem[kEditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  e.fileMenu = w.menuBar()->addMenu(FromAnsi("&File"));
+  e.openAction = AddAction(*e.fileMenu, "&Open");
+  e.saveAction = AddAction(*e.fileMenu, "&Save");
+  e.closeAction = AddAction(*e.fileMenu, "&Close");
+  e.closeAction->setEnabled(false);
+  e.fileMenu->addSeparator();
+  e.exitAction = AddAction(*e.fileMenu, "E&xit");
+  e.editMenu = w.menuBar()->addMenu(FromAnsi("&Edit"));
+  e.cutAction = AddAction(*e.editMenu, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+  e.copyAction = AddAction(*e.editMenu, "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C));
+  e.pasteAction = AddAction(*e.editMenu, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
 
   // As the central widget the box fills the inner area at every size, maximized or restored.
-  e.txtEdit = new EditorTextBox;
-  EditorTextBox& t = *e.txtEdit;
+  e.textEdit = new EditorTextBox;
+  EditorTextBox& t = *e.textEdit;
   w.setCentralWidget(&t);
   t.setFont(FixedFont());
   t.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -99,100 +99,89 @@ std::unique_ptr<Editor> Build(Form1& f) {
   t.setAccessibleDescription(FromAnsi("The text of the file being edited"));
   w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
   CentreOnScreen(w, 0);
-  KeepAboveOwner(w, *f.window);
-  SetBoxOwner(f.program->messages, &w);
+  KeepAboveOwner(w, owner);
+  SetBoxOwner(program.messages, &w);
   return editor;
 }
 
 SaveOutcome Save(Editor& e) {
-  return SaveLogFile(e.state, e.state.EditorFile, TextBytes(e), *e.form->program);
+  return SaveLogFile(e.state, e.state.EditorFile, TextBytes(e), *e.program);
 }
 
 void Load(Editor& e, const std::string& name) {
-  if (LoadLogFile(e.state, name, *e.form->program) != LoadOutcome::Loaded) return;
-  e.txtEdit->setPlainText(
+  if (LoadLogFile(e.state, name, *e.program) != LoadOutcome::Loaded) return;
+  e.textEdit->setPlainText(
       FromAnsi(std::string_view(*e.state.loaded).substr(0, e.state.shown_length)));
   ShowState(e);
 }
 
-void CloseEditor(Form1& f) {
-  Editor* e = f.editor.get();
-  f.window->setEnabled(true);
-  e->window->hide();
-  f.window->activateWindow();
-  f.List1->setFocus();
-  // Not destroyed inside its own handlers: once they are done, unless a new editor has come.
-  QTimer::singleShot(0, f.window.get(), [&f, e] {
-    if (f.editor.get() == e) f.editor.reset();
-  });
+void Leave(Editor& e) {
+  e.window->hide();
+  if (e.left) e.left();
 }
 
-void mnuFileItem_Click(Editor& e, int index) {
-  switch (index) {
-    case kFileOpen:
-      if (!SaveLetsGoOn(Save(e))) return;
-      e.state.EditorFile = PathBytes(e.CMDialog1(*e.window));
-      Load(e, e.state.EditorFile);
-      e.txtEdit->setFocus();
-      return;
-    case kFileSave:
-      Save(e);
-      return;
-    case kFileClose:
-      if (!SaveLetsGoOn(Save(e))) return;
-      e.txtEdit->clear();
-      CloseLogFile(e.state);
-      ShowState(e);
-      return;
-    case kFileExit:
-      if (!SaveLetsGoOn(Save(e))) return;
-      CloseEveryFile(*e.form->program);
-      CloseEditor(*e.form);
-      return;
-  }
+void onOpen(Editor& e) {
+  if (!SaveLetsGoOn(Save(e))) return;
+  e.state.EditorFile = PathBytes(e.choose_log_file(*e.window));
+  Load(e, e.state.EditorFile);
+  e.textEdit->setFocus();
+}
+
+void onClose(Editor& e) {
+  if (!SaveLetsGoOn(Save(e))) return;
+  e.textEdit->clear();
+  CloseLogFile(e.state);
+  ShowState(e);
+}
+
+void onExit(Editor& e) {
+  if (!SaveLetsGoOn(Save(e))) return;
+  CloseEveryFile(*e.program);
+  Leave(e);
 }
 
 // The state the items get here is the state their shortcuts keep until the menu opens again.
-void mnuEdit_Click(Editor& e) {
-  const bool selected = e.txtEdit->textCursor().hasSelection();
-  e.mnuEditItem[kEditCut]->setEnabled(selected);
-  e.mnuEditItem[kEditCopy]->setEnabled(selected);
-  e.mnuEditItem[kEditPaste]->setEnabled(true);
+void onEditMenuShown(Editor& e) {
+  const bool selected = e.textEdit->textCursor().hasSelection();
+  e.cutAction->setEnabled(selected);
+  e.copyAction->setEnabled(selected);
+  e.pasteAction->setEnabled(true);
 }
 
 QString SelectedText(const Editor& e) {
-  return e.txtEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                        QLatin1Char('\n'));
+  return e.textEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                         QLatin1Char('\n'));
 }
 
-void mnuEditItem_Click(Editor& e, int index) {
+// Cut and Copy put the selection alone on the clipboard; Cut then removes it.
+void CopySelection(Editor& e, bool cut) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  QTextCursor cursor = e.txtEdit->textCursor();
-  switch (index) {
-    case kEditCut:
-    case kEditCopy:
-      clipboard->clear();
-      clipboard->setText(SelectedText(e));
-      if (index == kEditCut) cursor.removeSelectedText();
-      break;
-    case kEditPaste:
-      cursor.insertText(clipboard->text());
-      break;
-  }
-  e.txtEdit->setTextCursor(cursor);
+  clipboard->clear();
+  clipboard->setText(SelectedText(e));
+  if (!cut) return;
+  QTextCursor cursor = e.textEdit->textCursor();
+  cursor.removeSelectedText();
+  e.textEdit->setTextCursor(cursor);
+}
+
+void onPaste(Editor& e) {
+  QTextCursor cursor = e.textEdit->textCursor();
+  cursor.insertText(QGuiApplication::clipboard()->text());
+  e.textEdit->setTextCursor(cursor);
 }
 
 void Connect(Editor& e) {
-  for (int i : {kFileOpen, kFileSave, kFileClose, kFileExit}) {
-    QObject::connect(e.mnuFileItem[i], &QAction::triggered, [&e, i] { mnuFileItem_Click(e, i); });
-  }
-  for (int i : {kEditCut, kEditCopy, kEditPaste}) {
-    QObject::connect(e.mnuEditItem[i], &QAction::triggered, [&e, i] { mnuEditItem_Click(e, i); });
-  }
-  QObject::connect(e.mnuEdit, &QMenu::aboutToShow, [&e] { mnuEdit_Click(e); });
-  e.txtEdit->on_typed = [&e] { e.state.EditorDirty = true; };
+  QObject::connect(e.openAction, &QAction::triggered, [&e] { onOpen(e); });
+  QObject::connect(e.saveAction, &QAction::triggered, [&e] { Save(e); });
+  QObject::connect(e.closeAction, &QAction::triggered, [&e] { onClose(e); });
+  QObject::connect(e.exitAction, &QAction::triggered, [&e] { onExit(e); });
+  QObject::connect(e.cutAction, &QAction::triggered, [&e] { CopySelection(e, true); });
+  QObject::connect(e.copyAction, &QAction::triggered, [&e] { CopySelection(e, false); });
+  QObject::connect(e.pasteAction, &QAction::triggered, [&e] { onPaste(e); });
+  QObject::connect(e.editMenu, &QMenu::aboutToShow, [&e] { onEditMenuShown(e); });
+  e.textEdit->on_typed = [&e] { e.state.EditorDirty = true; };
   // The close control discards the typing without a question.
-  e.window->on_close = [&e] { CloseEditor(*e.form); };
+  e.window->on_close = [&e] { Leave(e); };
 }
 
 }  // namespace
@@ -227,28 +216,26 @@ void EditorTextBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 std::string TextBytes(const Editor& editor) {
-  QString text = editor.txtEdit->document()->toRawText();
+  QString text = editor.textEdit->document()->toRawText();
   return ToAnsi(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
-void LaunchEditor(Form1& f) {
-  f.window->setEnabled(false);
+std::unique_ptr<Editor> LaunchEditor(QWidget& owner, Program& program, const LogFileChooser& choose,
+                                     std::function<void()> left) {
   // Stays the current directory after the launch; where it cannot be, the dialog opens
   // wherever the system puts it.
-  QDir::setCurrent(PathText(host::NativePath(f.program->settings.log_path)));
-  const std::string chosen = PathBytes(f.CMDialog1(*f.window));
-  if (Trim(chosen).empty()) {
-    f.window->setEnabled(true);
-    f.List1->setFocus();
-    return;
-  }
-  f.editor = Build(f);
-  Editor& e = *f.editor;
+  QDir::setCurrent(PathText(host::NativePath(program.settings.log_path)));
+  const std::string chosen = PathBytes(choose(owner));
+  if (Trim(chosen).empty()) return nullptr;
+  std::unique_ptr<Editor> editor = Build(owner, program, choose);
+  Editor& e = *editor;
+  e.left = std::move(left);
   Connect(e);
   e.state.EditorFile = chosen;
   e.state.EditorDirty = false;
   e.window->show();
   Load(e, e.state.EditorFile);
+  return editor;
 }
 
 }  // namespace nv

@@ -5,12 +5,13 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/program.h"
 #include "editor/log_editor.h"
+#include "widgets/open_dialog.h"
 
 class QAction;
 class QCloseEvent;
@@ -19,8 +20,6 @@ class QKeyEvent;
 class QMenu;
 
 namespace nv {
-
-struct Form1;
 
 // The window itself, a class only for its close event.
 class EditorWindow : public QMainWindow {
@@ -32,7 +31,7 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 };
 
-// txtEdit, a class for its keys: it tells when a key types a character, and leaves the keys of
+// The text box, a class for its keys: it tells when a key types a character, and leaves the keys of
 // Cut, Copy and Paste to the Edit menu, whose items decide whether they act.
 class EditorTextBox : public QPlainTextEdit {
  public:
@@ -46,24 +45,28 @@ class EditorTextBox : public QPlainTextEdit {
 
 struct Editor {
   std::unique_ptr<EditorWindow> window;  // owned by the main window, above it
-  EditorTextBox* txtEdit = nullptr;
-  QMenu* mnuFile = nullptr;
-  // Counted from 1 as the items are numbered: Open, Save, Close, the separator, Exit.
-  std::array<QAction*, 6> mnuFileItem{};
-  QMenu* mnuEdit = nullptr;
-  std::array<QAction*, 3> mnuEditItem{};             // Cut, Copy, Paste
-  std::function<QString(QWidget& owner)> CMDialog1;  // the file-open dialog of File > Open
+  EditorTextBox* textEdit = nullptr;
+  QMenu* fileMenu = nullptr;
+  QAction* openAction = nullptr;
+  QAction* saveAction = nullptr;
+  QAction* closeAction = nullptr;
+  QAction* exitAction = nullptr;
+  QMenu* editMenu = nullptr;
+  QAction* cutAction = nullptr;
+  QAction* copyAction = nullptr;
+  QAction* pasteAction = nullptr;
+  LogFileChooser choose_log_file;  // the file-open dialog of File > Open
 
   EditorState state;
-  Form1* form = nullptr;
+  Program* program = nullptr;
+  std::function<void()> left;  // File > Exit or the close control, once the window is hidden
 };
 
-inline constexpr int kFileOpen = 1, kFileSave = 2, kFileClose = 3, kFileExit = 5;
-inline constexpr int kEditCut = 0, kEditCopy = 1, kEditPaste = 2;
-
-// Options > Edit Activity Logs: the main window disabled, LogPath the current directory, a file
-// chosen and loaded into a new editor.
-void LaunchEditor(Form1& form);
+// Options > Edit Activity Logs: LogPath the current directory, a file chosen over `owner` and
+// loaded into a new editor above it; nothing when no file was chosen. `left` runs when the SysOp
+// leaves the editor, inside its handlers: the editor may be destroyed only after them.
+std::unique_ptr<Editor> LaunchEditor(QWidget& owner, Program& program, const LogFileChooser& choose,
+                                     std::function<void()> left);
 
 // The text box's text as bytes, each line break one LF.
 std::string TextBytes(const Editor& editor);

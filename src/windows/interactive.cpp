@@ -5,9 +5,9 @@
 
 #include "core/startup.h"
 #include "platform/host.h"
-#include "windows/main_window.h"
 #include "widgets/program_icon.h"
 #include "widgets/qt_messages.h"
+#include "windows/main_window.h"
 #include "windows/window_start_up.h"
 
 namespace nv {
@@ -31,12 +31,12 @@ int RunInteractive(int argc, char** argv, Program& program) {
 
   int status = kExitOk;
   {
-    const std::unique_ptr<Form1> form = BuildForm1(program);
-    form->end_program = [](int code) { QCoreApplication::exit(code); };
-    if (const std::optional<int> ended = RunWindowStartUp(*form)) {
+    MainWindow window(program);
+    window.SetEndProgram([](int code) { QCoreApplication::exit(code); });
+    if (const std::optional<int> ended = RunWindowStartUp(window)) {
       status = *ended;
     } else {
-      form->window->show();
+      window.show();
       status = app.exec();
     }
   }

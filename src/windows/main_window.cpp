@@ -7,31 +7,23 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/tally.h"
+#include "reports/caller_list.h"
+#include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
 #include "widgets/controls.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
-#include "windows/report_view.h"
-#include "windows/show_help_topic.h"
 #include "widgets/twips.h"
 #include "windows/caller_details_triggers.h"
-#include "viewers/server_log.h"
+#include "windows/show_help_topic.h"
 
 namespace nv {
-
-void Form1Window::closeEvent(QCloseEvent* event) {
-  if (!isEnabled()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  if (on_close) on_close();
-}
 
 namespace {
 
@@ -39,8 +31,9 @@ namespace {
 constexpr int kWidth = 9495;
 constexpr int kHeight = 3870;
 
-QLabel* MakePanel(QWidget* parent, const char* caption, int top) {
+QLabel* MakePanel(QWidget* parent, const char* name, const char* caption, int top) {
   auto* panel = new QLabel(FromAnsi(caption), parent);
+  panel->setObjectName(QLatin1String(name));
   panel->setTextFormat(Qt::PlainText);
   panel->setGeometry(TwipsRect(195, top, 9255, 255));
   panel->setFont(FixedFont());
@@ -53,8 +46,9 @@ QLabel* MakePanel(QWidget* parent, const char* caption, int top) {
   return panel;
 }
 
-QPushButton* MakeButton(QGroupBox* frame, const char* caption, int left) {
+QPushButton* MakeButton(QGroupBox* frame, const char* name, const char* caption, int left) {
   auto* button = new QPushButton(FromAnsi(caption), frame);
+  button->setObjectName(QLatin1String(name));
   button->setGeometry(TwipsRect(left, 240, 2175, 375));
   QFont font = QApplication::font();
   font.setPointSizeF(9.75);
@@ -63,135 +57,181 @@ QPushButton* MakeButton(QGroupBox* frame, const char* caption, int left) {
   return button;
 }
 
-void BuildMenus(Form1& f) {
-  QMenuBar* bar = f.window->menuBar();
-  f.Options = bar->addMenu(FromAnsi("&Options"));
-  f.Setup = f.Options->addAction(FromAnsi("Edit &Configuration"));
-  f.EditActivity = f.Options->addAction(FromAnsi("&Edit Activity Logs"));
-  f.Options->addSeparator();
-  f.Quit = f.Options->addAction(FromAnsi("&Quit"));
-  f.Help = bar->addMenu(FromAnsi("&Help"));
-  f.Contents = f.Help->addAction(FromAnsi("&Contents"));
-  f.About = f.Help->addAction(FromAnsi("&About"));
+QAction* AddAction(QMenu& menu, const char* name, const char* caption) {
+  QAction* action = menu.addAction(FromAnsi(caption));
+  action->setObjectName(QLatin1String(name));
+  return action;
 }
 
-void Build(Form1& f) {
-  f.window = std::make_unique<Form1Window>();
-  Form1Window& w = *f.window;
-  w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-  w.setWindowTitle(FromAnsi(kMainTitle));
-  SetProgramIcon(w);
-  BuildMenus(f);
-
-  // Controls keep their places whatever the size of the window: no layout.
-  auto* inner = new QWidget(&w);
-  w.setCentralWidget(inner);
-  w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
-
-  f.Line1 = MakeTopLine(inner, 9480);
-
-  f.Panel3D1 = MakePanel(inner, "Header Information", 120);
-  f.List1 = new QListWidget(inner);
-  f.List1->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  f.List1->setFont(FixedFont());
-  f.List1->setUniformItemSizes(true);
-  f.List1->setTextElideMode(Qt::ElideNone);
-  QPalette list_palette = f.List1->palette();
-  list_palette.setColor(QPalette::Base, Qt::white);
-  list_palette.setColor(QPalette::Text, Qt::black);
-  f.List1->setPalette(list_palette);
-  f.Panel3D2 = MakePanel(inner, "Total Statistics", 2760);
-
-  f.Frame1 = new QGroupBox(inner);
-  f.Frame1->setGeometry(TwipsRect(120, 3000, 9255, 735));
-  f.Command3D1 = MakeButton(f.Frame1, "&Caller Stats", 120);
-  f.Command3D2 = MakeButton(f.Frame1, "&Game Stats", 2400);
-  f.Command3D3 = MakeButton(f.Frame1, "&View Server Log", 4680);
-  f.Command3D4 = MakeButton(f.Frame1, "&Quit NVTally", 6960);
+QMenu* AddMenu(QMenuBar& bar, const char* name, const char* title) {
+  QMenu* menu = bar.addMenu(FromAnsi(title));
+  menu->setObjectName(QLatin1String(name));
+  return menu;
 }
-
-void End(Form1& f, int status) {
-  if (f.end_program) f.end_program(status);
-}
-
-void Command3D1_Click(Form1& f) {
-  f.List1->clear();
-  FillCallerList(f, false);
-  f.List1->update();
-  f.List1->setFocus();
-}
-
-void Command3D2_Click(Form1& f) { FillDoorList(f); }
-
-void Command3D3_Click(Form1& f) { OpenServerLog(*f.program, *f.viewer); }
-
-// Quit NVTally: a tally file goes only when its day sum says it holds something.
-void Command3D4_Click(Form1& f) {
-  Program& p = *f.program;
-  CloseEveryFile(p);
-  DeleteTallyFiles(p.settings.log_path, true, p.totals.calls, p.totals.doors);
-  End(f, kExitOk);
-}
-
-void Quit_Click(Form1& f) {
-  Program& p = *f.program;
-  CloseEveryFile(p);
-  DeleteTallyFiles(p.settings.log_path, false, 0, 0);
-  End(f, kExitOk);
-}
-
-// The dialog is modeless, but the main window stays disabled until it closes.
-void Setup_Click(Form1& f) {
-  f.window->setEnabled(false);
-  f.setup_dialog = BuildForm3(*f.program, false, [&f] { f.window->setEnabled(true); });
-  KeepAboveOwner(*f.setup_dialog->window, *f.window);
-  f.setup_dialog->window->show();
-}
-
-void Contents_Click(Form1& f) { ShowHelpTopic(*f.program, "Introduction"); }
-
-// Modeless, but the main window stays disabled until the box is dismissed.
-void About_Click(Form1& f) {
-  f.window->setEnabled(false);
-  if (!f.about_box) {
-    f.about_box = BuildForm2(*f.window, [&f] {
-      f.window->setEnabled(true);
-      f.window->activateWindow();
-      f.List1->setFocus();
-    });
-  }
-  f.about_box->window->show();
-  f.about_box->window->activateWindow();
-  f.about_box->window->setFocus();
-}
-
-void EditActivity_Click(Form1& f) { LaunchEditor(f); }
-
-// Closing by the close control ends the program and leaves the tally files.
-void Form1_Unload(Form1& f) { End(f, kExitOk); }
 
 }  // namespace
 
-std::unique_ptr<Form1> BuildForm1(Program& program) {
-  auto form = std::make_unique<Form1>();
-  Form1& f = *form;
-  f.program = &program;
-  Build(f);
-  QObject::connect(f.Command3D1, &QPushButton::clicked, [&f] { Command3D1_Click(f); });
-  QObject::connect(f.Command3D2, &QPushButton::clicked, [&f] { Command3D2_Click(f); });
-  f.viewer = std::make_unique<ViewerWindow>(f.window.get());
-  QObject::connect(f.Command3D3, &QPushButton::clicked, [&f] { Command3D3_Click(f); });
-  QObject::connect(f.Command3D4, &QPushButton::clicked, [&f] { Command3D4_Click(f); });
-  ConnectCallerDetails(*f.List1, program, *f.viewer);
-  QObject::connect(f.Quit, &QAction::triggered, [&f] { Quit_Click(f); });
-  QObject::connect(f.Setup, &QAction::triggered, [&f] { Setup_Click(f); });
-  QObject::connect(f.Contents, &QAction::triggered, [&f] { Contents_Click(f); });
-  QObject::connect(f.About, &QAction::triggered, [&f] { About_Click(f); });
-  QObject::connect(f.EditActivity, &QAction::triggered, [&f] { EditActivity_Click(f); });
-  f.window->on_close = [&f] { Form1_Unload(f); };
-  return form;
+MainWindow::MainWindow(Program& program) : program_(program) {
+  Build();
+  viewer_ = std::make_unique<ViewerWindow>(this);
+  Connect();
+}
+
+void MainWindow::SetEndProgram(std::function<void(int)> end_program) {
+  end_program_ = std::move(end_program);
+}
+
+void MainWindow::SetLogFileChooser(LogFileChooser choose) { choose_log_file_ = std::move(choose); }
+
+void MainWindow::ShowStartingReport() {
+  setWindowTitle(FromAnsi(kMainTitle));
+  FillCallerList(Report(), program_, true);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!isEnabled()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  End(kExitOk);
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar& bar = *menuBar();
+  QMenu& options = *AddMenu(bar, "optionsMenu", "&Options");
+  setupAction_ = AddAction(options, "setupAction", "Edit &Configuration");
+  editLogsAction_ = AddAction(options, "editLogsAction", "&Edit Activity Logs");
+  options.addSeparator();
+  quitAction_ = AddAction(options, "quitAction", "&Quit");
+  QMenu& help = *AddMenu(bar, "helpMenu", "&Help");
+  contentsAction_ = AddAction(help, "contentsAction", "&Contents");
+  aboutAction_ = AddAction(help, "aboutAction", "&About");
+}
+
+void MainWindow::Build() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(FromAnsi(kMainTitle));
+  SetProgramIcon(*this);
+  BuildMenus();
+
+  // Controls keep their places whatever the size of the window: no layout.
+  auto* inner = new QWidget(this);
+  setCentralWidget(inner);
+  resize(Pixels(kWidth), Pixels(kHeight) + menuBar()->sizeHint().height());
+
+  topLine_ = MakeTopLine(inner, 9480);
+  topLine_->setObjectName(QStringLiteral("topLine"));
+
+  headerPanel_ = MakePanel(inner, "headerPanel", "Header Information", 120);
+  callerList_ = new QListWidget(inner);
+  callerList_->setObjectName(QStringLiteral("callerList"));
+  callerList_->setGeometry(TwipsRect(120, 360, 9255, 2310));
+  callerList_->setFont(FixedFont());
+  callerList_->setUniformItemSizes(true);
+  callerList_->setTextElideMode(Qt::ElideNone);
+  QPalette list_palette = callerList_->palette();
+  list_palette.setColor(QPalette::Base, Qt::white);
+  list_palette.setColor(QPalette::Text, Qt::black);
+  callerList_->setPalette(list_palette);
+  SetReportName(*callerList_, kCallerReportName, kCallerHeader);
+  totalsPanel_ = MakePanel(inner, "totalsPanel", "Total Statistics", 2760);
+
+  buttonFrame_ = new QGroupBox(inner);
+  buttonFrame_->setObjectName(QStringLiteral("buttonFrame"));
+  buttonFrame_->setGeometry(TwipsRect(120, 3000, 9255, 735));
+  callerStatsButton_ = MakeButton(buttonFrame_, "callerStatsButton", "&Caller Stats", 120);
+  gameStatsButton_ = MakeButton(buttonFrame_, "gameStatsButton", "&Game Stats", 2400);
+  serverLogButton_ = MakeButton(buttonFrame_, "serverLogButton", "&View Server Log", 4680);
+  quitButton_ = MakeButton(buttonFrame_, "quitButton", "&Quit NVTally", 6960);
+}
+
+void MainWindow::Connect() {
+  connect(callerStatsButton_, &QPushButton::clicked, this, [this] { onCallerStats(); });
+  connect(gameStatsButton_, &QPushButton::clicked, this, [this] { onGameStats(); });
+  connect(serverLogButton_, &QPushButton::clicked, this, [this] { onServerLog(); });
+  connect(quitButton_, &QPushButton::clicked, this, [this] { onQuitNVTally(); });
+  ConnectCallerDetails(*callerList_, program_, *viewer_);
+  connect(quitAction_, &QAction::triggered, this, [this] { onQuit(); });
+  connect(setupAction_, &QAction::triggered, this, [this] { onEditConfiguration(); });
+  connect(contentsAction_, &QAction::triggered, this, [this] { onContents(); });
+  connect(aboutAction_, &QAction::triggered, this, [this] { onAbout(); });
+  connect(editLogsAction_, &QAction::triggered, this, [this] { onEditLogs(); });
+}
+
+ReportView MainWindow::Report() const { return {*headerPanel_, *callerList_, *totalsPanel_}; }
+
+void MainWindow::End(int status) {
+  if (end_program_) end_program_(status);
+}
+
+// Back from a window that kept it disabled.
+void MainWindow::Reactivate() {
+  setEnabled(true);
+  activateWindow();
+  callerList_->setFocus();
+}
+
+void MainWindow::onCallerStats() {
+  callerList_->clear();
+  FillCallerList(Report(), program_, false);
+  callerList_->update();
+  callerList_->setFocus();
+}
+
+void MainWindow::onGameStats() { FillDoorList(Report(), program_); }
+
+void MainWindow::onServerLog() { OpenServerLog(program_, *viewer_); }
+
+// Quit NVTally: a tally file goes only when its day sum says it holds something.
+void MainWindow::onQuitNVTally() {
+  CloseEveryFile(program_);
+  DeleteTallyFiles(program_.settings.log_path, true, program_.totals.calls, program_.totals.doors);
+  End(kExitOk);
+}
+
+void MainWindow::onQuit() {
+  CloseEveryFile(program_);
+  DeleteTallyFiles(program_.settings.log_path, false, 0, 0);
+  End(kExitOk);
+}
+
+// The dialog is modeless, but the main window stays disabled until it closes.
+void MainWindow::onEditConfiguration() {
+  setEnabled(false);
+  setup_dialog_ = BuildSetupDialog(program_, false, [this] { setEnabled(true); });
+  KeepAboveOwner(*setup_dialog_->window, *this);
+  setup_dialog_->window->show();
+}
+
+// The main window stays disabled while the editor is open.
+void MainWindow::onEditLogs() {
+  setEnabled(false);
+  editor_ = LaunchEditor(*this, program_, choose_log_file_, [this] { onEditorLeft(); });
+  if (editor_) return;
+  setEnabled(true);
+  callerList_->setFocus();
+}
+
+void MainWindow::onEditorLeft() {
+  Reactivate();
+  // Not destroyed inside its own handlers: once they are done, unless a new editor has come.
+  QTimer::singleShot(0, this, [this, left = editor_.get()] {
+    if (editor_.get() == left) editor_.reset();
+  });
+}
+
+void MainWindow::onContents() { ShowHelpTopic(program_, "Introduction"); }
+
+// Modeless, but the main window stays disabled until the box is dismissed.
+void MainWindow::onAbout() {
+  setEnabled(false);
+  if (!about_box_) about_box_ = BuildAboutBox(*this, [this] { Reactivate(); });
+  about_box_->window->show();
+  about_box_->window->activateWindow();
+  about_box_->window->setFocus();
 }
 
 }  // namespace nv

@@ -1,5 +1,6 @@
-// Form1, the main window: the day's report in a sorted list between a header panel and a totals
-// panel, four buttons, the Options and Help menus.
+// The main window: the day's report in a sorted list between a header panel and a totals panel,
+// four buttons, the Options and Help menus. It keeps its widgets to itself (each has an object
+// name, for tests and tools that look one up) and owns the windows it opens.
 #pragma once
 
 #include <QMainWindow>
@@ -7,63 +8,89 @@
 #include <memory>
 
 #include "core/program.h"
+#include "widgets/open_dialog.h"
 #include "windows/about_box.h"
 #include "windows/editor_window.h"
-#include "widgets/open_dialog.h"
+#include "windows/report_view.h"
 #include "windows/setup_dialog.h"
 #include "windows/viewer_window.h"
 
-class QAction;
 class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QPushButton;
 
 namespace nv {
 
-// The window itself, a class only for its close event: while disabled it does not close.
-class Form1Window : public QMainWindow {
+class MainWindow : public QMainWindow {
  public:
-  std::function<void()> on_close;
+  // Built, not shown, with its handlers connected.
+  explicit MainWindow(Program& program);
+
+  Program& program() const { return program_; }
+  // Ends the program with an exit status; set by whoever runs the event loop.
+  void SetEndProgram(std::function<void(int)> end_program);
+  // The file-open dialog of Edit Activity Logs; tests and tools script it.
+  void SetLogFileChooser(LogFileChooser choose);
+  // Start-up's filling: the caption, then the caller list with the client mark and the totals.
+  void ShowStartingReport();
+
+  // The windows it has opened, while they are there; the viewer is always there.
+  SetupDialog* setupDialog() const { return setup_dialog_.get(); }
+  AboutBox* aboutBox() const { return about_box_.get(); }
+  Editor* editor() const { return editor_.get(); }
+  ViewerWindow& viewer() const { return *viewer_; }
 
  protected:
+  // While disabled it does not close; closing by the close control ends the program and leaves
+  // the tally files.
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void Build();
+  void Connect();
+  ReportView Report() const;
+  void End(int status);
+  void Reactivate();
+
+  void onCallerStats();
+  void onGameStats();
+  void onServerLog();
+  void onQuitNVTally();
+  void onQuit();
+  void onEditConfiguration();
+  void onEditLogs();
+  void onEditorLeft();
+  void onContents();
+  void onAbout();
+
+  Program& program_;
+  std::function<void(int)> end_program_;
+  LogFileChooser choose_log_file_ = ShowOpenDialog;
+
+  QFrame* topLine_ = nullptr;
+  QLabel* headerPanel_ = nullptr;  // the column header of the report in the list
+  QListWidget* callerList_ = nullptr;
+  QLabel* totalsPanel_ = nullptr;
+  QGroupBox* buttonFrame_ = nullptr;
+  QPushButton* callerStatsButton_ = nullptr;
+  QPushButton* gameStatsButton_ = nullptr;
+  QPushButton* serverLogButton_ = nullptr;
+  QPushButton* quitButton_ = nullptr;
+  QAction* setupAction_ = nullptr;
+  QAction* editLogsAction_ = nullptr;
+  QAction* quitAction_ = nullptr;
+  QAction* contentsAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+
+  // Destroyed before the widgets, in the reverse order: the editor first, the setup dialog last.
+  std::unique_ptr<SetupDialog> setup_dialog_;  // the last one opened from the Options menu
+  std::unique_ptr<ViewerWindow> viewer_;
+  std::unique_ptr<AboutBox> about_box_;  // made at its first showing, then only hidden
+  std::unique_ptr<Editor> editor_;       // while the editor is open
 };
-
-struct Form1 {
-  std::unique_ptr<Form1Window> window;
-  QFrame* Line1 = nullptr;
-  QLabel* Panel3D1 = nullptr;  // the column header of the report in the list
-  QListWidget* List1 = nullptr;
-  QLabel* Panel3D2 = nullptr;  // the totals line
-  QGroupBox* Frame1 = nullptr;
-  QPushButton* Command3D1 = nullptr;  // "&Caller Stats"
-  QPushButton* Command3D2 = nullptr;  // "&Game Stats"
-  QPushButton* Command3D3 = nullptr;  // "&View Server Log"
-  QPushButton* Command3D4 = nullptr;  // "&Quit NVTally"
-  QMenu* Options = nullptr;
-  QAction* Setup = nullptr;
-  QAction* EditActivity = nullptr;
-  QAction* Quit = nullptr;
-  QMenu* Help = nullptr;
-  QAction* Contents = nullptr;
-  QAction* About = nullptr;
-
-  Program* program = nullptr;
-  // Ends the program with an exit status; set by whoever runs the event loop.
-  std::function<void(int)> end_program;
-  std::unique_ptr<Form3> setup_dialog;   // the last one opened from the Options menu
-  std::unique_ptr<ViewerWindow> viewer;  // after `window`, its owner
-  std::unique_ptr<Form2> about_box;      // made at its first showing, then only hidden
-  // The file-open dialog of Edit Activity Logs, owned by the window given; tests script it.
-  std::function<QString(QWidget& owner)> CMDialog1 = ShowOpenDialog;
-  std::unique_ptr<Editor> editor;  // while the editor is open; after `window`, its owner
-};
-
-// Builds the window, not shown, with its handlers connected.
-std::unique_ptr<Form1> BuildForm1(Program& program);
 
 }  // namespace nv

@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <string>
+#include <vector>
 
+#include "core/text.h"
 #include "reports/caller_list.h"
 #include "reports/door_report.h"
 #include "widgets/ansi_text.h"
@@ -10,37 +13,38 @@
 
 namespace nv {
 
+void SetReportName(QListWidget& list, const char* name, std::string_view header) {
+  list.setAccessibleName(FromAnsi(name));
+  list.setAccessibleDescription(FromAnsi(Trim(header)));
+}
+
 // Failures to read a tally file leave the list without the file's lines: start-up passes over
 // them, and the buttons have never reported them.
 
-void FillCallerList(Form1& f, bool with_mark) {
-  f.Panel3D1->setText(FromAnsi(kCallerHeader));
-  Program& p = *f.program;
-  CloseEveryFile(p);
+void FillCallerList(const ReportView& view, Program& program, bool with_mark) {
+  view.header.setText(FromAnsi(kCallerHeader));
+  SetReportName(view.list, kCallerReportName, kCallerHeader);
+  CloseEveryFile(program);
   std::vector<std::string> lines;
   ForEachRecord(
-      p.settings.log_path, kCallerFileName, kCallerRecordLength,
+      program.settings.log_path, kCallerFileName, kCallerRecordLength,
       [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); });
-  ShowTotals(f, std::move(lines));
+  ComputeDayTotals(program);
+  if (program.totals.minutes == 0) lines.push_back(NoCallersLine(program.today_key));
+  AddSorted(view.list, std::move(lines));
+  view.totals.setText(FromAnsi(TotalsLine(program.totals)));
 }
 
-void ShowTotals(Form1& f, std::vector<std::string> lines) {
-  Program& p = *f.program;
-  ComputeDayTotals(p);
-  if (p.totals.minutes == 0) lines.push_back(NoCallersLine(p.today_key));
-  AddSorted(*f.List1, std::move(lines));
-  f.Panel3D2->setText(FromAnsi(TotalsLine(p.totals)));
-}
-
-void FillDoorList(Form1& f) {
-  f.List1->clear();
-  f.Panel3D1->setText(FromAnsi(kDoorHeader));
-  f.Panel3D2->clear();
+void FillDoorList(const ReportView& view, Program& program) {
+  view.list.clear();
+  view.header.setText(FromAnsi(kDoorHeader));
+  SetReportName(view.list, kDoorReportName, kDoorHeader);
+  view.totals.clear();
   std::vector<std::string> lines;
-  BuildDoorReport(*f.program, [&lines](const std::string& line) { lines.push_back(line); });
-  AddSorted(*f.List1, std::move(lines));
-  f.List1->update();
-  f.List1->setFocus();
+  BuildDoorReport(program, [&lines](const std::string& line) { lines.push_back(line); });
+  AddSorted(view.list, std::move(lines));
+  view.list.update();
+  view.list.setFocus();
 }
 
 }  // namespace nv

@@ -16,9 +16,9 @@
 #include "widgets/centre_on_screen.h"
 #include "widgets/controls.h"
 #include "widgets/program_icon.h"
+#include "widgets/twips.h"
 #include "windows/setup_files.h"
 #include "windows/show_help_topic.h"
-#include "widgets/twips.h"
 
 namespace nv {
 
@@ -67,7 +67,7 @@ void KeepOnOneLine(QLineEdit& box) {
   });
 }
 
-void Build(Form3& f) {
+void Build(SetupDialog& f) {
   f.window = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                     Qt::WindowCloseButtonHint);
@@ -81,49 +81,49 @@ void Build(Form3& f) {
 
   f.menu_bar = new QMenuBar(&w);
   f.menu_bar->setNativeMenuBar(false);  // it belongs to the dialog, on every host
-  f.SetupHelp = f.menu_bar->addAction(FromAnsi("&Setup Help"));
+  f.setupHelpAction = f.menu_bar->addAction(FromAnsi("&Setup Help"));
   const int menu_height = f.menu_bar->sizeHint().height();
   f.menu_bar->setGeometry(0, 0, Pixels(kWidth), menu_height);
   auto* body = new QWidget(&w);
   body->setGeometry(0, menu_height, Pixels(kWidth), Pixels(kHeight));
   w.resize(Pixels(kWidth), menu_height + Pixels(kHeight));
 
-  f.Line1 = MakeTopLine(body, 6600);
+  f.topLine = MakeTopLine(body, 6600);
 
   for (size_t row = 0; row < kLabels.size(); ++row) {
     const int top = kFirstRowTop + static_cast<int>(row) * kRowStep;
-    QLabel* label = f.Label[row] = new QLabel(FromAnsi(kLabels[row]), body);
+    QLabel* label = f.labels[row] = new QLabel(FromAnsi(kLabels[row]), body);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(TwipsRect(240, top + 15, 3015, 255));
     SetBackground(*label, kLightGrey);
-    f.Text[row] = new QLineEdit(body);
-    f.Text[row]->setGeometry(TwipsRect(3360, top, 3015, 285));
-    KeepOnOneLine(*f.Text[row]);
+    f.boxes[row] = new QLineEdit(body);
+    f.boxes[row]->setGeometry(TwipsRect(3360, top, 3015, 285));
+    KeepOnOneLine(*f.boxes[row]);
   }
-  f.Command3D1 = MakeButton(body, "&Save Configuration And Exit", 240);
-  f.Command3D2 = MakeButton(body, "&Quit Without Saving", 3360);
+  f.saveButton = MakeButton(body, "&Save Configuration And Exit", 240);
+  f.quitButton = MakeButton(body, "&Quit Without Saving", 3360);
   // "&Setup Help" shows the same letter; Alt+S saves, as the button says.
-  GiveAccessKeyTo(*f.Command3D1, *f.menu_bar);
+  GiveAccessKeyTo(*f.saveButton, *f.menu_bar);
 
-  std::vector<QWidget*> tab_order(f.Text.begin(), f.Text.end());
-  tab_order.push_back(f.Command3D1);
-  tab_order.push_back(f.Command3D2);
+  std::vector<QWidget*> tab_order(f.boxes.begin(), f.boxes.end());
+  tab_order.push_back(f.saveButton);
+  tab_order.push_back(f.quitButton);
   for (size_t i = 1; i < tab_order.size(); ++i)
     QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
 }
 
-void Form3_Load(Form3& f) {
+void LoadDialog(SetupDialog& f) {
   Settings& settings = f.program->settings;
   if (Trim(settings.default_from).empty()) settings.default_from = kDefaultFrom;
   const std::array<std::string*, 7> fields = SettingFields(settings);
   for (size_t row = 0; row < fields.size(); ++row)
-    f.Text[row]->setText(FromAnsi(Trim(*fields[row])));
+    f.boxes[row]->setText(FromAnsi(Trim(*fields[row])));
   CentreOnScreen(*f.window, kCentreOffset);
 }
 
 // The configuration is saved but the log directory is not ready: the SysOp should know, since
 // without the log list nothing is tallied.
-void LogDirectoryFailed(Form3& f, SetupFailure failure) {
+void LogDirectoryFailed(SetupDialog& f, SetupFailure failure) {
   Messages* messages = f.program->messages;
   if (failure == SetupFailure::None || !messages) return;
   const std::string file =
@@ -139,7 +139,7 @@ void LogDirectoryFailed(Form3& f, SetupFailure failure) {
 
 // NVTALLY.INI cannot be written: nothing is saved and the dialog stays open with what was typed.
 // At the first start there is no configuration to go on with, so the SysOp may quit instead.
-void ConfigurationNotWritten(Form3& f) {
+void ConfigurationNotWritten(SetupDialog& f) {
   Messages* messages = f.program->messages;
   if (!messages) return;
   const std::string where = "NVTALLY.INI cannot be written in \"" + f.program->program_dir + "\"";
@@ -158,7 +158,7 @@ void ConfigurationNotWritten(Form3& f) {
 
 // A log path that the command interpreter cannot take: nothing is saved and the dialog stays
 // open, so the SysOp can mend the path.
-void LogPathRefused(Form3& f, const std::string& typed_path) {
+void LogPathRefused(SetupDialog& f, const std::string& typed_path) {
   Messages* messages = f.program->messages;
   if (!messages) return;
   const std::string path(Trim(typed_path));
@@ -173,7 +173,7 @@ void LogPathRefused(Form3& f, const std::string& typed_path) {
 
 // A bulletin path that would destroy a log, a file of the program's or the other bulletin:
 // nothing is saved and the dialog stays open, so the SysOp can mend the path.
-void BulletinPathRefused(Form3& f, const Settings& typed) {
+void BulletinPathRefused(SetupDialog& f, const Settings& typed) {
   Messages* messages = f.program->messages;
   const std::optional<BulletinClash> clash = FindBulletinClash(typed, f.program->program_dir);
   if (!messages || !clash) return;
@@ -183,10 +183,10 @@ void BulletinPathRefused(Form3& f, const Settings& typed) {
                  Icon::Exclamation, Buttons::Ok);
 }
 
-void SaveConfiguration(Form3& f) {
+void SaveConfiguration(SetupDialog& f) {
   Settings typed;
   const std::array<std::string*, 7> fields = SettingFields(typed);
-  for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.Text[row]->text());
+  for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.boxes[row]->text());
   // At a first start the scan comes next and needs the log list; the wait is a few seconds at
   // most, and the pointer says so.
   if (f.first_start) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -209,34 +209,34 @@ void SaveConfiguration(Form3& f) {
   f.window->accept();
 }
 
-void Command3D1_Click(Form3& f) { SaveConfiguration(f); }
-void Command3D2_Click(Form3& f) { f.window->reject(); }
-void SetupHelp_Click(Form3& f) { ShowHelpTopic(*f.program, "Setup"); }
-void Form3_Unload(Form3& f) {
+void onSave(SetupDialog& f) { SaveConfiguration(f); }
+void onQuitWithoutSaving(SetupDialog& f) { f.window->reject(); }
+void onSetupHelp(SetupDialog& f) { ShowHelpTopic(*f.program, "Setup"); }
+void onFinished(SetupDialog& f) {
   if (f.enable_main_window) f.enable_main_window();
 }
 
 }  // namespace
 
-std::unique_ptr<Form3> BuildForm3(Program& program, bool first_start,
-                                  std::function<void()> enable_main_window) {
-  auto form = std::make_unique<Form3>();
-  Form3& f = *form;
+std::unique_ptr<SetupDialog> BuildSetupDialog(Program& program, bool first_start,
+                                              std::function<void()> enable_main_window) {
+  auto form = std::make_unique<SetupDialog>();
+  SetupDialog& f = *form;
   f.program = &program;
   f.first_start = first_start;
   f.enable_main_window = std::move(enable_main_window);
   Build(f);
-  QObject::connect(f.Command3D1, &QPushButton::clicked, [&f] { Command3D1_Click(f); });
-  QObject::connect(f.Command3D2, &QPushButton::clicked, [&f] { Command3D2_Click(f); });
-  QObject::connect(f.SetupHelp, &QAction::triggered, [&f] { SetupHelp_Click(f); });
+  QObject::connect(f.saveButton, &QPushButton::clicked, [&f] { onSave(f); });
+  QObject::connect(f.quitButton, &QPushButton::clicked, [&f] { onQuitWithoutSaving(f); });
+  QObject::connect(f.setupHelpAction, &QAction::triggered, [&f] { onSetupHelp(f); });
   // Every way out of a dialog ends in finished: the buttons, the close control, Escape.
-  QObject::connect(f.window.get(), &QDialog::finished, [&f] { Form3_Unload(f); });
-  Form3_Load(f);
+  QObject::connect(f.window.get(), &QDialog::finished, [&f] { onFinished(f); });
+  LoadDialog(f);
   return form;
 }
 
 bool ShowSetupDialogAtStart(Program& program) {
-  const std::unique_ptr<Form3> form = BuildForm3(program, true, {});
+  const std::unique_ptr<SetupDialog> form = BuildSetupDialog(program, true, {});
   form->window->exec();
   return !form->gave_up;
 }

@@ -1,4 +1,5 @@
-// Form3, the setup dialog: the seven settings in labelled boxes, Save and Quit Without Saving.
+// SetupDialog, the setup dialog: the seven settings in labelled boxes, Save and Quit Without
+// Saving.
 #pragma once
 
 #include <QDialog>
@@ -17,15 +18,15 @@ class QPushButton;
 
 namespace nv {
 
-struct Form3 {
+struct SetupDialog {
   std::unique_ptr<QDialog> window;
   QMenuBar* menu_bar = nullptr;
-  QAction* SetupHelp = nullptr;  // "&Setup Help"
-  QFrame* Line1 = nullptr;
-  std::array<QLabel*, 7> Label{};
-  std::array<QLineEdit*, 7> Text{};   // the settings in the order of NVTALLY.INI
-  QPushButton* Command3D1 = nullptr;  // "&Save Configuration And Exit"
-  QPushButton* Command3D2 = nullptr;  // "&Quit Without Saving"
+  QAction* setupHelpAction = nullptr;  // "&Setup Help"
+  QFrame* topLine = nullptr;
+  std::array<QLabel*, 7> labels{};
+  std::array<QLineEdit*, 7> boxes{};  // the settings in the order of NVTALLY.INI
+  QPushButton* saveButton = nullptr;  // "&Save Configuration And Exit"
+  QPushButton* quitButton = nullptr;  // "&Quit Without Saving"
 
   Program* program = nullptr;
   // Shown by start-up because NVTALLY.INI is missing: a configuration that cannot be written
@@ -37,8 +38,8 @@ struct Form3 {
 
 // Builds the dialog and loads it: the boxes filled from the settings, the dialog centred. Not
 // shown yet. Every way of closing it calls `enable_main_window`.
-std::unique_ptr<Form3> BuildForm3(Program& program, bool first_start,
-                                  std::function<void()> enable_main_window);
+std::unique_ptr<SetupDialog> BuildSetupDialog(Program& program, bool first_start,
+                                              std::function<void()> enable_main_window);
 
 // Start-up's showing, modal; false when the SysOp gave up on a configuration that cannot be
 // written.

@@ -18,7 +18,7 @@
 
 namespace nv {
 
-void Form4Window::closeEvent(QCloseEvent* event) {
+void ViewerFrame::closeEvent(QCloseEvent* event) {
   event->accept();
   if (on_close) on_close();
 }
@@ -49,71 +49,74 @@ class RowDelegate : public QStyledItemDelegate {
   }
 };
 
-std::unique_ptr<Form4> Build(QWidget* owner) {
-  auto f = std::make_unique<Form4>();
+std::unique_ptr<ViewerWidgets> Build(QWidget* owner) {
+  auto f = std::make_unique<ViewerWidgets>();
   // Owned, so that it stays above the main window; a window of its own, without minimize and
   // maximize buttons.
-  f->window = new Form4Window(owner);
-  Form4Window& w = *f->window;
+  f->window = new ViewerFrame(owner);
+  ViewerFrame& w = *f->window;
   w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   w.setWindowTitle(FromAnsi("Viewer"));
   SetProgramIcon(w);
   w.resize(Pixels(kWidth), Pixels(kHeight));
+  // Controls keep their places whatever the size of the window: no layout.
+  auto* inner = new QWidget(&w);
+  w.setCentralWidget(inner);
 
-  f->Panel3D1 = new QLabel(FromAnsi("Panel3D1"), &w);
-  f->Panel3D1->setTextFormat(Qt::PlainText);
-  f->Panel3D1->setGeometry(TwipsRect(120, 120, 9255, 255));
-  f->Panel3D1->setFont(FixedFont());
-  f->Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  f->Panel3D1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  SetBackground(*f->Panel3D1, kLightGrey);
+  f->headerPanel = new QLabel(FromAnsi("Panel3D1"), inner);
+  f->headerPanel->setTextFormat(Qt::PlainText);
+  f->headerPanel->setGeometry(TwipsRect(120, 120, 9255, 255));
+  f->headerPanel->setFont(FixedFont());
+  f->headerPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  f->headerPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetBackground(*f->headerPanel, kLightGrey);
 
-  f->List1 = new QListView(&w);
-  f->List1->setGeometry(TwipsRect(120, 480, 9255, 2985));
-  f->List1->setFont(FixedFont());
+  f->lineList = new QListView(inner);
+  f->lineList->setGeometry(TwipsRect(120, 480, 9255, 2985));
+  f->lineList->setFont(FixedFont());
   // Rows of one height are what lets the view place a quarter of a million lines at once.
-  f->List1->setUniformItemSizes(true);
-  f->List1->setTextElideMode(Qt::ElideNone);
-  f->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  f->List1->setItemDelegate(new RowDelegate(f->List1));
-  f->List1->setAccessibleDescription(FromAnsi("The log lines, in the order of the logs"));
-  f->lines = new ViewerLines(f->List1);
-  f->List1->setModel(f->lines);
+  f->lineList->setUniformItemSizes(true);
+  f->lineList->setTextElideMode(Qt::ElideNone);
+  f->lineList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  f->lineList->setItemDelegate(new RowDelegate(f->lineList));
+  f->lineList->setAccessibleDescription(FromAnsi("The log lines, in the order of the logs"));
+  f->lines = new ViewerLines(f->lineList);
+  f->lineList->setModel(f->lines);
 
-  f->Command3D1 = new QPushButton(FromAnsi("&Quit Viewer"), &w);
-  f->Command3D1->setGeometry(TwipsRect(120, 3600, 9255, 375));
+  f->quitButton = new QPushButton(FromAnsi("&Quit Viewer"), inner);
+  f->quitButton->setGeometry(TwipsRect(120, 3600, 9255, 375));
   QFont button_font = QApplication::font();
   button_font.setPointSizeF(8.25);
   button_font.setBold(true);
-  f->Command3D1->setFont(button_font);
-  f->Command3D1->setAutoDefault(false);
+  f->quitButton->setFont(button_font);
+  f->quitButton->setAutoDefault(false);
   return f;
 }
 
 }  // namespace
 
 ViewerWindow::~ViewerWindow() {
-  if (form_) delete form_->window.data();
+  if (widgets_) delete widgets_->window.data();
 }
 
 // The load step of a new viewer: centred, and no lines yet.
-Form4& ViewerWindow::Open() {
-  if (form_) return *form_;
-  form_ = Build(owner_);
-  Form4& f = *form_;
+ViewerWidgets& ViewerWindow::Open() {
+  if (widgets_) return *widgets_;
+  widgets_ = Build(owner_);
+  ViewerWidgets& f = *widgets_;
   CentreOnScreen(*f.window, 0);
   f.lines->Clear();
-  QObject::connect(f.Command3D1, &QPushButton::clicked, f.window,
-                   [this] { form_->window->close(); });
-  f.window->on_close = [this] { Form4_Unload(); };
+  QObject::connect(f.quitButton, &QPushButton::clicked, f.window,
+                   [this] { widgets_->window->close(); });
+  f.window->on_close = [this] { Discard(); };
   return f;
 }
 
 // The window goes once its close event is done with it; a request after this creates a new one.
-void ViewerWindow::Form4_Unload() {
-  if (form_->window) form_->window->deleteLater();
-  form_.reset();
+void ViewerWindow::Discard() {
+  if (widgets_->window) widgets_->window->deleteLater();
+  widgets_.reset();
 }
 
 void ViewerWindow::SetCaption(std::string_view text) {
@@ -121,14 +124,14 @@ void ViewerWindow::SetCaption(std::string_view text) {
 }
 
 void ViewerWindow::SetHeader(std::string_view text) {
-  Form4& f = Open();
-  f.Panel3D1->setText(FromAnsi(text));
+  ViewerWidgets& f = Open();
+  f.headerPanel->setText(FromAnsi(text));
   // A screen reader names the list by what it lists.
-  f.List1->setAccessibleName(FromAnsi(text));
+  f.lineList->setAccessibleName(FromAnsi(text));
 }
 
 void ViewerWindow::SetButtonCaption(std::string_view text) {
-  Open().Command3D1->setText(FromAnsi(text));
+  Open().quitButton->setText(FromAnsi(text));
 }
 
 void ViewerWindow::AddLine(std::string_view line) { Open().lines->Append(line); }
@@ -136,11 +139,18 @@ void ViewerWindow::AddLine(std::string_view line) { Open().lines->Append(line); 
 void ViewerWindow::EmptyList() { Open().lines->Clear(); }
 
 void ViewerWindow::Show() {
-  Form4& f = Open();
+  ViewerWidgets& f = Open();
+  const int before = f.lines->rowCount();
   f.lines->Commit();
   if (!f.window->isVisible()) {
     f.window->show();
-    f.List1->setFocus();
+    f.lineList->setFocus();
+  }
+  // A request adds its block below the lines already there: the SysOp is taken to it.
+  if (before > 0 && f.lines->rowCount() > before) {
+    const QModelIndex added = f.lines->index(before);
+    f.lineList->setCurrentIndex(added);
+    f.lineList->scrollTo(added, QAbstractItemView::PositionAtTop);
   }
   f.window->raise();
   f.window->activateWindow();

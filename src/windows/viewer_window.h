@@ -1,10 +1,10 @@
-// Form4, the viewer: log lines in the order they were added, under a one-line header, with one
-// button that closes it. It is modeless and owned by the main window, so it stays above it while
-// the SysOp goes on using the main window.
+// The viewer: log lines in the order they were added, under a one-line header, with
+// one button that closes it. It is modeless and owned by the main window, so it stays above it
+// while the SysOp goes on using the main window.
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -19,22 +19,23 @@ namespace nv {
 
 class ViewerLines;
 
-// The window itself, a class only for its close event.
-class Form4Window : public QWidget {
+// The window itself, a class only for its close event; a main window, so that a screen reader
+// meets it as a window.
+class ViewerFrame : public QMainWindow {
  public:
-  using QWidget::QWidget;
+  using QMainWindow::QMainWindow;
   std::function<void()> on_close;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 };
 
-struct Form4 {
-  QPointer<Form4Window> window;  // a child of its owner, which may go first
-  QLabel* Panel3D1 = nullptr;    // the header of the request
-  QListView* List1 = nullptr;    // not sorted: the lines stand as they were added
-  ViewerLines* lines = nullptr;  // List1's model
-  QPushButton* Command3D1 = nullptr;
+struct ViewerWidgets {
+  QPointer<ViewerFrame> window;   // a child of its owner, which may go first
+  QLabel* headerPanel = nullptr;  // the header of the request
+  QListView* lineList = nullptr;  // not sorted: the lines stand as they were added
+  ViewerLines* lines = nullptr;   // lineList's model
+  QPushButton* quitButton = nullptr;
 };
 
 // The viewer as the requests use it: the window is created by the first operation that needs
@@ -54,14 +55,14 @@ class ViewerWindow : public Viewer {
   void Show() override;
 
   // The viewer while it exists, otherwise nullptr.
-  Form4* form() const { return form_.get(); }
+  ViewerWidgets* widgets() const { return widgets_.get(); }
 
  private:
-  Form4& Open();
-  void Form4_Unload();
+  ViewerWidgets& Open();
+  void Discard();
 
   QWidget* owner_;
-  std::unique_ptr<Form4> form_;
+  std::unique_ptr<ViewerWidgets> widgets_;
 };
 
 }  // namespace nv

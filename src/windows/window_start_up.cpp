@@ -4,9 +4,7 @@
 #include "core/startup.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
-#include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
-#include "windows/report_view.h"
 #include "windows/setup_dialog.h"
 
 namespace nv {
@@ -24,8 +22,8 @@ void ReportUnreadFiles(Program& program) {
 
 }  // namespace
 
-std::optional<int> RunWindowStartUp(Form1& form) {
-  const auto centre = [&form] { CentreOnScreen(*form.window, 0); };
+std::optional<int> RunWindowStartUp(MainWindow& form) {
+  const auto centre = [&form] { CentreOnScreen(form, 0); };
   StartUpSteps steps;
   steps.show_setup_dialog = [](Program& program) { return ShowSetupDialogAtStart(program); };
   // An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
@@ -37,12 +35,9 @@ std::optional<int> RunWindowStartUp(Form1& form) {
   };
   steps.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
   steps.centre_main_window = centre;
-  steps.fill_main_window = [&form](Program&) {
-    form.window->setWindowTitle(FromAnsi(kMainTitle));
-    FillCallerList(form, true);
-  };
-  const std::optional<int> ended = RunStartUp(*form.program, steps);
-  if (!ended) ReportUnreadFiles(*form.program);
+  steps.fill_main_window = [&form](Program&) { form.ShowStartingReport(); };
+  const std::optional<int> ended = RunStartUp(form.program(), steps);
+  if (!ended) ReportUnreadFiles(form.program());
   return ended;
 }
 

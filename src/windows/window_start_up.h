@@ -10,6 +10,6 @@ namespace nv {
 
 // Nothing when the main window is ready to be shown; otherwise the run has ended with that exit
 // status.
-std::optional<int> RunWindowStartUp(Form1& form);
+std::optional<int> RunWindowStartUp(MainWindow& form);
 
 }  // namespace nv

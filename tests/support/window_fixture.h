@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "windows/main_window.h"
 #include "widgets/sorted_list.h"
+#include "windows/main_window.h"
 
 namespace nvtest {
 
@@ -26,27 +29,41 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
   return done();
 }
 
+// A window's control by its object name; a test fails on a name the window does not have.
+template <class Control>
+Control* Child(const QObject& window, const char* name) {
+  auto* control = window.findChild<Control*>(QLatin1String(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
 struct WindowTest : ::testing::Test {
   TempDir dir;
   ScriptedMessages messages;
   nv::Program program;
-  std::unique_ptr<nv::Form1> form;
+  std::unique_ptr<nv::MainWindow> form;
   std::vector<int> ended;  // the exit statuses the program was ended with
 
   void SetUp() override {
     PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
-    form = nv::BuildForm1(program);
-    form->end_program = [this](int status) { ended.push_back(status); };
+    form = std::make_unique<nv::MainWindow>(program);
+    form->SetEndProgram([this](int status) { ended.push_back(status); });
   }
   void TearDown() override {
     form.reset();
     QApplication::processEvents();
   }
 
+  // The main window's controls.
+  QListWidget* CallerList() const { return Child<QListWidget>(*form, "callerList"); }
+  QPushButton* Button(const char* name) const { return Child<QPushButton>(*form, name); }
+  QAction* Action(const char* name) const { return Child<QAction>(*form, name); }
+  QLabel* Panel(const char* name) const { return Child<QLabel>(*form, name); }
+
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < form->List1->count(); ++i)
-      lines.push_back(nv::LineBytes(*form->List1->item(i)));
+    QListWidget* list = CallerList();
+    for (int i = 0; i < list->count(); ++i) lines.push_back(nv::LineBytes(*list->item(i)));
     return lines;
   }
 };

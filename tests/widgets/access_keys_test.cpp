@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "core/startup.h"
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "windows/setup_dialog.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -35,11 +35,11 @@ TEST_F(SetupDialogKeys, AccessKeysAndEnterPressTheButtons) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir.File(kConfigFileName));
-    const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+    const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
     f->window->show();
     f->window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window.get())) << c.what;
-    QWidget* focus = c.focus == 7 ? static_cast<QWidget*>(f->Command3D1) : f->Text[c.focus];
+    QWidget* focus = c.focus == 7 ? static_cast<QWidget*>(f->saveButton) : f->boxes[c.focus];
     focus->setFocus();
     QTest::keyClick(focus, c.key, c.modifiers);
     // A press comes after its short animation; a press that should not come is given as long.
@@ -50,14 +50,14 @@ TEST_F(SetupDialogKeys, AccessKeysAndEnterPressTheButtons) {
   }
 
   // The menu bar is still there for the keys: Alt alone, then Enter, chooses Setup Help.
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
-  EXPECT_EQ(ToAnsi(f->SetupHelp->text()), "&Setup Help");
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
+  EXPECT_EQ(ToAnsi(f->setupHelpAction->text()), "&Setup Help");
   int help = 0;
-  QObject::connect(f->SetupHelp, &QAction::triggered, [&help] { ++help; });
+  QObject::connect(f->setupHelpAction, &QAction::triggered, [&help] { ++help; });
   f->window->show();
   f->window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f->window.get()));
-  QTest::keyClick(f->Text[0], Qt::Key_Alt);
+  QTest::keyClick(f->boxes[0], Qt::Key_Alt);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(help, 1);
 }

@@ -9,9 +9,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/sorted_list.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -83,25 +83,25 @@ TEST_F(FixedFontWindow, AccentedCapitalsShowWholeInTheListAndThePanels) {
   for (int byte = 0xC0; byte <= 0xDE; ++byte)
     if (byte != 0xD7) capitals += static_cast<char>(byte);
   const QString text = FromAnsi(capitals);
-  form->window->show();
-  AddSorted(*form->List1, {capitals});
-  form->Panel3D1->setText(text);
+  form->show();
+  AddSorted(*CallerList(), {capitals});
+  Panel("headerPanel")->setText(text);
   QApplication::processEvents();
 
-  QWidget* list = form->List1->viewport();
-  const QImage row = list->grab(form->List1->visualItemRect(form->List1->item(0))).toImage();
-  const QColor white = form->List1->palette().color(QPalette::Base);
+  QWidget* list = CallerList()->viewport();
+  const QImage row = list->grab(CallerList()->visualItemRect(CallerList()->item(0))).toImage();
+  const QColor white = CallerList()->palette().color(QPalette::Base);
   // A line cut at the top loses a row of every accent; a system that places glyphs on fractions
   // of a pixel may differ by a pixel or two.
-  const int free_in_row = FreeInk(text, form->List1->font(), white);
+  const int free_in_row = FreeInk(text, CallerList()->font(), white);
   EXPECT_NEAR(Ink(row, white), free_in_row, free_in_row / 100);
 
-  QLabel* panel = form->Panel3D1;
+  QLabel* panel = Panel("headerPanel");
   const QImage inside = panel->grab(panel->contentsRect()).toImage();
   const QColor grey = panel->palette().color(QPalette::Window);
   const int free_in_panel = FreeInk(text, panel->font(), grey);
   EXPECT_NEAR(Ink(inside, grey), free_in_panel, free_in_panel / 100);
-  form->window->hide();
+  form->hide();
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include <deque>
 #include <filesystem>
 
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/open_dialog.h"
 #include "widgets/qt_messages.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -37,13 +37,13 @@ struct EditorTest : nvtest::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     log = dir.File("ACTIVITY.1");
-    form->CMDialog1 = [this](QWidget& owner) {
+    form->SetLogFileChooser([this](QWidget& owner) {
       dialog_owners.push_back(&owner);
       std::string name;
       if (!choices.empty()) name = choices.front(), choices.pop_front();
       return FromAnsi(name);
-    };
-    form->window->show();
+    });
+    form->show();
   }
   void TearDown() override {
     QDir::setCurrent(cwd);
@@ -52,13 +52,12 @@ struct EditorTest : nvtest::WindowTest {
 
   Editor& Launch(const std::string& name) {
     choices.push_back(name);
-    form->EditActivity->trigger();
-    EXPECT_TRUE(form->editor);
-    QApplication::setActiveWindow(form->editor->window.get());
-    return *form->editor;
+    Action("editLogsAction")->trigger();
+    EXPECT_TRUE(form->editor());
+    QApplication::setActiveWindow(form->editor()->window.get());
+    return *form->editor();
   }
-  void File(int item) { form->editor->mnuFileItem[static_cast<size_t>(item)]->trigger(); }
-  std::string Caption() const { return ToAnsi(form->editor->window->windowTitle()); }
+  std::string Caption() const { return ToAnsi(form->editor()->window->windowTitle()); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& s : messages.shown) texts.push_back(s.text);
@@ -70,19 +69,19 @@ TEST_F(EditorTest, NoChoiceLeavesTheEditorClosed) {
   for (const char* name : {"", "   "}) {
     QDir::setCurrent(QDir::rootPath());
     choices.push_back(name);
-    form->EditActivity->trigger();
-    EXPECT_FALSE(form->editor) << '"' << name << '"';
-    EXPECT_TRUE(form->window->isEnabled());
-    EXPECT_EQ(form->window->focusWidget(), form->List1);
+    Action("editLogsAction")->trigger();
+    EXPECT_FALSE(form->editor()) << '"' << name << '"';
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->focusWidget(), CallerList());
     EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(dir.path)).canonicalPath());
   }
-  EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form->window.get(), form->window.get()}));
+  EXPECT_EQ(dialog_owners, (std::vector<QWidget*>{form.get(), form.get()}));
 }
 
 // The activity logs first, all files second; in the current directory; any name accepted.
 TEST_F(EditorTest, OpenDialog) {
   QDir::setCurrent(QString::fromStdString(dir.path));
-  QFileDialog dialog(form->window.get());
+  QFileDialog dialog(form.get());
   SetUpOpenDialog(dialog);
   // Qt drops the blank before the second description.
   EXPECT_EQ(dialog.nameFilters(),
@@ -97,28 +96,28 @@ TEST_F(EditorTest, OpenDialog) {
 TEST_F(EditorTest, WindowAsBuilt) {
   WriteFile(log, "line one\r\nline two\r\n");
   Editor& e = Launch(log);
-  EXPECT_FALSE(form->window->isEnabled());
+  EXPECT_FALSE(form->isEnabled());
   EXPECT_TRUE(e.window->isVisible());
   EXPECT_TRUE(e.window->isEnabled());
-  EXPECT_EQ(e.window->parentWidget(), form->window.get());
+  EXPECT_EQ(e.window->parentWidget(), form.get());
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
   EXPECT_EQ(TextBytes(e), "line one\nline two\n");
-  EXPECT_TRUE(e.mnuFileItem[kFileClose]->isEnabled());
-  EXPECT_EQ(e.window->centralWidget(), e.txtEdit);
-  EXPECT_EQ(e.txtEdit->size(), QSize(636, 260));
+  EXPECT_TRUE(e.closeAction->isEnabled());
+  EXPECT_EQ(e.window->centralWidget(), e.textEdit);
+  EXPECT_EQ(e.textEdit->size(), QSize(636, 260));
   EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(QFontInfo(e.txtEdit->font()).fixedPitch());
-  EXPECT_EQ(e.txtEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(e.txtEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(e.txtEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  const QPalette p = e.txtEdit->palette();
+  EXPECT_TRUE(QFontInfo(e.textEdit->font()).fixedPitch());
+  EXPECT_EQ(e.textEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(e.textEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(e.textEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const QPalette p = e.textEdit->palette();
   EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight),
             p.color(QPalette::Active, QPalette::Highlight));
-  EXPECT_FALSE(e.txtEdit->accessibleName().isEmpty());
+  EXPECT_FALSE(e.textEdit->accessibleName().isEmpty());
 
   std::vector<std::string> items;
-  for (const QMenu* menu : {e.mnuFile, e.mnuEdit}) {
+  for (const QMenu* menu : {e.fileMenu, e.editMenu}) {
     items.push_back(ToAnsi(menu->title()));
     for (const QAction* a : menu->actions()) {
       items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
@@ -133,10 +132,10 @@ TEST_F(EditorTest, WindowAsBuilt) {
   // The box fills the window's inner area at every size.
   e.window->showMaximized();
   QApplication::processEvents();
-  EXPECT_EQ(e.txtEdit->geometry().bottomRight(), e.window->rect().bottomRight());
+  EXPECT_EQ(e.textEdit->geometry().bottomRight(), e.window->rect().bottomRight());
   e.window->showNormal();
   QApplication::processEvents();
-  EXPECT_EQ(e.txtEdit->size(), QSize(636, 260));
+  EXPECT_EQ(e.textEdit->size(), QSize(636, 260));
 }
 
 TEST_F(EditorTest, OnlyKeysThatTypeACharacterSetTheFlag) {
@@ -157,11 +156,11 @@ TEST_F(EditorTest, OnlyKeysThatTypeACharacterSetTheFlag) {
   EXPECT_FALSE(e.state.EditorDirty) << "a load is no typing";
   for (const auto& k : keys) {
     e.state.EditorDirty = false;
-    QTextCursor c = e.txtEdit->textCursor();
+    QTextCursor c = e.textEdit->textCursor();
     c.setPosition(1);
     c.setPosition(2, QTextCursor::KeepAnchor);
-    e.txtEdit->setTextCursor(c);
-    QTest::keyClick(e.txtEdit, k.key, k.modifiers);
+    e.textEdit->setTextCursor(c);
+    QTest::keyClick(e.textEdit, k.key, k.modifiers);
     EXPECT_EQ(e.state.EditorDirty, k.dirty)
         << QKeySequence(k.key | k.modifiers).toString().toStdString();
   }
@@ -172,65 +171,65 @@ TEST_F(EditorTest, EditMenu) {
   Editor& e = Launch(log);
   QClipboard* clipboard = QGuiApplication::clipboard();
   const auto select = [&](int from, int to) {
-    QTextCursor c = e.txtEdit->textCursor();
+    QTextCursor c = e.textEdit->textCursor();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
-    e.txtEdit->setTextCursor(c);
+    e.textEdit->setTextCursor(c);
   };
-  const auto open_menu = [&] { emit e.mnuEdit->aboutToShow(); };
+  const auto open_menu = [&] { emit e.editMenu->aboutToShow(); };
 
   // Before the menu is first opened all three act.
   clipboard->setText(FromAnsi("old"));
   select(0, 0);
-  QTest::keyClick(e.txtEdit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(e.textEdit, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), QString()) << "Copy with nothing selected leaves an empty text";
 
   // Opened with nothing selected: Cut and Copy are off, also by their keys, until it opens again.
   open_menu();
-  EXPECT_FALSE(e.mnuEditItem[kEditCut]->isEnabled());
-  EXPECT_FALSE(e.mnuEditItem[kEditCopy]->isEnabled());
-  EXPECT_TRUE(e.mnuEditItem[kEditPaste]->isEnabled());
+  EXPECT_FALSE(e.cutAction->isEnabled());
+  EXPECT_FALSE(e.copyAction->isEnabled());
+  EXPECT_TRUE(e.pasteAction->isEnabled());
   clipboard->setText(FromAnsi("kept"));
   select(0, 2);
-  QTest::keyClick(e.txtEdit, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(ToAnsi(clipboard->text()), "kept");
   EXPECT_EQ(TextBytes(e), "abc\xA0\ndef\n");
 
   open_menu();
-  EXPECT_TRUE(e.mnuEditItem[kEditCut]->isEnabled());
+  EXPECT_TRUE(e.cutAction->isEnabled());
   select(2, 6);  // "c", the no-break space, the line break, "d"
-  QTest::keyClick(e.txtEdit, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(ToAnsi(clipboard->text()), "c\xA0\nd");
   EXPECT_EQ(TextBytes(e), "abef\n");
   select(0, 1);
-  e.mnuEditItem[kEditPaste]->trigger();
+  e.pasteAction->trigger();
   EXPECT_EQ(TextBytes(e), "c\xA0\ndbef\n");
   clipboard->clear();
   select(0, 2);
-  QTest::keyClick(e.txtEdit, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(e.textEdit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(TextBytes(e), "\ndbef\n") << "Paste with no text deletes the selection";
   EXPECT_FALSE(e.state.EditorDirty);
 
   // Changed by the Edit menu and Delete only: nothing is offered for saving.
-  QTest::keyClick(e.txtEdit, Qt::Key_Delete);
-  File(kFileSave);
+  QTest::keyClick(e.textEdit, Qt::Key_Delete);
+  form->editor()->saveAction->trigger();
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(EditorTest, CloseThenSaveOverwritesTheClosedFile) {
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  QTest::keyClick(e.textEdit, Qt::Key_X);
   messages.answers = {Answer::No};
-  File(kFileClose);
+  form->editor()->closeAction->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
   EXPECT_EQ(TextBytes(e), "");
   EXPECT_EQ(Caption(), "Activity Editor - Untitled");
-  EXPECT_FALSE(e.mnuFileItem[kFileClose]->isEnabled());
+  EXPECT_FALSE(e.closeAction->isEnabled());
 
-  QTest::keyClicks(e.txtEdit, FromAnsi("new"));
+  QTest::keyClicks(e.textEdit, FromAnsi("new"));
   messages.shown.clear();
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Save And Overwrite Existing File?",
                                                "File Saved As " + log}));
   EXPECT_EQ(ReadFile(log), "new\r\n");
@@ -240,12 +239,12 @@ TEST_F(EditorTest, FileOpen) {
   WriteFile(log, "abc\r\n");
   WriteFile(dir.File("ACTIVITY.2"), "two\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  QTest::keyClick(e.textEdit, Qt::Key_X);
 
   // The file already shown: no reload, the typing stays; the save offer comes first.
   messages.answers = {Answer::No};
   choices.push_back(log);
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(TextBytes(e), "xabc\n");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
   EXPECT_EQ(dialog_owners.back(), e.window.get());
@@ -253,17 +252,17 @@ TEST_F(EditorTest, FileOpen) {
   // An empty name is no choice of nothing: the load fails and the text and caption stay.
   messages.shown.clear();
   choices.push_back("");
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
   EXPECT_EQ(TextBytes(e), "xabc\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
   EXPECT_EQ(e.state.EditorFile, log);
 
   choices.push_back(dir.File("ACTIVITY.2"));
-  File(kFileOpen);
+  form->editor()->openAction->trigger();
   EXPECT_EQ(TextBytes(e), "two\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + dir.File("ACTIVITY.2"));
-  EXPECT_EQ(e.window->focusWidget(), e.txtEdit);
+  EXPECT_EQ(e.window->focusWidget(), e.textEdit);
 }
 
 TEST_F(EditorTest, LeavingTheEditor) {
@@ -283,18 +282,18 @@ TEST_F(EditorTest, LeavingTheEditor) {
     WriteFile(log, "abc\r\n");
     messages.shown.clear();
     Editor& e = Launch(log);
-    QTest::keyClick(e.txtEdit, Qt::Key_X);
+    QTest::keyClick(e.textEdit, Qt::Key_X);
     if (c.by_close_control) {
       EXPECT_TRUE(e.window->close());
     } else {
-      File(kFileExit);
+      form->editor()->exitAction->trigger();
     }
     EXPECT_EQ(Texts(), c.shown) << c.how;
     EXPECT_EQ(ReadFile(log), c.file) << c.how;
-    EXPECT_TRUE(form->window->isEnabled()) << c.how;
-    EXPECT_EQ(form->window->focusWidget(), form->List1) << c.how;
+    EXPECT_TRUE(form->isEnabled()) << c.how;
+    EXPECT_EQ(form->focusWidget(), CallerList()) << c.how;
     QApplication::processEvents();
-    EXPECT_FALSE(form->editor) << c.how << ": destroyed";
+    EXPECT_FALSE(form->editor()) << c.how << ": destroyed";
   }
 }
 
@@ -302,18 +301,18 @@ TEST_F(EditorTest, LeavingTheEditor) {
 TEST_F(EditorTest, AFailedSaveCanBeRetried) {
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  QTest::keyClick(e.textEdit, Qt::Key_X);
   std::filesystem::remove(log);
   std::filesystem::create_directory(log);  // nothing can write it now
   messages.answers = {Answer::Yes, Answer::Yes};
-  File(kFileExit);
+  form->editor()->exitAction->trigger();
   EXPECT_EQ(messages.shown.back().text, "Error Trying To Close File, Please Retry.");
   EXPECT_EQ(messages.shown.back().title, "Activity Log Editor");
   EXPECT_TRUE(e.window->isVisible()) << "Exit stops, the typing is still on screen";
   std::filesystem::remove(log);
   messages.shown.clear();
   messages.answers = {Answer::Yes, Answer::Yes};
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(ReadFile(log), "xabc\r\n\r\n");
 }
 
@@ -323,10 +322,10 @@ TEST_F(EditorTest, AllByteValuesRoundTripThroughTheBox) {
   for (int b = 0; b < 256; ++b) all[static_cast<size_t>(b)] = static_cast<char>(b);
   WriteFile(log, all);
   Editor& e = Launch(log);
-  e.txtEdit->moveCursor(QTextCursor::End);
-  QTest::keyClick(e.txtEdit, Qt::Key_Q);
-  QTest::keyClick(e.txtEdit, Qt::Key_Backspace);
-  File(kFileSave);
+  e.textEdit->moveCursor(QTextCursor::End);
+  QTest::keyClick(e.textEdit, Qt::Key_Q);
+  QTest::keyClick(e.textEdit, Qt::Key_Backspace);
+  form->editor()->saveAction->trigger();
   EXPECT_EQ(ReadFile(log), all + "\r\n");
 }
 
@@ -336,7 +335,7 @@ TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
   program.messages = &boxes;
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.txtEdit, Qt::Key_X);
+  QTest::keyClick(e.textEdit, Qt::Key_X);
   WriteFile(log, "trimmed\r\n");
   std::vector<std::pair<QWidget*, std::string>> seen;
   std::function<void()> answer = [&] {
@@ -347,7 +346,7 @@ TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
     if (seen.size() < 2) QTimer::singleShot(5, answer);
   };
   QTimer::singleShot(5, answer);
-  File(kFileSave);
+  form->editor()->saveAction->trigger();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].first, e.window.get());
   EXPECT_EQ(seen[0].second, "&Yes");

@@ -1,21 +1,23 @@
 // What every window of the program has in common: its icon, the fixed-pitch font in its lists,
-// and no two controls on view together that answer to the same Alt key.
+// no two controls on view together that answer to the same Alt key, and what a screen reader
+// meets: a window or a dialog, and lists that say what they list.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <map>
 
-#include "windows/help_viewer.h"
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/fixed_font.h"
-#include "windows/editor_window.h"
 #include "widgets/program_icon.h"
+#include "windows/editor_window.h"
+#include "windows/help_viewer.h"
 #include "windows/setup_dialog.h"
 #include "windows/viewer_window.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -57,51 +59,101 @@ std::vector<std::string> Clashes(QWidget& window) {
 struct EveryWindow : nvtest::WindowTest {
   Editor& OpenEditor() {
     nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
-    form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
-    form->EditActivity->trigger();
-    return *form->editor;
+    form->SetLogFileChooser([this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); });
+    Action("editLogsAction")->trigger();
+    return *form->editor();
   }
 };
 
 TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
-  form->About->trigger();
-  ViewerWindow viewer(form->window.get());
+  Action("aboutAction")->trigger();
+  ViewerWindow viewer(form.get());
   viewer.Show();
-  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
-  form->window->show();
+  form->show();
   Editor& editor = OpenEditor();
   const QList<QSize> sizes = ProgramIcon().availableSizes();
-  const std::vector<QWidget*> windows = {
-      form->window.get(),           form->about_box->window.get(),
-      viewer.form()->window.data(), setup->window.get(),
-      help->window.get(),           editor.window.get()};
+  const std::vector<QWidget*> windows = {form.get(),
+                                         form->aboutBox()->window.get(),
+                                         viewer.widgets()->window.data(),
+                                         setup->window.get(),
+                                         help->window.get(),
+                                         editor.window.get()};
   for (const QWidget* window : windows)
     EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
-  const std::vector<QWidget*> columns = {
-      form->List1,          form->Panel3D1,          form->Panel3D2,
-      viewer.form()->List1, viewer.form()->Panel3D1, editor.txtEdit};
+  const std::vector<QWidget*> columns = {CallerList(),
+                                         Panel("headerPanel"),
+                                         Panel("totalsPanel"),
+                                         viewer.widgets()->lineList,
+                                         viewer.widgets()->headerPanel,
+                                         editor.textEdit};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
-  form->about_box->window->close();
+  form->aboutBox()->window->close();
   editor.window->close();
-  form->window->hide();
+  form->hide();
+}
+
+// A plain widget as a window reaches a screen reader as a nameless filler.
+TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
+  // The main window's list is named by the report it shows.
+  const auto name = [&] {
+    return ToAnsi(QAccessible::queryAccessibleInterface(CallerList())->text(QAccessible::Name));
+  };
+  EXPECT_EQ(name(), "Today's callers");
+  Button("gameStatsButton")->click();
+  EXPECT_EQ(name(), "Today's door games");
+  Button("callerStatsButton")->click();
+  EXPECT_EQ(name(), "Today's callers");
+
+  Action("aboutAction")->trigger();
+  ViewerWindow viewer(form.get());
+  viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
+  viewer.Show();
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
+  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  form->show();
+  Editor& editor = OpenEditor();
+  const struct {
+    QWidget* window;
+    QAccessible::Role role;
+  } windows[] = {
+      {form.get(), QAccessible::Window},
+      {form->aboutBox()->window.get(), QAccessible::Dialog},
+      {viewer.widgets()->window.data(), QAccessible::Window},
+      {setup->window.get(), QAccessible::Dialog},
+      {help->window.get(), QAccessible::Window},
+      {editor.window.get(), QAccessible::Window},
+  };
+  for (const auto& w : windows) {
+    const std::string title = ToAnsi(w.window->windowTitle());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.window)->role(), w.role) << title;
+    for (QAbstractItemView* list : w.window->findChildren<QAbstractItemView*>()) {
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).isEmpty())
+          << title << ": " << list->metaObject()->className();
+    }
+  }
+
+  form->aboutBox()->window->close();
+  editor.window->close();
+  form->hide();
 }
 
 TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
-  form->window->show();
-  EXPECT_EQ(Clashes(*form->window), std::vector<std::string>{});
+  form->show();
+  EXPECT_EQ(Clashes(*form), std::vector<std::string>{});
 
-  const std::unique_ptr<Form3> setup = BuildForm3(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
   setup->window->show();
   // The one pair the dialog settles itself: Alt+S saves.
   EXPECT_EQ(Clashes(*setup->window),
             std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
   setup->window->close();
 
-  ViewerWindow viewer(form->window.get());
+  ViewerWindow viewer(form.get());
   viewer.Show();
-  EXPECT_EQ(Clashes(*viewer.form()->window), std::vector<std::string>{});
+  EXPECT_EQ(Clashes(*viewer.widgets()->window), std::vector<std::string>{});
 
   Editor& editor = OpenEditor();
   EXPECT_EQ(Clashes(*editor.window), std::vector<std::string>{});
@@ -115,7 +167,7 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
     EXPECT_EQ(Clashes(*help->window), std::vector<std::string>{}) << tab;
   }
   help->window->close();
-  form->window->hide();
+  form->hide();
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include "core/tally.h"
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
 #include "windows/window_start_up.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
 
+using nvtest::Child;
 using nvtest::Crlf;
 using nvtest::FileExists;
 using nvtest::WriteFile;
@@ -33,55 +34,59 @@ DoorRecord Door(const std::string& name, int16_t times) {
   return r;
 }
 
-using MainWindow = nvtest::WindowTest;
+using MainWindowTest = nvtest::WindowTest;
 
-TEST_F(MainWindow, PlacesAndCaptionsAsDesigned) {
-  Form1& f = *form;
-  EXPECT_EQ(ToAnsi(f.window->windowTitle()), kMainTitle);
-  f.window->show();  // the area under the menu bar is laid out on showing
-  EXPECT_EQ(f.window->centralWidget()->size(), QSize(633, 258));
-  f.window->hide();
-  EXPECT_FALSE(f.window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(f.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+TEST_F(MainWindowTest, PlacesAndCaptionsAsDesigned) {
+  MainWindow& f = *form;
+  EXPECT_EQ(ToAnsi(f.windowTitle()), kMainTitle);
+  f.show();  // the area under the menu bar is laid out on showing
+  EXPECT_EQ(f.centralWidget()->size(), QSize(633, 258));
+  f.hide();
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
 
   const struct {
     QWidget* widget;
     QRect place;
   } places[] = {
-      {f.Line1, {0, 0, 633, 1}},          {f.Panel3D1, {13, 8, 617, 17}},
-      {f.List1, {8, 24, 617, 154}},       {f.Panel3D2, {13, 184, 617, 17}},
-      {f.Frame1, {8, 200, 617, 49}},      {f.Command3D1, {8, 16, 145, 25}},
-      {f.Command3D2, {160, 16, 145, 25}}, {f.Command3D3, {312, 16, 145, 25}},
-      {f.Command3D4, {464, 16, 145, 25}},
+      {Child<QFrame>(f, "topLine"), {0, 0, 633, 1}},
+      {Child<QLabel>(f, "headerPanel"), {13, 8, 617, 17}},
+      {Child<QListWidget>(f, "callerList"), {8, 24, 617, 154}},
+      {Child<QLabel>(f, "totalsPanel"), {13, 184, 617, 17}},
+      {Child<QGroupBox>(f, "buttonFrame"), {8, 200, 617, 49}},
+      {Child<QPushButton>(f, "callerStatsButton"), {8, 16, 145, 25}},
+      {Child<QPushButton>(f, "gameStatsButton"), {160, 16, 145, 25}},
+      {Child<QPushButton>(f, "serverLogButton"), {312, 16, 145, 25}},
+      {Child<QPushButton>(f, "quitButton"), {464, 16, 145, 25}},
   };
   for (const auto& p : places)
     EXPECT_EQ(p.widget->geometry(), p.place) << p.widget->metaObject()->className();
 
-  EXPECT_EQ(Text(f.Panel3D1), "Header Information");
-  EXPECT_EQ(Text(f.Panel3D2), "Total Statistics");
-  for (const QLabel* panel : {f.Panel3D1, f.Panel3D2}) {
+  EXPECT_EQ(Text(Child<QLabel>(f, "headerPanel")), "Header Information");
+  EXPECT_EQ(Text(Child<QLabel>(f, "totalsPanel")), "Total Statistics");
+  for (const QLabel* panel : {Child<QLabel>(f, "headerPanel"), Child<QLabel>(f, "totalsPanel")}) {
     EXPECT_TRUE(QFontInfo(panel->font()).fixedPitch());
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(panel->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
   }
-  EXPECT_TRUE(QFontInfo(f.List1->font()).fixedPitch());
+  EXPECT_TRUE(QFontInfo(Child<QListWidget>(f, "callerList")->font()).fixedPitch());
 
   const struct {
     QPushButton* button;
     const char* caption;
     const char* key;
-  } buttons[] = {{f.Command3D1, "&Caller Stats", "Alt+C"},
-                 {f.Command3D2, "&Game Stats", "Alt+G"},
-                 {f.Command3D3, "&View Server Log", "Alt+V"},
-                 {f.Command3D4, "&Quit NVTally", "Alt+Q"}};
+  } buttons[] = {{Child<QPushButton>(f, "callerStatsButton"), "&Caller Stats", "Alt+C"},
+                 {Child<QPushButton>(f, "gameStatsButton"), "&Game Stats", "Alt+G"},
+                 {Child<QPushButton>(f, "serverLogButton"), "&View Server Log", "Alt+V"},
+                 {Child<QPushButton>(f, "quitButton"), "&Quit NVTally", "Alt+Q"}};
   for (const auto& b : buttons) {
     EXPECT_EQ(ToAnsi(b.button->text()), b.caption);
     EXPECT_EQ(b.button->shortcut(), QKeySequence(FromAnsi(b.key)));
   }
 
   std::vector<std::string> items;
-  for (const QMenu* menu : {f.Options, f.Help}) {
+  for (const QMenu* menu : {Child<QMenu>(f, "optionsMenu"), Child<QMenu>(f, "helpMenu")}) {
     items.push_back(ToAnsi(menu->title()));
     for (const QAction* a : menu->actions())
       items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
@@ -92,7 +97,7 @@ TEST_F(MainWindow, PlacesAndCaptionsAsDesigned) {
 }
 
 // Start-up over a real log: the scan, the list with the client mark, the totals.
-TEST_F(MainWindow, StartUpListsTheCallersWithTheClientMark) {
+TEST_F(MainWindowTest, StartUpListsTheCallersWithTheClientMark) {
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "", dir.path, "", "", "NONE"}));
   WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
   // The later caller is in the file first; the list puts the earlier one on top.
@@ -101,7 +106,7 @@ TEST_F(MainWindow, StartUpListsTheCallersWithTheClientMark) {
                   "10:04 Door - TRADEWARS                Running door", "10:05 Run client program",
                   "10:45 Signed off", kSep, "09:15 mary jane [3] - BOSTON on 3/20/97",
                   "09:20 Signed off", kSep, ""}));
-  form->window->setWindowTitle(FromAnsi("not yet"));
+  form->setWindowTitle(FromAnsi("not yet"));
   ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
   EXPECT_TRUE(messages.shown.empty());
 
@@ -110,18 +115,19 @@ TEST_F(MainWindow, StartUpListsTheCallersWithTheClientMark) {
   const std::string john =
       "10:00 JOHN DOE                 DALLAS, TEXAS             45  1  1  0  0  0";
   const std::string john_marked = "10:00*" + john.substr(6);
-  EXPECT_EQ(ToAnsi(form->window->windowTitle()), kMainTitle);
-  EXPECT_EQ(Text(form->Panel3D1), kCallerHeader);
+  EXPECT_EQ(ToAnsi(form->windowTitle()), kMainTitle);
+  EXPECT_EQ(Text(Panel("headerPanel")), kCallerHeader);
   EXPECT_EQ(Lines(), (std::vector<std::string>{mary, john_marked}));
-  EXPECT_EQ(Text(form->Panel3D2), kTotalsTitle + std::string(29, ' ') + "0:50  2  1  0  0  0");
+  EXPECT_EQ(Text(Panel("totalsPanel")),
+            kTotalsTitle + std::string(29, ' ') + "0:50  2  1  0  0  0");
 
-  form->Command3D1->click();
+  Button("callerStatsButton")->click();
   EXPECT_EQ(Lines(), (std::vector<std::string>{mary, john}));
 }
 
 // The trim runs before the window shows, with its message, unless the argument text is OUTPUT
 // with blanks around it (an interactive run without the trim).
-TEST_F(MainWindow, StartUpTrimsTheLogsFirst) {
+TEST_F(MainWindowTest, StartUpTrimsTheLogsFirst) {
   for (const char* argument : {"", " OUTPUT"}) {
     WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "1"}));
     WriteFile(dir.File("NVTALLY.DAT"), Crlf({"3/18/97"}));
@@ -135,25 +141,26 @@ TEST_F(MainWindow, StartUpTrimsTheLogsFirst) {
     const bool trims = *argument == '\0';
     ASSERT_EQ(messages.shown.size(), trims ? 1u : 0u) << '"' << argument << '"';
     EXPECT_EQ(nvtest::ReadFile(dir.File("ACTIVITY.1")).substr(0, 7), trims ? "3/19/97" : "3/18/97");
-    EXPECT_FALSE(form->window->isVisible());
+    EXPECT_FALSE(form->isVisible());
   }
 }
 
-TEST_F(MainWindow, NoCallersLine) {
-  form->Command3D1->click();
+TEST_F(MainWindowTest, NoCallersLine) {
+  Button("callerStatsButton")->click();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
-  EXPECT_EQ(Text(form->Panel3D2), kTotalsTitle + std::string(29, ' ') + "0:00  0  0  0  0  0");
+  EXPECT_EQ(Text(Panel("totalsPanel")),
+            kTotalsTitle + std::string(29, ' ') + "0:00  0  0  0  0  0");
 
   // Callers still online have no minutes yet: their lines and the no-callers line both show.
   WriteFile(dir.File(kCallerFileName),
             nvtest::CallerFile({nvtest::Caller("ZED", "X", "11:00", {0, 1, 0, 0, 0, 0})}));
-  form->Command3D1->click();
+  Button("callerStatsButton")->click();
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[0].substr(0, 9), "11:00 ZED");
   EXPECT_EQ(Lines()[1], "THERE WERE NO CALLERS FOUND FOR 3/20/97");
 }
 
-TEST_F(MainWindow, GameStatsTable) {
+TEST_F(MainWindowTest, GameStatsTable) {
   const std::string pad(48, ' ');
   const struct {
     std::vector<DoorRecord> doors;
@@ -177,24 +184,24 @@ TEST_F(MainWindow, GameStatsTable) {
     for (const DoorRecord& d : c.doors) bytes += EncodeDoor(d);
     WriteFile(dir.File(kDoorFileName), bytes);
     program.totals.calls = 5;
-    form->List1->addItem(FromAnsi("left over"));
-    form->Command3D2->click();
+    CallerList()->addItem(FromAnsi("left over"));
+    Button("gameStatsButton")->click();
     EXPECT_EQ(Lines(), c.lines);
-    EXPECT_EQ(Text(form->Panel3D1),
+    EXPECT_EQ(Text(Panel("headerPanel")),
               "DOOR GAME NAME                              TIMES PLAYED    PERCENT PLAYED");
-    EXPECT_EQ(Text(form->Panel3D2), "");
+    EXPECT_EQ(Text(Panel("totalsPanel")), "");
     EXPECT_EQ(program.totals.doors, c.total);
     EXPECT_EQ(program.totals.calls, 5);
   }
 
   // Caller Stats brings the caller header and totals back and sums TG from the callers again.
-  form->Command3D1->click();
-  EXPECT_EQ(Text(form->Panel3D1), kCallerHeader);
+  Button("callerStatsButton")->click();
+  EXPECT_EQ(Text(Panel("headerPanel")), kCallerHeader);
   EXPECT_EQ(program.totals.doors, 0);
 }
 
 // Which tally files each way of ending leaves behind.
-TEST_F(MainWindow, QuitVariantsAndTheFilesTheyLeave) {
+TEST_F(MainWindowTest, QuitVariantsAndTheFilesTheyLeave) {
   const auto tally_files = [&] {
     WriteFile(dir.File(kCallerFileName),
               nvtest::CallerFile({nvtest::Caller("ANN", "X", "10:00", {5, 1, 0, 0, 0, 0})}));
@@ -202,24 +209,26 @@ TEST_F(MainWindow, QuitVariantsAndTheFilesTheyLeave) {
   };
   const struct {
     const char* how;
-    std::function<void(Form1&)> act;
+    std::function<void(MainWindow&)> act;
     bool callers_left, doors_left;
   } cases[] = {
-      {"Quit button with TC and TG at 0", [](Form1& f) { f.Command3D4->click(); }, true, true},
+      {"Quit button with TC and TG at 0",
+       [](MainWindow& f) { Child<QPushButton>(f, "quitButton")->click(); }, true, true},
       {"Quit button after Caller Stats (TC 1, TG 0)",
-       [](Form1& f) {
-         f.Command3D1->click();
-         f.Command3D4->click();
+       [](MainWindow& f) {
+         Child<QPushButton>(f, "callerStatsButton")->click();
+         Child<QPushButton>(f, "quitButton")->click();
        },
        false, true},
       {"Quit button after Game Stats (TC 0, TG 2)",
-       [](Form1& f) {
-         f.Command3D2->click();
-         f.Command3D4->click();
+       [](MainWindow& f) {
+         Child<QPushButton>(f, "gameStatsButton")->click();
+         Child<QPushButton>(f, "quitButton")->click();
        },
        true, false},
-      {"Options > Quit", [](Form1& f) { f.Quit->trigger(); }, false, false},
-      {"close control", [](Form1& f) { EXPECT_TRUE(f.window->close()); }, true, true},
+      {"Options > Quit", [](MainWindow& f) { Child<QAction>(f, "quitAction")->trigger(); }, false,
+       false},
+      {"close control", [](MainWindow& f) { EXPECT_TRUE(f.close()); }, true, true},
   };
   for (const auto& c : cases) {
     tally_files();
@@ -232,40 +241,40 @@ TEST_F(MainWindow, QuitVariantsAndTheFilesTheyLeave) {
   }
 }
 
-TEST_F(MainWindow, DisabledWhileTheSetupDialogIsOpen) {
+TEST_F(MainWindowTest, DisabledWhileTheSetupDialogIsOpen) {
   WriteFile(dir.File(kCallerFileName), "");
-  form->window->show();
-  form->Setup->trigger();
-  ASSERT_TRUE(form->setup_dialog);
-  EXPECT_TRUE(form->setup_dialog->window->isVisible());
-  EXPECT_FALSE(form->window->isEnabled());
-  EXPECT_FALSE(form->window->close());  // the close control does nothing
-  form->Command3D4->click();            // nor do the buttons
+  form->show();
+  Action("setupAction")->trigger();
+  ASSERT_TRUE(form->setupDialog());
+  EXPECT_TRUE(form->setupDialog()->window->isVisible());
+  EXPECT_FALSE(form->isEnabled());
+  EXPECT_FALSE(form->close());    // the close control does nothing
+  Button("quitButton")->click();  // nor do the buttons
   EXPECT_TRUE(ended.empty());
-  EXPECT_TRUE(form->window->isVisible());
+  EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
 
-  form->setup_dialog->Command3D2->click();
-  EXPECT_FALSE(form->setup_dialog->window->isVisible());
-  EXPECT_TRUE(form->window->isEnabled());
+  form->setupDialog()->quitButton->click();
+  EXPECT_FALSE(form->setupDialog()->window->isVisible());
+  EXPECT_TRUE(form->isEnabled());
 
   // Closed by its own close control, the dialog re-enables the main window all the same.
-  form->Setup->trigger();
-  EXPECT_FALSE(form->window->isEnabled());
-  form->setup_dialog->window->close();
-  EXPECT_TRUE(form->window->isEnabled());
-  form->window->hide();
+  Action("setupAction")->trigger();
+  EXPECT_FALSE(form->isEnabled());
+  form->setupDialog()->window->close();
+  EXPECT_TRUE(form->isEnabled());
+  form->hide();
 }
 
-TEST_F(MainWindow, CentredOnTheScreenOnceShown) {
-  CentreOnScreen(*form->window, 0);
-  form->window->show();
+TEST_F(MainWindowTest, CentredOnTheScreenOnceShown) {
+  CentreOnScreen(*form, 0);
+  form->show();
   QApplication::processEvents();
-  const QRect screen = form->window->screen()->geometry();
-  const QRect outer = form->window->frameGeometry();
+  const QRect screen = form->screen()->geometry();
+  const QRect outer = form->frameGeometry();
   EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
   EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
-  form->window->hide();
+  form->hide();
 }
 
 }  // namespace

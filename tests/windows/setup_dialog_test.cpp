@@ -91,7 +91,7 @@ struct ModalDriver {
 
 // A program directory apart from a log directory whose name has a blank in it, and from the
 // installed programs' directory with the bundled help file.
-struct SetupDialog : nvtest::WindowTest {
+struct SetupDialogTest : nvtest::WindowTest {
   std::string program_dir, install_dir, logs;
   void SetUp() override {
     WindowTest::SetUp();
@@ -111,8 +111,8 @@ struct SetupDialog : nvtest::WindowTest {
   std::string Ini() const { return ReadFile(program_dir + "/" + kConfigFileName); }
 };
 
-TEST_F(SetupDialog, WindowRowsAndButtonsAsDesigned) {
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+TEST_F(SetupDialogTest, WindowRowsAndButtonsAsDesigned) {
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
   QDialog& w = *f->window;
   EXPECT_EQ(ToAnsi(w.windowTitle()), "NVTally Setup And Configuration");
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -121,57 +121,57 @@ TEST_F(SetupDialog, WindowRowsAndButtonsAsDesigned) {
 
   std::vector<std::string> labels;
   for (size_t row = 0; row < 7; ++row) {
-    labels.push_back(ToAnsi(f->Label[row]->text()));
-    EXPECT_EQ(f->Label[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    const int top = f->Text[row]->y();
-    EXPECT_EQ(f->Text[row]->geometry(), QRect(224, top, 201, 19));
-    EXPECT_EQ(f->Label[row]->geometry(), QRect(16, top + 1, 201, 17));
+    labels.push_back(ToAnsi(f->labels[row]->text()));
+    EXPECT_EQ(f->labels[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    const int top = f->boxes[row]->y();
+    EXPECT_EQ(f->boxes[row]->geometry(), QRect(224, top, 201, 19));
+    EXPECT_EQ(f->labels[row]->geometry(), QRect(16, top + 1, 201, 17));
     if (row > 0) {
-      EXPECT_EQ(top - f->Text[row - 1]->y(), 24);
+      EXPECT_EQ(top - f->boxes[row - 1]->y(), 24);
     }
   }
   EXPECT_EQ(labels, kLabels);
 
-  EXPECT_EQ(ToAnsi(f->Command3D1->text()), "&Save Configuration And Exit");
-  EXPECT_EQ(ToAnsi(f->Command3D2->text()), "&Quit Without Saving");
-  EXPECT_EQ(f->Command3D1->geometry().size(), QSize(201, 25));
-  EXPECT_EQ(f->Command3D2->x(), 224);
+  EXPECT_EQ(ToAnsi(f->saveButton->text()), "&Save Configuration And Exit");
+  EXPECT_EQ(ToAnsi(f->quitButton->text()), "&Quit Without Saving");
+  EXPECT_EQ(f->saveButton->geometry().size(), QSize(201, 25));
+  EXPECT_EQ(f->quitButton->x(), 224);
   ASSERT_EQ(f->menu_bar->actions().size(), 1);
-  EXPECT_EQ(ToAnsi(f->SetupHelp->text()), "&Setup Help");
-  EXPECT_EQ(f->SetupHelp->menu(), nullptr);  // acts at once, no submenu
+  EXPECT_EQ(ToAnsi(f->setupHelpAction->text()), "&Setup Help");
+  EXPECT_EQ(f->setupHelpAction->menu(), nullptr);  // acts at once, no submenu
 }
 
 // The boxes show the settings without their outer blanks, and a blank calling-from comment as
 // the default one; the settings themselves stay as read.
-TEST_F(SetupDialog, BoxesShowTheSettingsTrimmed) {
+TEST_F(SetupDialogTest, BoxesShowTheSettingsTrimmed) {
   program.settings = {" My BBS ", "Sy Sop", "  ", " C:\\BBS\\LOGS ", "a", "b", " 7"};
-  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window),
+  EXPECT_EQ(Boxes(*BuildSetupDialog(program, false, {})->window),
             (std::vector<std::string>{"My BBS", "Sy Sop", "SomeWhere, USA", "C:\\BBS\\LOGS", "a",
                                       "b", "7"}));
   EXPECT_EQ(program.settings.default_from, "SomeWhere, USA");
   EXPECT_EQ(program.settings.bbs_name, " My BBS ");
 
   program.settings.default_from = " Here ";
-  EXPECT_EQ(Boxes(*BuildForm3(program, false, {})->window)[2], "Here");
+  EXPECT_EQ(Boxes(*BuildSetupDialog(program, false, {})->window)[2], "Here");
   EXPECT_EQ(program.settings.default_from, " Here ");
 }
 
 // Tab visits the boxes from the first down, then the two buttons, and comes round.
-TEST_F(SetupDialog, TabVisitsTheBoxesThenTheButtons) {
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
-  std::vector<QWidget*> chain = {f->Text[0]};
-  for (QWidget* w = f->Text[0]->nextInFocusChain(); w != f->Text[0]; w = w->nextInFocusChain()) {
+TEST_F(SetupDialogTest, TabVisitsTheBoxesThenTheButtons) {
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
+  std::vector<QWidget*> chain = {f->boxes[0]};
+  for (QWidget* w = f->boxes[0]->nextInFocusChain(); w != f->boxes[0]; w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
   }
-  const std::vector<QWidget*> expected = {f->Text[0], f->Text[1],    f->Text[2],
-                                          f->Text[3], f->Text[4],    f->Text[5],
-                                          f->Text[6], f->Command3D1, f->Command3D2};
+  const std::vector<QWidget*> expected = {f->boxes[0], f->boxes[1],   f->boxes[2],
+                                          f->boxes[3], f->boxes[4],   f->boxes[5],
+                                          f->boxes[6], f->saveButton, f->quitButton};
   EXPECT_EQ(chain, expected);
 }
 
 // Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
-TEST_F(SetupDialog, CentredAFewPixelsAboveTheMiddle) {
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+TEST_F(SetupDialogTest, CentredAFewPixelsAboveTheMiddle) {
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
   QDialog& w = *f->window;
   w.show();
   QApplication::processEvents();
@@ -180,25 +180,26 @@ TEST_F(SetupDialog, CentredAFewPixelsAboveTheMiddle) {
   EXPECT_NEAR(screen.center().y() - w.frameGeometry().center().y(), 2, 1);
 }
 
-TEST_F(SetupDialog, QuitWithoutSavingWritesNothingAndEnablesTheMainWindow) {
+TEST_F(SetupDialogTest, QuitWithoutSavingWritesNothingAndEnablesTheMainWindow) {
   bool enabled = false;
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
-  f->Command3D2->click();
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
+  f->quitButton->click();
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
 }
 
-TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
+TEST_F(SetupDialogTest, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
   program.settings.bbs_name = "Old BBS";
   const std::vector<std::string> typed = {" My BBS ", "", "Caf\xE9", " " + logs + " ",
                                           "",         "", "NONE"};
   for (int showing = 0; showing < 2; ++showing) {  // every save writes and starts the listing
     std::filesystem::remove(logs + "/NVTALLY.ACT");
     bool enabled = false;
-    const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+    const std::unique_ptr<SetupDialog> f =
+        BuildSetupDialog(program, false, [&] { enabled = true; });
     f->window->show();
     Type(*f->window, typed);
-    f->Command3D1->click();
+    f->saveButton->click();
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(f->window->isVisible());
     EXPECT_EQ(Ini(), Crlf(typed));
@@ -214,29 +215,29 @@ TEST_F(SetupDialog, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
 }
 
 // A line break pasted into a box would split NVTALLY.INI's lines: the box never takes it.
-TEST_F(SetupDialog, APastedLineBreakNeverReachesTheConfiguration) {
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+TEST_F(SetupDialogTest, APastedLineBreakNeverReachesTheConfiguration) {
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
   f->window->show();
   Type(*f->window, {"", "", "", logs, "", "", ""});
-  QLineEdit& name = *f->Text[0];
+  QLineEdit& name = *f->boxes[0];
   name.setFocus();
   QGuiApplication::clipboard()->setText(FromAnsi("My BBS\r\nEvil"));
   name.paste();
   name.insert(FromAnsi("\n!"));
   EXPECT_EQ(ToAnsi(name.text()), "My BBSEvil!");
   EXPECT_EQ(name.cursorPosition(), 11);
-  f->Command3D1->click();
+  f->saveButton->click();
   EXPECT_EQ(Ini(), Crlf({"My BBSEvil!", "", "", logs, "", "", ""}));
 }
 
-TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
+TEST_F(SetupDialogTest, WhatASaveThatFailsTellsTheSysOp) {
   // NVTALLY.INI cannot be written: nothing is saved and the dialog stays open.
   program.program_dir = dir.File("no such directory");
   bool enabled = false;
-  std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
   f->window->show();
   Type(*f->window, {"BBS", "", "", logs, "", "", ""});
-  f->Command3D1->click();
+  f->saveButton->click();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
   EXPECT_NE(messages.shown[0].text.find("NVTALLY.INI cannot be written"), std::string::npos);
@@ -249,10 +250,10 @@ TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
   // closed.
   program.program_dir = program_dir;
   messages.shown.clear();
-  f = BuildForm3(program, false, [&] { enabled = true; });
+  f = BuildSetupDialog(program, false, [&] { enabled = true; });
   f->window->show();
   Type(*f->window, {"BBS", "", "", dir.File("missing logs"), "", "", ""});
-  f->Command3D1->click();
+  f->saveButton->click();
   EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("NVTALLY.DAT cannot be written in the log directory"),
@@ -263,13 +264,13 @@ TEST_F(SetupDialog, WhatASaveThatFailsTellsTheSysOp) {
 
 // A log path that the command interpreter cannot take is refused before anything is written,
 // and the dialog keeps what was typed so the SysOp can mend it.
-TEST_F(SetupDialog, ALogPathTheInterpreterCannotTakeIsRefused) {
+TEST_F(SetupDialogTest, ALogPathTheInterpreterCannotTakeIsRefused) {
   bool enabled = false;
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
   f->window->show();
   const std::string quoted = logs + "\\A\"B";
   Type(*f->window, {"BBS", "", "", " " + quoted, "", "", ""});
-  f->Command3D1->click();
+  f->saveButton->click();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
   EXPECT_EQ(messages.shown[0].text,
@@ -287,9 +288,9 @@ TEST_F(SetupDialog, ALogPathTheInterpreterCannotTakeIsRefused) {
 
 // A bulletin path that would destroy a log, a file of the program's or the other bulletin is
 // refused with the clash named, before anything is written; the mended path saves.
-TEST_F(SetupDialog, ABulletinPathThatNamesAnotherFileIsRefused) {
+TEST_F(SetupDialogTest, ABulletinPathThatNamesAnotherFileIsRefused) {
   bool enabled = false;
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, [&] { enabled = true; });
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
   f->window->show();
   const std::string log = logs + "/ACTIVITY.1", page = dir.File("page.htm");
   const struct {
@@ -305,7 +306,7 @@ TEST_F(SetupDialog, ABulletinPathThatNamesAnotherFileIsRefused) {
   for (const auto& c : cases) {
     messages.shown.clear();
     Type(*f->window, {"BBS", "", "", logs, c.ansi, c.html, ""});
-    f->Command3D1->click();
+    f->saveButton->click();
     ASSERT_EQ(messages.shown.size(), 1u) << c.says;
     EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
     EXPECT_EQ(messages.shown[0].text,
@@ -319,14 +320,14 @@ TEST_F(SetupDialog, ABulletinPathThatNamesAnotherFileIsRefused) {
   }
   messages.shown.clear();
   Type(*f->window, {"BBS", "", "", logs, dir.File("bulletin.ans"), page, ""});
-  f->Command3D1->click();
+  f->saveButton->click();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
   EXPECT_TRUE(enabled);
 }
 
 // A first start: the dialog until a configuration is saved, then the main window filled.
-TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
+TEST_F(SetupDialogTest, FirstStartSavesAConfigurationAndListsTheLogs) {
   program.settings = Settings{};
   ModalDriver driver({
       [&](QDialog& d) {
@@ -351,12 +352,12 @@ TEST_F(SetupDialog, FirstStartSavesAConfigurationAndListsTheLogs) {
 // A listing slowed down as on a busy share: a first start waits for it and lists today's
 // callers; a listing that never ends is waited for a few seconds only. From the main window the
 // listing is never waited for.
-struct SlowListing : SetupDialog {
+struct SlowListing : SetupDialogTest {
   std::string interpreter;
   std::string real =
       host::NativePath(host::JoinPath(host::ExecutableDirectory(), host::kCommandInterpreterName));
   void SetUp() override {
-    SetupDialog::SetUp();
+    SetupDialogTest::SetUp();
     interpreter = dir.File("slow-cmd");
     WriteFile(logs + "/ACTIVITY.1", Crlf({std::string(40, '-'), "10:00 ANN [1] - X on 3/20/97",
                                           "10:30 Signed off", std::string(40, '-'), ""}));
@@ -397,11 +398,11 @@ TEST_F(SlowListing, AListingThatHangsIsWaitedForAFewSecondsOnly) {
 
 TEST_F(SlowListing, EditConfigurationStartsTheListingAndGoesOn) {
   const nvtest::BatchInterpreter slow(interpreter, "sleep 1; exec \"" + real + "\" \"$1\"");
-  const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
   f->window->show();
   Type(*f->window, {"My BBS", "", "", logs, "", "", ""});
   const auto start = std::chrono::steady_clock::now();
-  f->Command3D1->click();
+  f->saveButton->click();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
   EXPECT_FALSE(f->window->isVisible());
   EXPECT_FALSE(FileExists(logs + "/NVTALLY.ACT"));
@@ -411,7 +412,7 @@ TEST_F(SlowListing, EditConfigurationStartsTheListingAndGoesOn) {
 
 // A configuration without a log path would put the program's files in the root of the disk:
 // the dialog comes instead, with the settings that are there.
-TEST_F(SetupDialog, AConfigurationWithoutALogPathOpensTheDialog) {
+TEST_F(SetupDialogTest, AConfigurationWithoutALogPathOpensTheDialog) {
   WriteFile(program_dir + "/" + kConfigFileName, Crlf({"My BBS", "Sy Sop", "Here", "  "}));
   ModalDriver driver({[&](QDialog& d) {
     EXPECT_EQ(Boxes(d), (std::vector<std::string>{"My BBS", "Sy Sop", "Here", "", "", "", ""}));
@@ -425,7 +426,7 @@ TEST_F(SetupDialog, AConfigurationWithoutALogPathOpensTheDialog) {
 
 // The list shows what was read and one message names what was not. The windows keep the tally
 // files to themselves until the program ends.
-TEST_F(SetupDialog, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) {
+TEST_F(SetupDialogTest, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) {
   WriteFile(program_dir + "/" + kConfigFileName, Crlf({"BBS", "", "", logs, "", "", "NONE"}));
   WriteFile(logs + "/NVTALLY.ACT", Crlf({"ACTIVITY.1", "ACTIVITY.9"}));
   EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
@@ -443,7 +444,7 @@ TEST_F(SetupDialog, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) {
   EXPECT_TRUE(host::SlotHeldElsewhere(other, 1));
 }
 
-TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
+TEST_F(SetupDialogTest, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
   program.program_dir = dir.File("read-only");
   messages.answers = {Answer::No, Answer::Yes};
   ModalDriver driver({[&](QDialog& d) {
@@ -461,15 +462,15 @@ TEST_F(SetupDialog, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
 
 // Save leaves the bundled help file in the log directory, where help requests then find it; one
 // already there is the SysOp's and stays as it is.
-TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
+TEST_F(SetupDialogTest, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
   WriteFile(install_dir + "/NVTALLY.HLP", "bundled");
   const std::string own = dir.File("own logs");
   std::filesystem::create_directories(own);
   WriteFile(own + "/NVTALLY.HLP", "the SysOp's own");
   for (const auto& [log_dir, expected] : {std::pair{logs, "bundled"}, {own, "the SysOp's own"}}) {
-    const std::unique_ptr<Form3> f = BuildForm3(program, false, {});
+    const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
     Type(*f->window, {"", "", "", log_dir, "", "", ""});
-    f->Command3D1->click();
+    f->saveButton->click();
     EXPECT_EQ(ReadFile(log_dir + "/NVTALLY.HLP"), expected);
     EXPECT_EQ(HelpFilePath(program), log_dir + "\\NVTALLY.HLP");  // the new path, at once
   }
@@ -478,7 +479,7 @@ TEST_F(SetupDialog, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
 
 // At the first start the dialog is modal and the main window not yet shown: help works all the
 // same, from the bundled copy, since the log directory has none before the first Save.
-TEST_F(SetupDialog, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
+TEST_F(SetupDialogTest, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
   program.settings = Settings{};
   const std::string arguments = nvtest::InstallFakeHelpViewer(install_dir);
   std::optional<std::vector<std::string>> started;

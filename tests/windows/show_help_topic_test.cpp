@@ -46,21 +46,21 @@ TEST_F(HelpRequest, TheLogDirectorysFileFirstThenTheBundledOne) {
 
 TEST_F(HelpRequest, ContentsStartsTheViewerAtTheIntroductionAndLeavesTheWindowAlone) {
   WriteFile(logs + "/NVTALLY.HLP", "the SysOp's");
-  form->Contents->trigger();
+  Action("contentsAction")->trigger();
   EXPECT_EQ(nvtest::ViewerArguments(arguments),
             (std::vector<std::string>{logs + "/NVTALLY.HLP", "Introduction"}));
-  EXPECT_TRUE(form->window->isEnabled());
+  EXPECT_TRUE(form->isEnabled());
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(HelpRequest, AViewerThatCannotStartIsTold) {
   std::filesystem::remove(install_dir + "/nvtally-help");
-  form->Contents->trigger();
+  Action("contentsAction")->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "The help viewer " + install_dir + "/nvtally-help cannot be started.");
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
-  EXPECT_TRUE(form->window->isEnabled());
+  EXPECT_TRUE(form->isEnabled());
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
 #include "windows/viewer_lines.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -32,10 +32,10 @@ struct Viewer : nvtest::WindowTest {
     WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
     WriteFile(dir.File("ACTIVITY.1"), Crlf({kSep, "10:00 JOHN DOE [12] - DALLAS, TEXAS on 3/20/97",
                                             "10:45 Signed off", kSep}));
-    form->window->show();
+    form->show();
   }
 
-  Form4* viewer() const { return form->viewer->form(); }
+  ViewerWidgets* viewer() const { return form->viewer().widgets(); }
   std::string Text(const QWidget* w) const {
     if (auto* label = qobject_cast<const QLabel*>(w)) return ToAnsi(label->text());
     if (auto* button = qobject_cast<const QPushButton*>(w)) return ToAnsi(button->text());
@@ -48,23 +48,23 @@ struct Viewer : nvtest::WindowTest {
     return lines;
   }
   void SelectCaller(const std::string& line) {
-    AddSorted(*form->List1, {line});
-    form->List1->setCurrentRow(0);
-    form->List1->setFocus();
+    AddSorted(*CallerList(), {line});
+    CallerList()->setCurrentRow(0);
+    CallerList()->setFocus();
   }
   void Key(Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, FromAnsi(text));
-    QApplication::sendEvent(form->List1, &press);
+    QApplication::sendEvent(CallerList(), &press);
   }
   void DoubleClick() {
-    const QPoint at = form->List1->visualItemRect(form->List1->item(0)).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, form->List1->viewport()->mapToGlobal(at),
+    const QPoint at = CallerList()->visualItemRect(CallerList()->item(0)).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, CallerList()->viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->List1->viewport(), &click);
+    QApplication::sendEvent(CallerList()->viewport(), &click);
   }
   // Quit Viewer, and the window is gone once the events are done.
   void Quit() {
-    viewer()->Command3D1->click();
+    viewer()->quitButton->click();
     QApplication::processEvents();
   }
 };
@@ -76,30 +76,30 @@ const LineList kJohnBlock = {"DETAILS FOUND IN ACTIVITY LOG - [ACTIVITY.1]",
 
 TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
   EXPECT_EQ(viewer(), nullptr);
-  form->Command3D3->click();
+  Button("serverLogButton")->click();
   ASSERT_NE(viewer(), nullptr);
-  Form4& v = *viewer();
+  ViewerWidgets& v = *viewer();
   EXPECT_TRUE(v.window->isVisible());
   // Modeless, owned by the main window, which stays usable.
-  EXPECT_EQ(v.window->parentWidget(), form->window.get());
+  EXPECT_EQ(v.window->parentWidget(), form.get());
   EXPECT_TRUE(v.window->isWindow());
   EXPECT_FALSE(v.window->isModal());
-  EXPECT_TRUE(form->window->isEnabled());
+  EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(v.window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
   EXPECT_EQ(Text(v.window), "Server Log Details Viewer");
-  EXPECT_EQ(Text(v.Panel3D1), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
-  EXPECT_EQ(Text(v.Command3D1), "&Quit Server Log Viewer");
-  EXPECT_EQ(v.Command3D1->shortcut(), QKeySequence(FromAnsi("Alt+Q")));
+  EXPECT_EQ(Text(v.headerPanel), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
+  EXPECT_EQ(Text(v.quitButton), "&Quit Server Log Viewer");
+  EXPECT_EQ(v.quitButton->shortcut(), QKeySequence(FromAnsi("Alt+Q")));
   EXPECT_EQ(v.window->size(), QSize(633, 277));
-  EXPECT_EQ(v.Panel3D1->geometry(), QRect(8, 8, 617, 17));
-  EXPECT_EQ(v.List1->geometry(), QRect(8, 32, 617, 199));
-  EXPECT_EQ(v.Command3D1->geometry(), QRect(8, 240, 617, 25));
-  EXPECT_TRUE(QFontInfo(v.Panel3D1->font()).fixedPitch());
-  EXPECT_TRUE(QFontInfo(v.List1->font()).fixedPitch());
-  EXPECT_EQ(v.Panel3D1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-  EXPECT_TRUE(v.List1->uniformItemSizes());
+  EXPECT_EQ(v.headerPanel->geometry(), QRect(8, 8, 617, 17));
+  EXPECT_EQ(v.lineList->geometry(), QRect(8, 32, 617, 199));
+  EXPECT_EQ(v.quitButton->geometry(), QRect(8, 240, 617, 25));
+  EXPECT_TRUE(QFontInfo(v.headerPanel->font()).fixedPitch());
+  EXPECT_TRUE(QFontInfo(v.lineList->font()).fixedPitch());
+  EXPECT_EQ(v.headerPanel->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(v.lineList->uniformItemSizes());
   EXPECT_EQ(Shown(), kServerLines);
 
   QWidget probe;
@@ -112,9 +112,9 @@ TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
 // caption.
 TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({"3/20/97 10:00 Server \x01\x09 up\x7f\x81\x80"}));
-  form->Command3D3->click();
-  Form4& v = *viewer();
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.List1);
+  Button("serverLogButton")->click();
+  ViewerWidgets& v = *viewer();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.lineList);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ToAnsi(list->text(QAccessible::Name)), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
   ASSERT_GE(list->childCount(), 1);
@@ -125,10 +125,10 @@ TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
   }
   // Control bytes and the bytes without a character are drawn, never dropped.
   EXPECT_EQ(row, QString::fromUtf8("3/20/97 10:00 Server \u263A\u25CB up\u2302\uFFFD\u20AC"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(v.Command3D1);
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(v.quitButton);
   EXPECT_EQ(ToAnsi(button->text(QAccessible::Name)), "Quit Server Log Viewer");
-  EXPECT_EQ(v.List1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-  EXPECT_EQ(v.Command3D1->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  EXPECT_EQ(v.lineList->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  EXPECT_EQ(v.quitButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 
 // A line far wider than any screen: the viewer keeps it whole, and its row draws, and a screen
@@ -138,13 +138,13 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
   // The last row short, as the list sizes its rows by it.
   const std::string last = "3/20/97 10:01 Server up";
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({line, last}));
-  form->Command3D3->click();
-  Form4& v = *viewer();
+  Button("serverLogButton")->click();
+  ViewerWidgets& v = *viewer();
   ASSERT_EQ(Shown(), (LineList{line, line, last}));
 
   const QString start = FromAnsi(std::string_view(line).substr(0, 28)) +
                         QString(kShownBytes - 28, QChar(0x263A)) + QChar(0x2026);
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.List1);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.lineList);
   ASSERT_NE(list, nullptr);
   int heard = 0;
   for (int i = 0; i < list->childCount(); ++i) {
@@ -154,17 +154,17 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
   }
   EXPECT_EQ(heard, 3);
 
-  const QImage drawn = v.List1->viewport()->grab().toImage();
-  v.List1->setItemDelegate(new QStyledItemDelegate(v.List1));
-  EXPECT_EQ(v.List1->viewport()->grab().toImage(), drawn);
+  const QImage drawn = v.lineList->viewport()->grab().toImage();
+  v.lineList->setItemDelegate(new QStyledItemDelegate(v.lineList));
+  EXPECT_EQ(v.lineList->viewport()->grab().toImage(), drawn);
 }
 
 // Each request appends below what the viewer holds and gives it its own captions; once closed,
 // the viewer comes back new and empty.
 TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
-  form->Command3D3->click();
-  Form4* first = viewer();
-  form->Command3D3->click();
+  Button("serverLogButton")->click();
+  ViewerWidgets* first = viewer();
+  Button("serverLogButton")->click();
   EXPECT_EQ(viewer(), first);
   LineList twice = kServerLines;
   twice.insert(twice.end(), kServerLines.begin(), kServerLines.end());
@@ -173,20 +173,46 @@ TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
   SelectCaller(kJohn);
   DoubleClick();
   EXPECT_EQ(Text(viewer()->window), "Activity Log Caller Details Viewer");
-  EXPECT_EQ(Text(viewer()->Panel3D1), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
-  EXPECT_EQ(Text(viewer()->Command3D1), "&Quit Caller Details Viewer");
+  EXPECT_EQ(Text(viewer()->headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_EQ(Text(viewer()->quitButton), "&Quit Caller Details Viewer");
   twice.insert(twice.end(), kJohnBlock.begin(), kJohnBlock.end());
   EXPECT_EQ(Shown(), twice);
-  EXPECT_EQ(form->List1->count(), 1);  // the main window's list is as it was
+  EXPECT_EQ(CallerList()->count(), 1);  // the main window's list is as it was
 
   Quit();
   EXPECT_EQ(viewer(), nullptr);
-  form->Command3D3->click();
+  Button("serverLogButton")->click();
   EXPECT_EQ(Shown(), kServerLines);
 
   viewer()->window->close();  // the close control, like Quit
   QApplication::processEvents();
   EXPECT_EQ(viewer(), nullptr);
+}
+
+// A block added to a viewer that already holds more lines than it shows is scrolled into view,
+// its first line current, so the SysOp and a screen reader start reading there.
+TEST_F(Viewer, AnOpenViewerIsTakenToTheBlockJustAdded) {
+  std::vector<std::string> log;
+  for (int minute = 10; minute < 50; ++minute)
+    log.push_back("3/20/97 09:" + std::to_string(minute) + " Server started");
+  WriteFile(dir.File("WILDCAT.LOG"), Crlf(log));
+  Button("serverLogButton")->click();
+  QListView& list = *viewer()->lineList;
+  QApplication::processEvents();
+  const int before = viewer()->lines->rowCount();
+  ASSERT_EQ(before, 40);
+  EXPECT_EQ(list.indexAt(QPoint(1, 1)).row(), 0) << "a new viewer starts at its top";
+  ASSERT_LT(list.indexAt(QPoint(1, list.viewport()->height() - 2)).row(), before - 1)
+      << "the viewer shows fewer rows than it holds";
+
+  SelectCaller(kJohn);
+  DoubleClick();
+  QApplication::processEvents();
+  EXPECT_EQ(Shown().size(), before + kJohnBlock.size());
+  const QModelIndex added = viewer()->lines->index(before);
+  EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(added)));
+  EXPECT_GT(list.indexAt(QPoint(1, 1)).row(), 0);
+  EXPECT_EQ(list.currentIndex(), added);
 }
 
 TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
@@ -200,7 +226,7 @@ TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
     Key(key, text);
     ASSERT_NE(viewer(), nullptr) << text;
     EXPECT_EQ(Text(viewer()->window), "Activity Log Details Viewer");
-    EXPECT_EQ(Text(viewer()->Command3D1), "&Quit Details Viewer");
+    EXPECT_EQ(Text(viewer()->quitButton), "&Quit Details Viewer");
     EXPECT_EQ(Shown(), kJohnBlock);
     Quit();
   }
@@ -215,11 +241,11 @@ TEST_F(Viewer, IncompleteDetailsEmptyAnOpenViewer) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_TRUE(viewer() == nullptr || !viewer()->window->isVisible());
 
-  form->Command3D3->click();
+  Button("serverLogButton")->click();
   DoubleClick();
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_TRUE(viewer()->window->isVisible());
-  EXPECT_EQ(Text(viewer()->Panel3D1), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_EQ(Text(viewer()->headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
   EXPECT_EQ(Shown(), LineList{});
 }
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/window_fixture.h"
 #include "support/x_display.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
+#include "widgets/twips.h"
 #include "windows/editor_window.h"
 #include "windows/main_window.h"
-#include "widgets/twips.h"
-#include "support/window_fixture.h"
 
 namespace nv {
 namespace {
@@ -72,61 +72,61 @@ TEST_F(WindowManager, TheDisplayCheckFindsALiveServer) {
 // Centred before their first showing, as start-up and the Options menu centre them: once up,
 // the frames the window manager drew are centred, title bar and all.
 TEST_F(WindowManager, WindowsStandCentredByTheirOuterFrame) {
-  CentreOnScreen(*form->window, 0);
-  form->window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window.get()));
-  EXPECT_TRUE(BecomesCentred(*form->window, 0)) << form->window->frameGeometry().y();
-  EXPECT_GT(form->window->frameGeometry().height(), form->window->height());  // a real frame
+  CentreOnScreen(*form, 0);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_TRUE(BecomesCentred(*form, 0)) << form->frameGeometry().y();
+  EXPECT_GT(form->frameGeometry().height(), form->height());  // a real frame
 
-  form->Setup->trigger();
-  QWidget& dialog = *form->setup_dialog->window;
+  Action("setupAction")->trigger();
+  QWidget& dialog = *form->setupDialog()->window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_TRUE(BecomesCentred(dialog, 60)) << dialog.frameGeometry().y();
-  form->setup_dialog->window->close();
-  form->window->hide();
+  form->setupDialog()->window->close();
+  form->hide();
 }
 
 // The SysOp clicks the greyed main window beside a window that keeps it disabled: that window
 // stays in front of it and keeps the keys.
 TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
-  CentreOnScreen(*form->window, 0);
-  form->window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window.get()));
+  CentreOnScreen(*form, 0);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const struct {
     const char* name;
-    std::function<QWidget&(Form1&)> open;
+    std::function<QWidget&(MainWindow&)> open;
   } windows[] = {
       {"setup dialog",
-       [](Form1& f) -> QWidget& {
-         f.Setup->trigger();
-         return *f.setup_dialog->window;
+       [](MainWindow& f) -> QWidget& {
+         nvtest::Child<QAction>(f, "setupAction")->trigger();
+         return *f.setupDialog()->window;
        }},
       {"About box",
-       [](Form1& f) -> QWidget& {
-         f.About->trigger();
-         return *f.about_box->window;
+       [](MainWindow& f) -> QWidget& {
+         nvtest::Child<QAction>(f, "aboutAction")->trigger();
+         return *f.aboutBox()->window;
        }},
       {"editor",
-       [](Form1& f) -> QWidget& {
-         f.EditActivity->trigger();
-         return *f.editor->window;
+       [](MainWindow& f) -> QWidget& {
+         nvtest::Child<QAction>(f, "editLogsAction")->trigger();
+         return *f.editor()->window;
        }},
   };
   nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
-  form->CMDialog1 = [this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); };
+  form->SetLogFileChooser([this](QWidget&) { return FromAnsi(dir.File("ACTIVITY.1")); });
   for (const auto& w : windows) {
     QWidget& window = w.open(*form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << w.name;
-    ASSERT_FALSE(form->window->isEnabled());
-    const QRect main = form->window->frameGeometry();
+    ASSERT_FALSE(form->isEnabled());
+    const QRect main = form->frameGeometry();
     ClickAt(QPoint(main.left() + 12, main.center().y()));  // on the list, left of the window
-    EXPECT_TRUE(QTest::qWaitFor([&] { return InFrontOf(window, *form->window); }, 3000)) << w.name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InFrontOf(window, *form); }, 3000)) << w.name;
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 3000))
         << w.name;
     window.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->window->isEnabled(); }, 3000)) << w.name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled(); }, 3000)) << w.name;
   }
-  form->window->hide();
+  form->hide();
 }
 
 }  // namespace
