@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/journal_opening.h"
 #include "core/startup.h"
 #include "core/tally.h"
+#include "core/work_files.h"
+#include "maintenance/live_rewrite.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -91,6 +94,45 @@ TEST(BatchProgram, ALaunchersDirectoryHoldsTheConfiguration) {
   EXPECT_FALSE(FileExists(installed + "/NVTALLY.BBS"));
   ASSERT_EQ(run(""), kExitOk);
   EXPECT_TRUE(FileExists(installed + "/NVTALLY.BBS"));
+}
+
+// A save that stopped half way and whose journal was damaged afterwards (a bad sector): the log
+// may hold neither text, so the scheduled run leaves it out, names the journal and the log and
+// says what the SysOp can do, and exits 7; the journal and the log stay as they are.
+TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
+  nvtest::TempDir dir;
+  const std::string log = dir.File("ACTIVITY.1"), journal = dir.File(kEditJournalName);
+  const std::string old_text = "10:00 a\r\n";
+  nvtest::WriteFile(log, old_text);
+  nvtest::WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
+  nvtest::WriteFile(dir.File(kConfigFileName),
+                    Crlf({"BBS", "Sy Sop", "Here", dir.path, "", "", "7"}));
+  host::SetFaultSeam([](host::FileCall call) {
+    return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
+  });
+  const std::string new_text = std::string(2 << 20, 'n') + "\r\n";
+  const LiveRewriteResult saved = RewriteLive({log, journal, true, old_text, new_text});
+  host::SetFaultSeam(nullptr);
+  ASSERT_EQ(saved, LiveRewriteResult::Unfinished);
+  std::string bytes = ReadFile(journal);
+  bytes[kMaxOpening + (1 << 20)] ^= 0x55;  // inside the new text's second record
+  nvtest::WriteFile(journal, bytes);
+  const std::string half_written = ReadFile(log);
+
+  const std::string exe = dir.File("nvtally");
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  const std::string run =
+      "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitSomeLogsUnread);
+  const std::string said = ReadFile(dir.File("err.txt"));
+  for (const std::string& part :
+       {"\"" + log + "\"", "\"" + journal + "\"", std::string("restore the log from a backup"),
+        std::string("delete the journal")}) {
+    EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+  }
+  EXPECT_TRUE(FileExists(journal));
+  EXPECT_TRUE(ReadFile(log) == half_written);
 }
 
 }  // namespace
