@@ -312,9 +312,10 @@ TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSameUnlessARewriteIsUnder
   WriteFile(dir.File(kEditJournalName), "");
   ASSERT_TRUE(Scan());
   EXPECT_TRUE(Callers().empty());
-  EXPECT_EQ(UnreadDescriptions(program.scan),
-            std::vector<std::string>{"the log " + QuotedPath(dir.File("ACTIVITY.1")) +
-                                     ": is being trimmed"});
+  EXPECT_EQ(
+      UnreadDescriptions(program.scan),
+      std::vector<std::string>{"the log " + QuotedPath(host::JoinPath(dir.path, "ACTIVITY.1")) +
+                               ": is being trimmed"});
 }
 
 }  // namespace

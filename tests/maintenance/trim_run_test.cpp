@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/failure_text.h"
 #include "core/run_lock.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
@@ -107,7 +108,8 @@ TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
       {Fault::EmptyLogPath, kTrimNoConfiguration, "empty log path (line 4"},
       {Fault::NoLogList, kTrimNoLogList, "NVTALLY.ACT\""},
       {Fault::LockedLog, kTrimLogLocked, "ACTIVITY.2\" stayed locked by another program"},
-      {Fault::MissingLog, kTrimFailed, "cannot trim \"" + dir.File("ACTIVITY.2") + "\""},
+      {Fault::MissingLog, kTrimFailed,
+       "cannot trim " + QuotedPath(host::JoinPath(dir.path, "ACTIVITY.2"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line_holds);
