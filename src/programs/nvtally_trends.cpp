@@ -2,9 +2,11 @@
 // the same NVTALLY.INI and logs, and changes nothing of theirs.
 #include <cstdio>
 
+#include "platform/host.h"
 #include "trends/cli.h"
 
 int main(int argc, char** argv) {
+  host::PrepareStandardStreams();
   nv::trends::TrendsRun run;
   run.program_dir = host::ProgramDirectory();
   run.today = host::Today();
