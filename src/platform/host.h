@@ -194,6 +194,12 @@ void SetBatchInterpreter(std::string_view program);
 // parent redirected stay as they are.
 void UseParentConsole();
 
+// Makes what the program writes to standard output and standard error read the same wherever it
+// goes: a console shows the characters of the ANSI code page the text is in, whatever the
+// console's own code page; a file or a pipe gets the bytes as written, line ends included.
+// Called at the start of a program whose messages may name files, after UseParentConsole.
+void PrepareStandardStreams();
+
 struct Date {
   int year = 1970;
   int month = 1;

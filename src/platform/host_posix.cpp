@@ -586,6 +586,9 @@ void SetBatchInterpreter(std::string_view program) { BatchInterpreter() = progra
 // A POSIX program always has the standard handles its parent gave it.
 void UseParentConsole() {}
 
+// A POSIX stream writes the bytes it is given, to a terminal as to a file.
+void PrepareStandardStreams() {}
+
 Date SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   if (nv::BatchTest(program.argument_text)) {
     // Started by a BBS event's batch file or a scheduler: its messages go where they can be read.
     host::UseParentConsole();
+    host::PrepareStandardStreams();
     return nv::RunBatch(program);
   }
 

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/host.h"
 #include "trends/cli.h"
 
 int main(int argc, char** argv) {
+  host::PrepareStandardStreams();
   nv::trends::TrendsRun run;
   for (int i = 1; i < argc; ++i) run.args.emplace_back(argv[i]);
   // Answered before the program's directory is looked for, which a package's program makes.

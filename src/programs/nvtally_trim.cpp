@@ -6,6 +6,8 @@
 #include "platform/host.h"
 
 int main(int argc, char** argv) {
+  // Its lines reach a console in the console's own code page, and a redirection as on Linux.
+  host::PrepareStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   const nv::TrimOptions options = nv::ParseTrimOptions(args);
   if (!options.bad.empty()) {
