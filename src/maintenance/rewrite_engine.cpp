@@ -351,7 +351,7 @@ IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& opt
   }
   if (auto err = host::Identity(file, identity); err != IoError::None) return err;
   if (identity != opening.identity) return Drop(journal, journal_path);
-  if (auto err = host::LockWholeWaiting(file); err != IoError::None) return err;
+  if (auto err = host::LockWholeWaiting(file, options.lock_wait); err != IoError::None) return err;
 
   RewritePlan plan;
   std::optional<Replay> replay;

@@ -11,6 +11,7 @@
 // the file is flushed and the step recorded, so a killed run goes on from its last step.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ struct RewriteOptions {
   // size stays well within 64 MB, and the steps are still long enough that the disk, not the
   // calls, sets the pace.
   size_t chunk = 8 << 20;
+  // How long another process's hold on the file's lock is waited for, where the rewrite takes
+  // the lock itself.
+  std::chrono::milliseconds lock_wait = host::kLockWait;
   // Runs once the old bytes are used up, before the file is looked at again for bytes that a
   // writer who takes no lock appended meanwhile; tests append there.
   std::function<void()> before_last_look;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "maintenance/finish_rewrites.h"
@@ -57,7 +58,9 @@ TEST_F(LiveRewriteTest, WritesNothingWhenItCannot) {
   {
     nvtest::OtherProcessLock lock(dir.File("ACTIVITY.1"));
     ASSERT_TRUE(lock.locked);
-    EXPECT_EQ(RewriteLive(Save(false, "", "new\r\n")), LiveRewriteResult::Locked);
+    LiveRewrite save = Save(false, "", "new\r\n");
+    save.lock_wait = std::chrono::milliseconds(50);
+    EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Locked);
   }
   // a save left unfinished is not overwritten by another
   WriteFile(dir.File(kEditJournalName), "");
