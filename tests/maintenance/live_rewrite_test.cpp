@@ -7,6 +7,7 @@
 
 #include "maintenance/finish_rewrites.h"
 #include "platform/host.h"
+#include "support/fault_seam.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 
@@ -91,13 +92,14 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   const std::string journal = dir.File(kEditJournalName);
   const auto fail_midway = [&] {
     WriteFile(path, "10:00 a\r\n10:01 b\r\n");
-    // the cut at the end fails: the new text is in place, the old end not cut yet
-    host::SetFaultSeam([](host::FileCall call) {
-      return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
-    });
-    EXPECT_EQ(RewriteLive(Save(true, "10:00 a\r\n10:01 b\r\n", "new\r\n")),
-              LiveRewriteResult::Unfinished);
-    host::SetFaultSeam(nullptr);
+    {
+      // the cut at the end fails: the new text is in place, the old end not cut yet
+      const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
+        return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
+      });
+      EXPECT_EQ(RewriteLive(Save(true, "10:00 a\r\n10:01 b\r\n", "new\r\n")),
+                LiveRewriteResult::Unfinished);
+    }
     ASSERT_TRUE(FileExists(journal));
   };
 
