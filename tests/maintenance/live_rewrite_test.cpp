@@ -121,7 +121,8 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   EXPECT_EQ(ReadFile(path), "another file by the same name\r\n");
   EXPECT_FALSE(FileExists(journal));
 
-  // what an earlier version of the program left: the trimmed copy of a log, kept aside
+  // a file under the trim's journal name that is no journal (a trimmed copy of a log): set aside,
+  // never applied
   WriteFile(dir.File("ACTIVITY.TMP"), "3/13/97 kept\r\n");
   FinishRewrites(dir.path);
   EXPECT_FALSE(FileExists(dir.File("ACTIVITY.TMP")));
