@@ -17,7 +17,7 @@ namespace nv {
 inline constexpr std::chrono::milliseconds kRewriteWait{60000};
 
 // The waits of a reader: for a node's lock, then, while a journal lies in LogPath, for the
-// rewrite. Tests shorten them.
+// rewrite. The trim and the editor's save wait as long for a node's lock. Tests shorten them.
 struct LogWaits {
   std::chrono::milliseconds lock = host::kLockWait;
   std::chrono::milliseconds rewrite = kRewriteWait;

@@ -25,7 +25,7 @@ struct Program {
   TallyState tally;
   DayTotals totals;
   ScanReport scan;      // what the last scan could not read
-  LogWaits log_waits;   // how long a reader of a log waits for its lock and for its rewrite
+  LogWaits log_waits;   // how long a log's lock is waited for, and a reader waits for its rewrite
   host::File run_lock;  // held to the end of the run; closing every file leaves it alone
   Messages* messages = nullptr;
 };

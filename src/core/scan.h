@@ -1,7 +1,7 @@
 // The scan of today's sessions in the activity logs named by NVTALLY.ACT, and the session parser.
 // Every test on a line is a case-sensitive substring test or a cut of fixed columns, and the
 // order of the tests decides what a line counts for (a line may be of several kinds at once); see
-// ParseSessions in scan.cpp.
+// SessionParser::Feed in scan.cpp.
 #pragma once
 
 #include <optional>
@@ -72,9 +72,9 @@ struct ParseFailure {
   std::string path;  // the file it concerns, for the message
 };
 
-// ParseSessions over one log, for the day of program.today_key, fed one line at a time from the
-// log's first separator line on, so that one reading of a log can drive the parsers of several
-// days. Feed may throw ParseFailure from the tally files.
+// The session parser of one log, for the day of program.today_key, fed one line at a time from
+// the log's first separator line on, so that one reading of a log can drive the parsers of
+// several days. Feed may throw ParseFailure from the tally files.
 struct SessionParser {
   explicit SessionParser(Program& program);
 

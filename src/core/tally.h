@@ -63,8 +63,9 @@ std::optional<int> RecordCount(uint64_t size, size_t record_length);
 // One tally file, open for random access with its records mirrored in memory, so that finding a
 // name costs one look-up instead of a pass over the file. The mirror is exact because while the
 // file is open only this program writes it. Changed records wait in the mirror and go to the file
-// in one write (WriteTallyFiles, or at the latest when the file is closed): a busy day changes a
-// record for every door line and every session, and a write each was most of the scan's time.
+// in one write (WriteCallerFile and WriteDoorFile, or at the latest when the file is closed): a
+// busy day changes a record for every door line and every session, and a write each was most of
+// the scan's time.
 struct RecordFile {
   host::File file;
   bool in_memory = false;            // the records are kept here only, and no file is touched

@@ -111,6 +111,7 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
   // What the file should still begin with; nothing: the file should not exist yet.
   save.expected = state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
   save.replacement = SavedText(base, text) + "\r\n";
+  save.lock_wait = program.log_waits.lock;
   for (;;) {
     const LiveRewriteResult written = RewriteLive(save);
     if (written == LiveRewriteResult::Saved) break;

@@ -51,7 +51,9 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
   host::File file;
   LiveRewriteResult not_opened;
   if (!OpenAsExpected(rewrite, file, not_opened)) return not_opened;
-  if (host::LockWholeWaiting(file) != host::IoError::None) return LiveRewriteResult::Locked;
+  if (host::LockWholeWaiting(file, rewrite.lock_wait) != host::IoError::None) {
+    return LiveRewriteResult::Locked;
+  }
   RewritePlan plan;
   plan.kind = RewriteKind::Splice;
   plan.target = rewrite.path;

@@ -4,10 +4,12 @@
 // the old text or the new one (plus every line appended) once the next start has finished it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "core/work_files.h"  // kEditJournalName: the journal names its file, so any can be saved
+#include "platform/host.h"
 
 namespace nv {
 
@@ -21,6 +23,8 @@ struct LiveRewrite {
   bool conditional = true;
   std::optional<std::string> expected = std::string();
   std::string replacement;  // the new text, its last line ended as it is to be stored
+  // How long a node's hold on the file's lock is waited for.
+  std::chrono::milliseconds lock_wait = host::kLockWait;
 };
 
 enum class LiveRewriteResult {

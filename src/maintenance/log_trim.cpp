@@ -107,7 +107,9 @@ host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
   if (auto err = host::Open(trim.log, host::OpenMode::Update, log); err != host::IoError::None) {
     return err;
   }
-  if (auto err = host::LockWholeWaiting(log); err != host::IoError::None) return err;
+  if (auto err = host::LockWholeWaiting(log, options.lock_wait); err != host::IoError::None) {
+    return err;
+  }
 
   bool found = false;
   RewritePlan plan;

@@ -84,107 +84,140 @@ struct Run {
     return IoError::None;
   }
 
+  // One step's bytes, from its read to its write.
+  struct Stride {
+    std::string state_before;  // the source's state before the step: what its records hold
+    std::string in;            // the old bytes in hand, from `at.read`
+    std::string out;           // the new bytes, to go at `at.written`
+    uint64_t have_to = 0;      // where the old bytes in `in` end
+    uint64_t next_read = 0;    // where the next step takes old bytes from
+    bool last = false;         // the new content ends with this step
+    uint64_t write_to = 0;     // where this step's writes end
+    uint64_t marks = 0;        // zero bytes after the new content, last step only
+    std::string next_carry;    // the carry of the next step
+  };
+
   IoError Go() {
-    std::string in, out;
+    Stride s;
     for (;;) {
-      const std::string state_before = source.SaveState();
-      out.clear();
-      uint64_t next_read = at.read;
-      bool last = at.complete;
-      // The old bytes that `in` holds, from `at.read`, and where they end.
-      uint64_t have_to = at.read;
-      if (!at.complete && source.Leads()) {
-        // New bytes before every old one: no old byte is taken, and the carry stays in hand.
-        in = at.carry;
-        have_to = at.read + in.size();
-        if (auto err = source.Lead(options.chunk, out); err != IoError::None) return err;
-      } else if (!at.complete) {
-        in = at.carry;
-        const uint64_t from = at.read + at.carry.size();
-        // While the reads run ahead of the writes by a fair way, a step stays within that lead
-        // and nothing need go into the journal; a small lead is not worth the many flushes.
-        const uint64_t lead = from - std::min(from, at.written);
-        const uint64_t step =
-            lead >= options.chunk / 8 ? std::min<uint64_t>(options.chunk, lead) : options.chunk;
-        const uint64_t take = std::min(step, at.input_end - from);
-        if (auto err = AppendOld(file, from, from + take, in); err != IoError::None) return err;
-        next_read = have_to = at.read + in.size();
-        if (auto err = source.Feed(in, out); err != IoError::None) return err;
-        if (next_read == at.input_end) {
-          bool grew = false;
-          if (auto err = LookForAppended(grew); err != IoError::None) return err;
-          if (grew) {
-            if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
-          }
-          last = !grew;
-        }
-        if (last) {
-          if (auto err = source.Finish(out); err != IoError::None) return err;
-        }
-      }
-      if (last) out += at.pending_tail;
-
-      const uint64_t write_to = at.written + out.size();
-      const uint64_t marks =
-          last && at.end > write_to ? std::min(kMarkLength, at.end - write_to) : 0;
-      // The old bytes that this step's writes reach: a run that goes on from the last record
-      // must still find them. Steps go unrecorded while the writes stay below the old bytes
-      // that record needs, so a trim that drops a day flushes its log a few times only.
-      const uint64_t reach = std::min(write_to + marks, at.input_end);
-      if (reach > recorded_safe) {
-        if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
-      }
-      if (reach > recorded_safe) {
-        std::string saved = in;
-        if (auto err = AppendOld(file, have_to, reach, saved); err != IoError::None) return err;
-        saved.resize(reach - at.read);
-        if (auto err = Record(state_before, saved); err != IoError::None) return err;
-        at.carry = std::move(saved);
-      }
-      const uint64_t carry_to = std::min(write_to, at.input_end);
-      std::string next_carry;
-      if (carry_to > next_read) {
-        if (next_read - at.read < at.carry.size())
-          next_carry = at.carry.substr(next_read - at.read, carry_to - next_read);
-        // While new bytes lead, the carry may end short of what this step's writes cover; the
-        // rest still lies in the file, unwritten until the write below.
-        if (auto err = AppendOld(file, next_read + next_carry.size(), carry_to, next_carry);
-            err != IoError::None) {
-          return err;
-        }
-      }
-
-      if (write_to > at.end) {
-        // Grown before anything is written past the old end, so the end is known: what lies
-        // after it was appended by others.
-        Position grown = at;
-        grown.end = write_to;
-        if (auto err = AppendStep(journal, Step(Kind::Extending, grown, "", ""));
-            err != IoError::None) {
-          return err;
-        }
-        touched = true;
-        if (auto err = host::SetSize(file, write_to); err != IoError::None) return err;
-        if (auto err = host::Flush(file); err != IoError::None) return err;
-        at.end = write_to;
-        // Told apart by its zero bytes only until the writes below cover them.
-        if (auto err = Record(state_before, at.carry); err != IoError::None) return err;
-      }
-
-      touched = true;
-      if (auto err = host::WriteAt(file, at.written, out.data(), out.size());
-          err != IoError::None) {
-        return err;
-      }
-      dirty = true;
-      if (last) return Complete(write_to, marks);
-      at.written = write_to;
-      at.read = next_read;
-      at.carry = std::move(next_carry);
+      if (auto err = ReadStep(s); err != IoError::None) return err;
+      if (auto err = JournalStep(s); err != IoError::None) return err;
+      if (auto err = ExtendStep(s); err != IoError::None) return err;
+      if (auto err = WriteStep(s); err != IoError::None) return err;
+      if (s.last) return Cut(s.write_to, s.marks);
+      at.written = s.write_to;
+      at.read = s.next_read;
+      at.carry = std::move(s.next_carry);
     }
   }
 
-  IoError Complete(uint64_t length, uint64_t marks) {
+  // Takes the step's old bytes and makes its new ones: new bytes that lead every old one, or
+  // old bytes up to a chunk, or, once they are used up and nobody appended meanwhile, the
+  // source's last bytes and then what others appended after the rewrite's part.
+  IoError ReadStep(Stride& s) {
+    s.state_before = source.SaveState();
+    s.out.clear();
+    s.next_read = at.read;
+    s.last = at.complete;
+    s.have_to = at.read;
+    if (!at.complete && source.Leads()) {
+      // New bytes before every old one: no old byte is taken, and the carry stays in hand.
+      s.in = at.carry;
+      s.have_to = at.read + s.in.size();
+      if (auto err = source.Lead(options.chunk, s.out); err != IoError::None) return err;
+    } else if (!at.complete) {
+      s.in = at.carry;
+      const uint64_t from = at.read + at.carry.size();
+      // While the reads run ahead of the writes by a fair way, a step stays within that lead
+      // and nothing need go into the journal; a small lead is not worth the many flushes.
+      const uint64_t lead = from - std::min(from, at.written);
+      const uint64_t step =
+          lead >= options.chunk / 8 ? std::min<uint64_t>(options.chunk, lead) : options.chunk;
+      const uint64_t take = std::min(step, at.input_end - from);
+      if (auto err = AppendOld(file, from, from + take, s.in); err != IoError::None) return err;
+      s.next_read = s.have_to = at.read + s.in.size();
+      if (auto err = source.Feed(s.in, s.out); err != IoError::None) return err;
+      if (s.next_read == at.input_end) {
+        bool grew = false;
+        if (auto err = LookForAppended(grew); err != IoError::None) return err;
+        if (grew) {
+          if (auto err = Record(s.state_before, at.carry); err != IoError::None) return err;
+        }
+        s.last = !grew;
+      }
+      if (s.last) {
+        if (auto err = source.Finish(s.out); err != IoError::None) return err;
+      }
+    }
+    if (s.last) s.out += at.pending_tail;
+    return IoError::None;
+  }
+
+  // Makes sure that a run going on from the journal's last record still finds every old byte
+  // it needs once this step has written, and keeps in hand the old bytes that the writes cover
+  // and the next step still needs.
+  IoError JournalStep(Stride& s) {
+    s.write_to = at.written + s.out.size();
+    s.marks = s.last && at.end > s.write_to ? std::min(kMarkLength, at.end - s.write_to) : 0;
+    // The old bytes that this step's writes reach: a run that goes on from the last record
+    // must still find them. Steps go unrecorded while the writes stay below the old bytes
+    // that record needs, so a trim that drops a day flushes its log a few times only.
+    const uint64_t reach = std::min(s.write_to + s.marks, at.input_end);
+    if (reach > recorded_safe) {
+      if (auto err = Record(s.state_before, at.carry); err != IoError::None) return err;
+    }
+    if (reach > recorded_safe) {
+      std::string saved = s.in;
+      if (auto err = AppendOld(file, s.have_to, reach, saved); err != IoError::None) return err;
+      saved.resize(reach - at.read);
+      if (auto err = Record(s.state_before, saved); err != IoError::None) return err;
+      at.carry = std::move(saved);
+    }
+    const uint64_t carry_to = std::min(s.write_to, at.input_end);
+    s.next_carry.clear();
+    if (carry_to > s.next_read) {
+      if (s.next_read - at.read < at.carry.size())
+        s.next_carry = at.carry.substr(s.next_read - at.read, carry_to - s.next_read);
+      // While new bytes lead, the carry may end short of what this step's writes cover; the
+      // rest still lies in the file, unwritten until the write below.
+      if (auto err = AppendOld(file, s.next_read + s.next_carry.size(), carry_to, s.next_carry);
+          err != IoError::None) {
+        return err;
+      }
+    }
+    return IoError::None;
+  }
+
+  // Grows the file before anything is written past the old end, so the end is known: what
+  // lies after it was appended by others.
+  IoError ExtendStep(const Stride& s) {
+    if (s.write_to <= at.end) return IoError::None;
+    Position grown = at;
+    grown.end = s.write_to;
+    if (auto err = AppendStep(journal, Step(Kind::Extending, grown, "", ""));
+        err != IoError::None) {
+      return err;
+    }
+    touched = true;
+    if (auto err = host::SetSize(file, s.write_to); err != IoError::None) return err;
+    if (auto err = host::Flush(file); err != IoError::None) return err;
+    at.end = s.write_to;
+    // Told apart by its zero bytes only until the writes below cover them.
+    return Record(s.state_before, at.carry);
+  }
+
+  IoError WriteStep(const Stride& s) {
+    touched = true;
+    if (auto err = host::WriteAt(file, at.written, s.out.data(), s.out.size());
+        err != IoError::None) {
+      return err;
+    }
+    dirty = true;
+    return IoError::None;
+  }
+
+  // Marks the end of the new content, records it complete, and cuts the file there.
+  IoError Cut(uint64_t length, uint64_t marks) {
     const std::string zeros(marks, '\0');
     if (auto err = host::WriteAt(file, length, zeros.data(), zeros.size()); err != IoError::None) {
       return err;
@@ -351,7 +384,7 @@ IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& opt
   }
   if (auto err = host::Identity(file, identity); err != IoError::None) return err;
   if (identity != opening.identity) return Drop(journal, journal_path);
-  if (auto err = host::LockWholeWaiting(file); err != IoError::None) return err;
+  if (auto err = host::LockWholeWaiting(file, options.lock_wait); err != IoError::None) return err;
 
   RewritePlan plan;
   std::optional<Replay> replay;

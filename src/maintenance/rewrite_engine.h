@@ -9,8 +9,38 @@
 // behind the reads; where a step's writes would reach old bytes not yet read (the new content
 // grows where a line end gains its CR), those bytes go into the journal first. After each step
 // the file is flushed and the step recorded, so a killed run goes on from its last step.
+//
+// A step reads (old bytes in, new bytes out), journals (the old bytes its writes will cover and
+// a run from the last record still needs), extends (grows the file where the new content passes
+// the old end), and writes; the last one also cuts (marks the new content's end, records the
+// rewrite complete, and cuts the file there).
+//
+// Where a rewrite stands is a position, all offsets in the file:
+//   written    the new content lies from the plan's output_start to here;
+//   read       the old bytes before here have been fed to the source;
+//   carry      the old bytes from `read` on that the file may no longer hold;
+//   input_end  the old bytes end here (moved once, to the file's end, when a writer that takes
+//              no lock appended while the old bytes were read);
+//   end        the rewrite's part of the file ends here; what lies after it was appended by
+//              others, and goes after the new content (the pending tail).
+// These hold at every step, and a killed run's next start relies on them:
+//   1. read <= input_end <= end, and read + carry.size() <= input_end.
+//   2. Every old byte from `read` on is in the carry or still in the file: the writes cover
+//      old bytes only up to read + carry.size().
+//   3. A Progress or Complete record speaks only of what is on the disk: the file is flushed
+//      first.
+//   4. The journal's last record stays true while the writes stay below its read plus its
+//      carry; a step whose writes would pass that records first.
+//   5. The file grows only after an Extending record, and then a Progress record names the new
+//      end, so what lies past `end` is never the rewrite's own.
+//   6. The new content is followed by zero bytes, which no appended line begins with, before
+//      the Complete record, and the file is cut only after it: a start tells a file that was
+//      cut from one that was not and had lines appended since.
+//   7. The file is untouched (RewriteEnd::Untouched) until the rewrite first grows it or writes;
+//      from then on a failure leaves the journal for the next start.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,6 +75,9 @@ struct RewriteOptions {
   // size stays well within 64 MB, and the steps are still long enough that the disk, not the
   // calls, sets the pace.
   size_t chunk = 8 << 20;
+  // How long another process's hold on the file's lock is waited for, where the rewrite takes
+  // the lock itself.
+  std::chrono::milliseconds lock_wait = host::kLockWait;
   // Runs once the old bytes are used up, before the file is looked at again for bytes that a
   // writer who takes no lock appended meanwhile; tests append there.
   std::function<void()> before_last_look;

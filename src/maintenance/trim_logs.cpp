@@ -35,7 +35,8 @@ bool ReadLastTrim(const std::string& path, std::string& day, host::IoError& erro
 }
 
 std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
-                                           const std::string& cutoff_key) {
+                                           const std::string& cutoff_key,
+                                           const RewriteOptions& options) {
   const std::string list_path = host::JoinPath(log_path, kLogListName);
   host::File list_file;
   if (auto err = host::Open(list_path, host::OpenMode::Read, list_file);
@@ -48,7 +49,7 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
     if (IsWorkFileName(name)) continue;
     const LogTrim trim{host::JoinPath(log_path, name), host::JoinPath(log_path, kActivityCopyName),
                        cutoff_key, LastLine::DropBlank};
-    if (auto err = TrimLog(trim); err != host::IoError::None) {
+    if (auto err = TrimLog(trim, options); err != host::IoError::None) {
       return Failed(TrimOutcome::LogFailed, trim.log, err);
     }
   }
@@ -75,10 +76,15 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   const std::optional<std::string> cutoff_key =
       CutoffKey(program.today, Trim(program.settings.trim_days));
   if (!cutoff_key) return Ended(TrimOutcome::NotWanted);
-  if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key)) return *failed;
+  // The logs' locks are waited for as their readers wait for them.
+  RewriteOptions options;
+  options.lock_wait = program.log_waits.lock;
+  if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key, options)) {
+    return *failed;
+  }
   const LogTrim server{host::JoinPath(log_path, kServerLogName),
                        host::JoinPath(log_path, kServerCopyName), *cutoff_key, LastLine::Keep};
-  if (auto err = TrimLog(server); err != host::IoError::None) {
+  if (auto err = TrimLog(server, options); err != host::IoError::None) {
     return Failed(TrimOutcome::LogFailed, server.log, err);
   }
   if (auto err = WriteLastTrim(log_path, program.today_key); err != host::IoError::None) {

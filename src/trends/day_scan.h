@@ -27,7 +27,7 @@ namespace nv::trends {
 struct DayTally : SessionEvents {
   host::Date date;
   Program program;                // the daily run's state on this day, tally in memory
-  SessionParser parser{program};  // the current log's run of ParseSessions
+  SessionParser parser{program};  // the session parser of the current log
   std::array<int, 24> calls_by_hour{};
   std::vector<int> calls_by_log;                      // by the log's place in the list
   std::unordered_map<std::string, int> failed_names;  // name tried -> times

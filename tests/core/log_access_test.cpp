@@ -15,6 +15,7 @@
 #include "core/startup.h"
 #include "maintenance/log_trim.h"
 #include "reports/batch_run.h"
+#include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -92,7 +93,7 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   g_hold.at = at;
   g_hold.hold = hold;
   g_hold.reached = false;
-  host::SetFaultSeam(HoldTrim);
+  const nvtest::ScopedFaultSeam hold_trim(HoldTrim);
   RewriteOptions small_steps;
   small_steps.chunk = 1024;
   host::IoError trimmed = host::IoError::Other;
@@ -116,7 +117,6 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   out.calls = program.totals.calls;
   trim.join();
   g_hold.trimmer = std::thread::id();
-  host::SetFaultSeam(nullptr);
   EXPECT_EQ(trimmed, host::IoError::None);
   out.trim_calls = g_hold.calls;
   out.held_back = "nvtally: cannot read the log " +

@@ -112,6 +112,7 @@ TEST_F(LogEditor, SaveOfALockedFileFailsAndCanBeRetried) {
   WriteFile(log, "x\r\n");
   ASSERT_EQ(Launch(log), LoadOutcome::Loaded);
   state.EditorDirty = true;
+  program.log_waits.lock = std::chrono::milliseconds(50);
   {
     nvtest::OtherProcessLock held(log);
     ASSERT_TRUE(held.locked);

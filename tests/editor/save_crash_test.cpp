@@ -11,6 +11,7 @@
 #include "editor/log_editor.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
+#include "support/fault_seam.h"
 #include "support/program_test.h"
 
 namespace nv {
@@ -40,7 +41,7 @@ bool SaveKilledAt(long call, const std::string& log, const std::string& typed, n
   const pid_t child = fork();
   if (child == 0) {
     g_calls_left = call;
-    host::SetFaultSeam(seam);
+    const nvtest::ScopedFaultSeam faults(seam);
     _exit(SaveLogFile(state, log, typed, program) == SaveOutcome::Saved ? 0 : 1);
   }
   int status = 0;
@@ -136,9 +137,10 @@ TEST_F(SaveCrash, ADiskWithoutRoomForTheJournalRefusesTheSaveBeforeTheLogIsTouch
   state.EditorFile = log;
   ASSERT_EQ(LoadLogFile(state, log, program), LoadOutcome::Loaded);
   state.EditorDirty = true;
-  host::SetFaultSeam(DiskFull);
-  EXPECT_EQ(SaveLogFile(state, log, "10:00 b\n", program), SaveOutcome::Failed);
-  host::SetFaultSeam(nullptr);
+  {
+    const nvtest::ScopedFaultSeam disk_full(DiskFull);
+    EXPECT_EQ(SaveLogFile(state, log, "10:00 b\n", program), SaveOutcome::Failed);
+  }
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_NE(messages.shown.back().text.find("Not Enough Disk Space For The Save's Journal"),
             std::string::npos)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "maintenance/finish_rewrites.h"
 #include "platform/host.h"
+#include "support/fault_seam.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 
@@ -57,7 +59,9 @@ TEST_F(LiveRewriteTest, WritesNothingWhenItCannot) {
   {
     nvtest::OtherProcessLock lock(dir.File("ACTIVITY.1"));
     ASSERT_TRUE(lock.locked);
-    EXPECT_EQ(RewriteLive(Save(false, "", "new\r\n")), LiveRewriteResult::Locked);
+    LiveRewrite save = Save(false, "", "new\r\n");
+    save.lock_wait = std::chrono::milliseconds(50);
+    EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Locked);
   }
   // a save left unfinished is not overwritten by another
   WriteFile(dir.File(kEditJournalName), "");
@@ -88,13 +92,14 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   const std::string journal = dir.File(kEditJournalName);
   const auto fail_midway = [&] {
     WriteFile(path, "10:00 a\r\n10:01 b\r\n");
-    // the cut at the end fails: the new text is in place, the old end not cut yet
-    host::SetFaultSeam([](host::FileCall call) {
-      return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
-    });
-    EXPECT_EQ(RewriteLive(Save(true, "10:00 a\r\n10:01 b\r\n", "new\r\n")),
-              LiveRewriteResult::Unfinished);
-    host::SetFaultSeam(nullptr);
+    {
+      // the cut at the end fails: the new text is in place, the old end not cut yet
+      const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
+        return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
+      });
+      EXPECT_EQ(RewriteLive(Save(true, "10:00 a\r\n10:01 b\r\n", "new\r\n")),
+                LiveRewriteResult::Unfinished);
+    }
     ASSERT_TRUE(FileExists(journal));
   };
 
@@ -116,7 +121,8 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   EXPECT_EQ(ReadFile(path), "another file by the same name\r\n");
   EXPECT_FALSE(FileExists(journal));
 
-  // what an earlier version of the program left: the trimmed copy of a log, kept aside
+  // a file under the trim's journal name that is no journal (a trimmed copy of a log): set aside,
+  // never applied
   WriteFile(dir.File("ACTIVITY.TMP"), "3/13/97 kept\r\n");
   FinishRewrites(dir.path);
   EXPECT_FALSE(FileExists(dir.File("ACTIVITY.TMP")));

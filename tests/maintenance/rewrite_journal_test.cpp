@@ -10,6 +10,7 @@
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
+#include "support/fault_seam.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
 
@@ -33,11 +34,12 @@ struct RewriteJournalTest : nvtest::ProgramTest {
   // A save of `replacement` that failed after the log was touched: its journal is left.
   void LeaveJournal(const std::string& old_content, const std::string& replacement) {
     WriteFile(log, old_content);
-    host::SetFaultSeam([](host::FileCall call) {
-      return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
-    });
-    const LiveRewriteResult result = RewriteLive({log, journal, true, old_content, replacement});
-    host::SetFaultSeam(nullptr);
+    const LiveRewriteResult result = [&] {
+      const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
+        return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
+      });
+      return RewriteLive({log, journal, true, old_content, replacement});
+    }();
     ASSERT_EQ(result, LiveRewriteResult::Unfinished);
   }
 

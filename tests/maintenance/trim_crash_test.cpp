@@ -20,6 +20,7 @@
 #include "maintenance/log_trim.h"
 #include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_logs.h"
+#include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -41,7 +42,7 @@ bool RunKilledAt(long call, const std::function<void()>& job) {
   const pid_t child = fork();
   if (child == 0) {
     g_calls_left = call;
-    host::SetFaultSeam(KillAtCall);
+    const nvtest::ScopedFaultSeam faults(KillAtCall);
     job();
     _exit(0);
   }

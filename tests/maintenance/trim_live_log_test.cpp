@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "maintenance/log_trim.h"
+#include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -128,10 +129,14 @@ TEST(TrimLiveLog, WritersThatLockLoseNothingThroughRepeatedTrims) {
 }
 
 // Where a disk fills up, the rewrite fails as it makes its journal, before the log is touched.
-void ExpectAFullDiskLeavesTheLogWhole(const std::string& dir, const std::string& old_content) {
+// `full` stands in for the disk's report where the disk is not full indeed.
+void ExpectAFullDiskLeavesTheLogWhole(const std::string& dir, const std::string& old_content,
+                                      host::FaultSeam full = nullptr) {
   const std::string log = dir + "/ACTIVITY.1";
-  EXPECT_NE(TrimLog({log, dir + "/ACTIVITY.TMP", "3/13/97"}), host::IoError::None);
-  host::SetFaultSeam(nullptr);
+  {
+    const nvtest::ScopedFaultSeam faults(full);
+    EXPECT_NE(TrimLog({log, dir + "/ACTIVITY.TMP", "3/13/97"}), host::IoError::None);
+  }
   EXPECT_TRUE(ReadFile(log) == old_content);
   EXPECT_FALSE(FileExists(dir + "/ACTIVITY.TMP"));
   // and the BBS can append
@@ -153,11 +158,10 @@ TEST(TrimLiveLog, AFullDiskLeavesTheLogWhole) {
     nvtest::TempDir dir;
     const std::string old_content = OldLog(100 << 10);
     WriteFile(dir.File("ACTIVITY.1"), old_content);
-    host::SetFaultSeam([](host::FileCall call) {
+    ExpectAFullDiskLeavesTheLogWhole(dir.path, old_content, [](host::FileCall call) {
       return call == host::FileCall::Write || call == host::FileCall::Flush ? host::IoError::Other
                                                                             : host::IoError::None;
     });
-    ExpectAFullDiskLeavesTheLogWhole(dir.path, old_content);
   }
   // a disk that is full indeed: a small tmpfs, where mounting one is allowed
   nvtest::TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -251,6 +252,7 @@ TEST_F(TrimTest, AFailureEndsTheTrimWhereItHappened) {
        kTrimmedOldLog},
       {"no log list", Fault::NoLogList, kOldLog, kOldLog},
   };
+  program.log_waits.lock = std::chrono::milliseconds(50);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(dir.File("NVTALLY.DAT"), "3/19/97\r\n");

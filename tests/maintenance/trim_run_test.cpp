@@ -41,6 +41,7 @@ struct TrimRunTest : ::testing::Test {
     Program program;
     program.program_dir = dir.path;
     program.install_dir = dir.path;
+    program.log_waits.lock = std::chrono::milliseconds(50);  // a node that keeps a log locked
     TrimReporter report;
     report.say = [this](const std::string& line) { said.push_back(line); };
     report.complain = [this](const std::string& line) { complained.push_back(line); };

@@ -9,6 +9,7 @@
 #include "core/tally.h"
 #include "core/work_files.h"
 #include "maintenance/live_rewrite.h"
+#include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -107,12 +108,14 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   nvtest::WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
   nvtest::WriteFile(dir.File(kConfigFileName),
                     Crlf({"BBS", "Sy Sop", "Here", dir.path, "", "", "7"}));
-  host::SetFaultSeam([](host::FileCall call) {
-    return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
-  });
   const std::string new_text = std::string(2 << 20, 'n') + "\r\n";
-  const LiveRewriteResult saved = RewriteLive({log, journal, true, old_text, new_text});
-  host::SetFaultSeam(nullptr);
+  LiveRewriteResult saved;
+  {
+    const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
+      return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
+    });
+    saved = RewriteLive({log, journal, true, old_text, new_text});
+  }
   ASSERT_EQ(saved, LiveRewriteResult::Unfinished);
   std::string bytes = ReadFile(journal);
   bytes[kMaxOpening + (1 << 20)] ^= 0x55;  // inside the new text's second record
