@@ -40,11 +40,14 @@ void ReadBoard(FollowedBoard& board, const std::string& log_path, const LogWaits
   const std::string key = MakeDateKey(today);
   board.new_day = !board.today_key.empty() && key != board.today_key;
   if (key != board.today_key || log_path != board.log_path) board.logs.clear();
-  board.today = today;
-  board.today_key = key;
   board.log_path = log_path;
   board.report = ScanReport{};
+  const std::vector<FollowedBoard::Listed> before = std::move(board.listed);
+  board.changed = board.logs.empty() || key != board.today_key;
+  board.today = today;
+  board.today_key = key;
   if (!ReadList(board)) {
+    board.changed = board.changed || !before.empty();
     board.logs.clear();
     return;
   }
@@ -57,8 +60,12 @@ void ReadBoard(FollowedBoard& board, const std::string& log_path, const LogWaits
     read.insert(listed.path);
     FollowedLog& log = board.logs[listed.path];
     log.path = listed.path;
+    const uint64_t offset = log.offset;
+    const std::string tail = log.tail;
     const LogReading reading = ReadAppended(log, log_path, key, waits);
     listed.readable = reading.opening.Readable() && reading.read_error == host::IoError::None;
+    board.changed =
+        board.changed || reading.started_afresh || log.offset != offset || log.tail != tail;
     if (listed.readable) continue;
     const host::IoError error =
         reading.opening.error != host::IoError::None ? reading.opening.error : reading.read_error;
@@ -67,6 +74,7 @@ void ReadBoard(FollowedBoard& board, const std::string& log_path, const LogWaits
     // read stays, and the rewrite's change is found by the mark.
     if (reading.opening.hold.state == JournalState::None) board.logs.erase(listed.path);
   }
+  board.changed = board.changed || board.listed != before;
   for (auto it = board.logs.begin(); it != board.logs.end();) {
     it = read.count(it->first) ? std::next(it) : board.logs.erase(it);
   }

@@ -22,11 +22,13 @@ struct FollowedBoard {
   host::Date today;
   std::string today_key;  // the day the kept lines belong to
   bool new_day = false;   // the last reading began a new day
+  bool changed = true;    // the last reading found something a tally would count differently
   // The log list in its order, a name listed twice tallied twice, as the scan does.
   struct Listed {
     std::string name;
     std::string path;
     bool readable = false;  // read by the last reading
+    bool operator==(const Listed&) const = default;
   };
   std::vector<Listed> listed;
   std::map<std::string, FollowedLog> logs;  // by path

@@ -75,9 +75,12 @@ void LogFollower::Finished() {
     board_.reset();
     return;
   }
-  const BoardTally tally = TallyBoard(*board_, program_);
   Watch();
-  if (updated_) updated_(tally);
+  // Nothing new: the views already show this moment.
+  if (board_->changed) {
+    const BoardTally tally = TallyBoard(*board_, program_);
+    if (updated_) updated_(tally);
+  }
   if (again_) {
     again_ = false;
     Request();

@@ -183,6 +183,9 @@ TEST(FollowTest, EachKindOfAppendEqualsAFreshScan) {
     f.Append(a.log, a.bytes);
     f.ExpectUpdateIsFresh(a.what);
   }
+  f.Update();
+  EXPECT_FALSE(f.board.changed);  // nothing written: nothing to tally again
+
   // A session begun and not ended: its caller is on line now, by node log, from the header line
   // on, though a scan sees no header in a log's last line.
   f.Append("ACTIVITY.2", kSep + kCrLf + "14:00 SUE [1] - ROME on 3/20/97" + kCrLf);
