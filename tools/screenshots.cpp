@@ -85,6 +85,13 @@ TEST_F(Screenshots, MainWindowAndSetupDialog) {
   form->show();
   Save(*form, out, "main-window.png");
 
+  Action("followAction")->setChecked(true);
+  QLabel* follow_status = nvtest::Child<QLabel>(*form, "followStatus");
+  EXPECT_TRUE(nvtest::WaitFor(
+      [&] { return follow_status->text().startsWith(QStringLiteral("Updated ")); }));
+  Save(*form, out, "following.png");
+  Action("followAction")->setChecked(false);
+
   Button("gameStatsButton")->click();
   Save(*form, out, "game-stats.png");
 

@@ -58,6 +58,9 @@ size_t FindBytes(std::string_view text, std::string_view part) {
 
 LineReader::LineReader(host::File& file) : file_(file), buffer_(kBlock) {}
 
+LineReader::LineReader(host::File& file, uint64_t from)
+    : file_(file), buffer_(kBlock), positioned_(true), from_(from) {}
+
 bool LineReader::Fill() {
   if (eof_) return false;
   if (begin_ > 0) {
@@ -68,7 +71,10 @@ bool LineReader::Fill() {
   // Room for a line of kMaxLine bytes and its line end, and never much more.
   if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxLine + kBlock));
   size_t got = 0;
-  const host::IoError err = host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
+  const host::IoError err =
+      positioned_
+          ? host::ReadAt(file_, from_ + filled_, buffer_.data() + end_, buffer_.size() - end_, got)
+          : host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
   if (err != host::IoError::None) {
     error_ = err;
     eof_ = true;

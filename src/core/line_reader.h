@@ -20,6 +20,9 @@ struct LineReader {
   static constexpr size_t kMaxLine = 16 << 20;
 
   explicit LineReader(host::File& file);
+  // Reads from byte `from` on, whatever the file's position: a follower of a growing log starts
+  // where its last reading stopped.
+  LineReader(host::File& file, uint64_t from);
 
   // The next line; the view stays valid until the next call. False at the end of the file.
   bool ReadLine(std::string_view& line);
@@ -36,11 +39,11 @@ struct LineReader {
 
   host::IoError error() const { return error_; }
 
-  // Bytes of the file passed over so far.
+  // Bytes of the file passed over so far, counted from where the reader started.
   uint64_t Position() const { return filled_ - (end_ - begin_); }
 
  private:
-  bool Fill();  // false when nothing more can be read
+  bool Fill();            // false when nothing more can be read
   void DropRestOfLine();  // of a line cut at kMaxLine
   const char* Data() const { return buffer_.data(); }
 
@@ -49,6 +52,8 @@ struct LineReader {
   size_t begin_ = 0;
   size_t end_ = 0;
   uint64_t filled_ = 0;  // bytes read from the file
+  bool positioned_ = false;
+  uint64_t from_ = 0;  // where a positioned reader started
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;

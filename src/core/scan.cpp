@@ -243,29 +243,28 @@ void Report(Program& program, const ParseFailure& failure) {
 
 }  // namespace
 
-bool ScanActivityLogs(Program& program) {
-  ScanReport& report = program.scan;
-  report = ScanReport{};
-  program.parser.session_open = false;
+bool TallyAfresh(Program& program, const std::function<void()>& feed_logs) {
   const std::string& dir = program.settings.log_path;
+  CloseTallyFiles(program.tally);
+  const bool in_memory = TallyInMemory(program.tally);
+  program.tally = TallyState{};
   // A tally kept in memory is a batch run's beside the windows: the files in LogPath are theirs.
-  if (!TallyInMemory(program.tally)) ClearTallyFiles(dir);
-  host::File list_file;
-  const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
-  if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
-      err != host::IoError::None) {
-    report.list_read = false;
-    report.unread.push_back({list_path, err, true, {}});
-    return true;
+  if (in_memory) {
+    KeepTallyInMemory(program.tally);
+  } else {
+    ClearTallyFiles(dir);
   }
-  LineReader list(list_file);
+  host::Close(program.parser.current_log);
+  SessionEvents* const events = program.parser.events;
+  program.parser = ParserState{};
+  program.parser.events = events;
   std::vector<ParseFailure> failures;
   try {
-    ReadEveryLog(program, list, list_path);
+    feed_logs();
   } catch (const ParseFailure& failure) {
     failures.push_back(failure);
   }
-  // However the scan ended, the tally files now get what it counted, each in one write.
+  // However the tally ended, the tally files now get what it counted, each in one write.
   if (const host::IoError err = WriteCallerFile(program.tally); err != host::IoError::None)
     failures.push_back({err, host::JoinPath(dir, kCallerFileName)});
   if (const host::IoError err = WriteDoorFile(program.tally); err != host::IoError::None)
@@ -274,6 +273,23 @@ bool ScanActivityLogs(Program& program) {
   for (const ParseFailure& failure : failures) Report(program, failure);
   CloseEveryFile(program);
   return false;
+}
+
+bool ScanActivityLogs(Program& program) {
+  ScanReport& report = program.scan;
+  report = ScanReport{};
+  return TallyAfresh(program, [&] {
+    host::File list_file;
+    const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
+    if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
+        err != host::IoError::None) {
+      report.list_read = false;
+      report.unread.push_back({list_path, err, true, {}});
+      return;
+    }
+    LineReader list(list_file);
+    ReadEveryLog(program, list, list_path);
+  });
 }
 
 }  // namespace nv

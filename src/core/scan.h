@@ -4,6 +4,7 @@
 // SessionParser::Feed in scan.cpp.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +104,11 @@ struct SessionParser {
   void RecordFailedLogin(unsigned kinds);
   void SignOffStep(std::string_view line, unsigned kinds);
 };
+
+// Tallies what `feed_logs` hands to SessionParsers, from parser state as fresh as a new
+// process's and from empty tally files, then writes the tally files in one write each. False when
+// a failure of the parser, or of a write to a tally file, was reported; the tally files then stay.
+bool TallyAfresh(Program& program, const std::function<void()>& feed_logs);
 
 // Reads every log of the list and tallies today's sessions, from empty tally files; what it could
 // not read is in program.scan. False when a failure of the parser, or of a write to a tally file,

@@ -2,6 +2,8 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/configuration_lines.cpp
   src/core/console_messages.cpp
   src/core/failure_text.cpp
+  src/core/follow.cpp
+  src/core/followed_log.cpp
   src/core/journal_hold.cpp
   src/core/journal_opening.cpp
   src/core/line_kinds.cpp

@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 
 #include "core/messages.h"
@@ -74,6 +77,8 @@ QMenu* AddMenu(QMenuBar& bar, const char* name, const char* title) {
 MainWindow::MainWindow(Program& program) : program_(program) {
   Build();
   viewer_ = std::make_unique<ViewerWindow>(this);
+  follower_ = std::make_unique<LogFollower>(
+      program_, [this](const BoardTally& tally) { onFollowUpdate(tally); });
   Connect();
 }
 
@@ -102,6 +107,9 @@ void MainWindow::BuildMenus() {
   QMenu& options = *AddMenu(bar, "optionsMenu", "&Options");
   setupAction_ = AddAction(options, "setupAction", "Edit &Configuration");
   editLogsAction_ = AddAction(options, "editLogsAction", "&Edit Activity Logs");
+  options.addSeparator();
+  followAction_ = AddAction(options, "followAction", "&Follow The Logs");
+  followAction_->setCheckable(true);
   options.addSeparator();
   quitAction_ = AddAction(options, "quitAction", "&Quit");
   QMenu& help = *AddMenu(bar, "helpMenu", "&Help");
@@ -146,6 +154,14 @@ void MainWindow::Build() {
   gameStatsButton_ = MakeButton(buttonFrame_, "gameStatsButton", "&Game Stats", 2400);
   serverLogButton_ = MakeButton(buttonFrame_, "serverLogButton", "&View Server Log", 4680);
   quitButton_ = MakeButton(buttonFrame_, "quitButton", "&Quit NVTally", 6960);
+
+  followStatus_ = new QLabel(this);
+  followStatus_->setObjectName(QStringLiteral("followStatus"));
+  followStatus_->setTextFormat(Qt::PlainText);
+  followStatus_->setAccessibleName(QStringLiteral("Following the logs"));
+  statusBar()->addWidget(followStatus_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->hide();
 }
 
 void MainWindow::Connect() {
@@ -159,6 +175,7 @@ void MainWindow::Connect() {
   connect(contentsAction_, &QAction::triggered, this, [this] { onContents(); });
   connect(aboutAction_, &QAction::triggered, this, [this] { onAbout(); });
   connect(editLogsAction_, &QAction::triggered, this, [this] { onEditLogs(); });
+  connect(followAction_, &QAction::toggled, this, [this](bool on) { onFollowLogs(on); });
 }
 
 ReportView MainWindow::Report() const { return {*headerPanel_, *callerList_, *totalsPanel_}; }
@@ -175,13 +192,17 @@ void MainWindow::Reactivate() {
 }
 
 void MainWindow::onCallerStats() {
+  shown_ = Shown::CallerStats;
   callerList_->clear();
   FillCallerList(Report(), program_, false);
   callerList_->update();
   callerList_->setFocus();
 }
 
-void MainWindow::onGameStats() { FillDoorList(Report(), program_); }
+void MainWindow::onGameStats() {
+  shown_ = Shown::GameStats;
+  FillDoorList(Report(), program_);
+}
 
 void MainWindow::onServerLog() { OpenServerLog(program_, *viewer_); }
 
@@ -232,6 +253,84 @@ void MainWindow::onAbout() {
   about_box_->window->show();
   about_box_->window->activateWindow();
   about_box_->window->setFocus();
+}
+
+// The status bar below the buttons: the window grows by its height, so every control keeps its
+// place.
+void MainWindow::onFollowLogs(bool on) {
+  const int bar = statusBar()->sizeHint().height();
+  if (on) {
+    followStatus_->setText(QStringLiteral("Reading the logs..."));
+    statusBar()->show();
+    resize(width(), height() + bar);
+  } else {
+    statusBar()->hide();
+    resize(width(), height() - bar);
+  }
+  follower_->SetFollowing(on);
+}
+
+void MainWindow::onFollowUpdate(const BoardTally& tally) {
+  if (!tally.written) {
+    // The failure was reported; a tally that cannot be written cannot be followed.
+    followAction_->setChecked(false);
+    return;
+  }
+  RefillReport();
+  ShowFollowStatus(tally);
+}
+
+// The selected line is found again by its caller or door name, as its counts may have changed;
+// the list scrolls back to where it was.
+void MainWindow::RefillReport() {
+  const QListWidgetItem* current = callerList_->currentItem();
+  const QString selected = current ? current->text() : QString();
+  const int row = callerList_->currentRow();
+  const int scrolled = callerList_->verticalScrollBar()->value();
+  QWidget* const focused = QApplication::focusWidget();
+  switch (shown_) {
+    case Shown::StartList:
+    case Shown::CallerStats:
+      callerList_->clear();
+      FillCallerList(Report(), program_, shown_ == Shown::StartList);
+      break;
+    case Shown::GameStats:
+      FillDoorList(Report(), program_);
+      break;
+  }
+  if (!selected.isEmpty()) {
+    const QString name = shown_ == Shown::GameStats ? selected.left(24) : selected.mid(6, 25);
+    int found = -1;
+    for (int i = 0; i < callerList_->count() && found < 0; ++i) {
+      const QString text = callerList_->item(i)->text();
+      if ((shown_ == Shown::GameStats ? text.left(24) : text.mid(6, 25)) == name) found = i;
+    }
+    callerList_->setCurrentRow(found >= 0 ? found : std::min(row, callerList_->count() - 1));
+  }
+  callerList_->verticalScrollBar()->setValue(scrolled);
+  if (focused) focused->setFocus();
+}
+
+void MainWindow::ShowFollowStatus(const BoardTally& tally) {
+  QString text =
+      QStringLiteral("Updated ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+  if (tally.on_line.empty()) {
+    text += QStringLiteral("   Nobody on line");
+  } else {
+    text += QStringLiteral("   On line:");
+    for (size_t i = 0; i < tally.on_line.size(); ++i) {
+      text += (i ? QStringLiteral(", ") : QStringLiteral(" ")) + FromAnsi(tally.on_line[i].caller) +
+              QStringLiteral(" (") + FromAnsi(tally.on_line[i].log_name) + QStringLiteral(")");
+    }
+  }
+  if (!program_.scan.Complete()) {
+    text += QStringLiteral("   Not read: ") + QString::number(program_.scan.unread.size()) +
+            QStringLiteral(" file(s)");
+  }
+  QStringList unread;
+  for (const std::string& line : UnreadDescriptions(program_.scan)) unread << FromAnsi(line);
+  followStatus_->setToolTip(unread.join(QLatin1Char('\n')));
+  followStatus_->setText(text);
 }
 
 }  // namespace nv

@@ -11,6 +11,7 @@
 #include "widgets/open_dialog.h"
 #include "windows/about_box.h"
 #include "windows/editor_window.h"
+#include "windows/log_follower.h"
 #include "windows/report_view.h"
 #include "windows/setup_dialog.h"
 #include "windows/viewer_window.h"
@@ -42,6 +43,8 @@ class MainWindow : public QMainWindow {
   AboutBox* aboutBox() const { return about_box_.get(); }
   Editor* editor() const { return editor_.get(); }
   ViewerWindow& viewer() const { return *viewer_; }
+  // Options > Follow The Logs, off at every start.
+  LogFollower& follower() const { return *follower_; }
 
  protected:
   // While disabled it does not close; closing by the close control ends the program and leaves
@@ -55,6 +58,9 @@ class MainWindow : public QMainWindow {
   ReportView Report() const;
   void End(int status);
   void Reactivate();
+  // The report the list shows now, filled again from the tally files.
+  void RefillReport();
+  void ShowFollowStatus(const BoardTally& tally);
 
   void onCallerStats();
   void onGameStats();
@@ -66,6 +72,8 @@ class MainWindow : public QMainWindow {
   void onEditorLeft();
   void onContents();
   void onAbout();
+  void onFollowLogs(bool on);
+  void onFollowUpdate(const BoardTally& tally);
 
   Program& program_;
   std::function<void(int)> end_program_;
@@ -80,8 +88,13 @@ class MainWindow : public QMainWindow {
   QPushButton* gameStatsButton_ = nullptr;
   QPushButton* serverLogButton_ = nullptr;
   QPushButton* quitButton_ = nullptr;
+  QLabel* followStatus_ = nullptr;  // in the status bar, shown only while following
+
+  enum class Shown { StartList, CallerStats, GameStats };
+  Shown shown_ = Shown::StartList;
   QAction* setupAction_ = nullptr;
   QAction* editLogsAction_ = nullptr;
+  QAction* followAction_ = nullptr;
   QAction* quitAction_ = nullptr;
   QAction* contentsAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
@@ -91,6 +104,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ViewerWindow> viewer_;
   std::unique_ptr<AboutBox> about_box_;  // made at its first showing, then only hidden
   std::unique_ptr<Editor> editor_;       // while the editor is open
+  std::unique_ptr<LogFollower> follower_;
 };
 
 }  // namespace nv

@@ -4,6 +4,7 @@ set(NVTALLY_WINDOWS_SOURCES
   src/windows/editor_window.cpp
   src/windows/help_viewer.cpp
   src/windows/interactive.cpp
+  src/windows/log_follower.cpp
   src/windows/main_window.cpp
   src/windows/report_view.cpp
   src/windows/setup_dialog.cpp

@@ -91,9 +91,9 @@ TEST_F(MainWindowTest, PlacesAndCaptionsAsDesigned) {
     for (const QAction* a : menu->actions())
       items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
   }
-  EXPECT_EQ(items,
-            (std::vector<std::string>{"&Options", "Edit &Configuration", "&Edit Activity Logs", "-",
-                                      "&Quit", "&Help", "&Contents", "&About"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"&Options", "Edit &Configuration",
+                                             "&Edit Activity Logs", "-", "&Follow The Logs", "-",
+                                             "&Quit", "&Help", "&Contents", "&About"}));
 }
 
 // Start-up over a real log: the scan, the list with the client mark, the totals.

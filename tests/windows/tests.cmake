@@ -2,6 +2,7 @@ list(APPEND NVTALLY_UI_TESTS
   windows/about_box_test.cpp
   windows/editor_window_test.cpp
   windows/every_window_test.cpp
+  windows/follow_window_test.cpp
   windows/help_viewer_test.cpp
   windows/interactive_test.cpp
   windows/main_window_test.cpp

@@ -1,0 +1,96 @@
+// Options > Follow The Logs on the main window: a caller who signs on while the window follows
+// reaches a screen reader in the list, the selection stays on its caller, and the status line
+// is there only while following.
+#include <QAccessible>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "core/scan.h"
+#include "support/window_fixture.h"
+#include "widgets/ansi_text.h"
+
+namespace nv {
+namespace {
+
+using nvtest::Child;
+using nvtest::WaitFor;
+
+const std::string kCrLf = "\r\n";
+const std::string kSep(40, '-');
+
+using FollowWindowTest = nvtest::WindowTest;
+
+// The list's lines as a screen reader hears them. Qt's offscreen platform has no accessibility
+// bridge, so no model reset reaches the tree's cache of rows: each look starts a fresh tree.
+std::vector<std::string> HeardLines(QListWidget* list) {
+  std::vector<std::string> lines;
+  QAccessible::deleteAccessibleInterface(
+      QAccessible::uniqueId(QAccessible::queryAccessibleInterface(list)));
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
+  for (int i = 0; i < tree->childCount(); ++i) {
+    lines.push_back(ToAnsi(tree->child(i)->text(QAccessible::Name)));
+  }
+  return lines;
+}
+
+bool Heard(QListWidget* list, const std::string& part) {
+  for (const std::string& line : HeardLines(list)) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(FollowWindowTest, TheMenuItemIsACheckedItemBeforeQuitOffAtTheStart) {
+  QMenu* options = Child<QMenu>(*form, "optionsMenu");
+  const QList<QAction*> items = options->actions();
+  QAction* follow = Action("followAction");
+  const qsizetype at = items.indexOf(follow);
+  ASSERT_GE(at, 1);
+  EXPECT_TRUE(items[at - 1]->isSeparator());
+  EXPECT_TRUE(items[at + 1]->isSeparator());
+  EXPECT_EQ(items[at + 2], Action("quitAction"));
+  EXPECT_TRUE(follow->isCheckable());
+  EXPECT_FALSE(follow->isChecked());
+  EXPECT_EQ(ToAnsi(follow->text()), "&Follow The Logs");
+  // Its access key is no other item's.
+  for (QAction* item : items) {
+    const QString text = item->text();
+    if (item == follow || item->isSeparator()) continue;
+    EXPECT_NE(text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper(), QLatin1Char('F'))
+        << ToAnsi(text);
+  }
+}
+
+TEST_F(FollowWindowTest, ACallerWhoSignsOnIsHeardInTheListAndTheSelectionStays) {
+  nvtest::WriteFile(dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), kSep + kCrLf +
+                                                "10:00 JOHN DOE [1] - DALLAS on 3/20/97" + kCrLf +
+                                                "10:05 Signed off" + kCrLf + kSep + kCrLf);
+  ASSERT_TRUE(ScanActivityLogs(program));
+  form->ShowStartingReport();
+  form->show();
+  CallerList()->setCurrentRow(0);
+  ASSERT_TRUE(Heard(CallerList(), "JOHN DOE"));
+  QLabel* status = Child<QLabel>(*form, "followStatus");
+  EXPECT_FALSE(form->statusBar()->isVisible());
+
+  Action("followAction")->setChecked(true);
+  EXPECT_TRUE(form->statusBar()->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Updated ")); }));
+
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), nvtest::ReadFile(dir.File("ACTIVITY.1")) +
+                                                "09:00 ANN LEE [1] - BOSTON on 3/20/97" + kCrLf +
+                                                "09:01 Run client" + kCrLf);
+  ASSERT_TRUE(WaitFor([&] { return Heard(CallerList(), "ANN LEE"); }, 8000))
+      << testing::PrintToString(Lines());
+  // She sorts above him; the selection follows him, and she is on line now.
+  EXPECT_NE(ToAnsi(CallerList()->currentItem()->text()).find("JOHN DOE"), std::string::npos);
+  EXPECT_TRUE(
+      WaitFor([&] { return status->text().contains(QStringLiteral("ANN LEE (ACTIVITY.1)")); }));
+
+  Action("followAction")->setChecked(false);
+  EXPECT_FALSE(form->statusBar()->isVisible());
+}
+
+}  // namespace
+}  // namespace nv
