@@ -43,7 +43,7 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
   });
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
-    return BulletinFailure{path, err, true};
+    return BulletinFailure{{path, err, {}}, true};
   }
   return std::nullopt;
 }
@@ -69,7 +69,7 @@ Failure Bulletins(Program& program) {
   if (const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
       err != host::IoError::None) {
     program.totals = DayTotals{};
-    return BulletinFailure{TallyPath(program), err, false};
+    return BulletinFailure{{TallyPath(program), err, {}}, false};
   }
   program.totals = SumCallers(records);
   if (BulletinWanted(program.settings.ansi_bulletin_path)) {

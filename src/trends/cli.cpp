@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/failure_text.h"
+#include "core/log_access.h"
 #include "core/replace_file.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -30,6 +31,16 @@ const char kTrendsUsageText[] =
     "4 no log list, 5 an output could not be written.\n";
 
 namespace {
+
+// Why a log was left out of the figures, in the words of the daily run's own messages.
+std::string ProblemText(const FileFailure& problem) {
+  if (problem.hold.state != JournalState::None) return HoldReason(problem.hold);
+  if (const char* text = FatalFailureText(problem.error);
+      text && problem.error != host::IoError::PastEnd) {
+    return text;
+  }
+  return "Read Error...";
+}
 
 struct Options {
   std::string html, csv, json, out;
@@ -157,9 +168,8 @@ int RunTrends(const TrendsRun& run) {
     run.say("nvtally-trends: " + Quoted(log) + " in the log list does not exist; passed over");
   }
   if (!scan.problems.empty()) {
-    for (const ScanProblem& p : scan.problems) {
-      run.say("nvtally-trends: cannot read " +
-              QuotedPath(host::JoinPath(settings.log_path, p.log)) + ": " + p.what);
+    for (const FileFailure& p : scan.problems) {
+      run.say("nvtally-trends: cannot read " + QuotedPath(p.path) + ": " + ProblemText(p));
     }
     run.say("nvtally-trends: nothing written, as the figures would leave those logs out");
     return kTrendsUnreadableLog;

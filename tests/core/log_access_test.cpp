@@ -158,12 +158,11 @@ TEST(ReadBesideARewrite, ATrimHeldAtEachStepIsWaitedForOrTheLogNamed) {
 // ways out, wherever the log is named.
 TEST(ReadBesideARewrite, ALeftJournalIsNamedWithWhatToDo) {
   ScanReport report;
-  report.unread.push_back({"C:\\LOGS\\ACTIVITY.2",
-                           host::IoError::None,
-                           false,
-                           {JournalState::Left, "C:\\LOGS\\NVEDIT.JNL"}});
   report.unread.push_back(
-      {"C:\\LOGS\\ACTIVITY.3", host::IoError::None, false, {JournalState::Running, ""}});
+      {{"C:\\LOGS\\ACTIVITY.2", host::IoError::None, {JournalState::Left, "C:\\LOGS\\NVEDIT.JNL"}},
+       false});
+  report.unread.push_back(
+      {{"C:\\LOGS\\ACTIVITY.3", host::IoError::None, {JournalState::Running, ""}}, false});
   EXPECT_EQ(UnreadDescriptions(report),
             (std::vector<std::string>{
                 "the log " + QuotedPath("C:\\LOGS\\ACTIVITY.2") +
