@@ -22,8 +22,8 @@ struct Form3 {
   QMenuBar* menu_bar = nullptr;
   QAction* SetupHelp = nullptr;  // "&Setup Help"
   QFrame* Line1 = nullptr;
-  std::array<QLabel*, 7> Label{};
-  std::array<QLineEdit*, 7> Text{};   // the settings in the order of NVTALLY.INI
+  std::array<QLabel*, kSettingCount> Label{};
+  std::array<QLineEdit*, kSettingCount> Text{};   // the settings in the order of NVTALLY.INI
   QPushButton* Command3D1 = nullptr;  // "&Save Configuration And Exit"
   QPushButton* Command3D2 = nullptr;  // "&Quit Without Saving"
 

@@ -120,7 +120,7 @@ TEST_F(SetupDialog, WindowRowsAndButtonsAsDesigned) {
   EXPECT_EQ(w.width(), 441);
 
   std::vector<std::string> labels;
-  for (size_t row = 0; row < 7; ++row) {
+  for (size_t row = 0; row < kSettingCount; ++row) {
     labels.push_back(ToAnsi(f->Label[row]->text()));
     EXPECT_EQ(f->Label[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     const int top = f->Text[row]->y();
