@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 
 namespace {
 

@@ -50,8 +50,8 @@ void CheckTally(host::IoError err, const std::string& path) {
 
 SessionParser::SessionParser(Program& program_in)
     : program(program_in),
-      caller_file(host::JoinPath(program_in.settings.log_path, kCallerFileName)),
-      door_file(host::JoinPath(program_in.settings.log_path, kDoorFileName)) {}
+      caller_file(LogDir(program_in.settings.log_path).CallerFile()),
+      door_file(LogDir(program_in.settings.log_path).DoorFile()) {}
 
 CallerRecord& SessionParser::caller() { return program.tally.caller; }
 
@@ -251,7 +251,7 @@ bool ScanActivityLogs(Program& program) {
   // A tally kept in memory is a batch run's beside the windows: the files in LogPath are theirs.
   if (!TallyInMemory(program.tally)) ClearTallyFiles(dir);
   host::File list_file;
-  const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
+  const std::string list_path = LogDir(program.settings.log_path).LogList();
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
       err != host::IoError::None) {
     report.list_read = false;
@@ -267,9 +267,9 @@ bool ScanActivityLogs(Program& program) {
   }
   // However the scan ended, the tally files now get what it counted, each in one write.
   if (const host::IoError err = WriteCallerFile(program.tally); err != host::IoError::None)
-    failures.push_back({host::JoinPath(dir, kCallerFileName), err, {}});
+    failures.push_back({LogDir(dir).CallerFile(), err, {}});
   if (const host::IoError err = WriteDoorFile(program.tally); err != host::IoError::None)
-    failures.push_back({host::JoinPath(dir, kDoorFileName), err, {}});
+    failures.push_back({LogDir(dir).DoorFile(), err, {}});
   if (failures.empty()) return true;
   for (const FileFailure& failure : failures) Report(program, failure);
   CloseEveryFile(program);

@@ -18,7 +18,6 @@ namespace nv {
 
 struct Program;
 
-inline constexpr char kLogListName[] = "NVTALLY.ACT";
 inline constexpr std::string_view kSeparator = "----------------------------------------";
 
 // What a companion of the daily tally learns beside the tally files: each call as it is counted,

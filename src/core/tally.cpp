@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -261,8 +262,8 @@ void ClearTallyFiles(const std::string& log_path) {
 
 void DeleteTallyFiles(const std::string& log_path, bool conditional, int64_t tc_sum,
                       int64_t tg_sum) {
-  if (!conditional || tc_sum > 0) host::Remove(host::JoinPath(log_path, kCallerFileName));
-  if (!conditional || tg_sum > 0) host::Remove(host::JoinPath(log_path, kDoorFileName));
+  if (!conditional || tc_sum > 0) host::Remove(LogDir(log_path).CallerFile());
+  if (!conditional || tg_sum > 0) host::Remove(LogDir(log_path).DoorFile());
 }
 
 host::IoError ReadTallyFile(const std::string& log_path, const char* file_name,

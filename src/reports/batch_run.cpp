@@ -8,6 +8,7 @@
 #include "core/replace_file.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "reports/ansi_bulletin.h"
 #include "reports/bulletin_paths.h"
@@ -21,7 +22,7 @@ namespace {
 using Failure = std::optional<BulletinFailure>;
 
 std::string TallyPath(const Program& program) {
-  return host::JoinPath(program.settings.log_path, kCallerFileName);
+  return LogDir(program.settings.log_path).CallerFile();
 }
 
 // Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "trends/date_keys.h"
 #include "trends/exports.h"
 #include "trends/html_page.h"
@@ -160,7 +161,7 @@ int RunTrends(const TrendsRun& run) {
   const DayScan scan = ScanAllDays(settings, run.today, outputs, run.progress);
   if (!scan.list_found) {
     run.say("nvtally-trends: there is no log list " +
-            QuotedPath(host::JoinPath(settings.log_path, kLogListName)) +
+            QuotedPath(LogDir(settings.log_path).LogList()) +
             " (saving the setup dialog of nvtally makes it)");
     return kTrendsNoLogList;
   }

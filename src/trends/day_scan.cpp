@@ -302,8 +302,8 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
                     const Progress& progress) {
   DayScan scan;
   host::File list_file;
-  if (host::Open(host::JoinPath(settings.log_path, kLogListName), host::OpenMode::Read,
-                 list_file) != host::IoError::None) {
+  if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
+      host::IoError::None) {
     return scan;
   }
   scan.list_found = true;

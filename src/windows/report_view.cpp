@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "core/work_files.h"
 #include "reports/caller_list.h"
 #include "reports/door_report.h"
 #include "widgets/ansi_text.h"

@@ -13,6 +13,7 @@
 #include "core/failure_text.h"
 #include "core/scan.h"
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "maintenance/log_trim.h"
 #include "reports/batch_run.h"
 #include "support/temp_dir.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/run_lock.h"
+#include "core/work_files.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 

@@ -11,6 +11,7 @@
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "maintenance/trim_logs.h"
 #include "support/child_process_win32.h"
 #include "support/temp_dir.h"

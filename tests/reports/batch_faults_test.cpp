@@ -15,6 +15,7 @@
 #include "core/run_lock.h"
 #include "core/startup.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"

@@ -15,6 +15,7 @@
 
 #include "core/failure_text.h"
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "platform/command_interpreter.h"
 #include "support/fake_help_viewer.h"
 #include "support/window_fixture.h"
