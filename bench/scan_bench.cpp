@@ -19,7 +19,9 @@ namespace {
 
 int Records(const std::string& dir, const char* name, size_t length) {
   int n = 0;
-  nv::ForEachRecord(dir, name, length, [&](std::string_view) { ++n; });
+  // -1 for a file that cannot be read, so a broken run does not pass for an empty day.
+  if (nv::ForEachRecord(dir, name, length, [&](std::string_view) { ++n; }) != host::IoError::None)
+    return -1;
   return n;
 }
 

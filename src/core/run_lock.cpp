@@ -21,7 +21,9 @@ RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds boun
     return RunLock::Own;
   }
   // A second window of the program is let through: it waits for the tally files like a batch run.
-  if (!batch) host::LockSlot(lock, kWindowsSlot);
+  // The windows' slot only tells a batch run that windows are open; without it the batch run
+  // waits for the tally files, as it would for another batch run.
+  if (!batch) host::Ignore(host::LockSlot(lock, kWindowsSlot));
   const auto give_up = std::chrono::steady_clock::now() + bound;
   for (;;) {
     if (host::LockSlot(lock, kTallySlot) == host::IoError::None) return RunLock::Own;

@@ -225,7 +225,9 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
       }
       continue;
     }
-    host::Size(log.file, log.size);
+    // Without its size a log only counts for nothing in the progress and in the first guess of
+    // the newest day; its reading meets any failure and reports it.
+    host::Ignore(host::Size(log.file, log.size));
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
     placed.reader.emplace(placed.file);

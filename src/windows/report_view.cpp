@@ -12,22 +12,23 @@
 namespace nv {
 
 // Failures to read a tally file leave the list without the file's lines: start-up passes over
-// them, and the buttons have never reported them.
+// them, and the buttons have never reported them, so their results are dropped here.
 
 void FillCallerList(Form1& f, bool with_mark) {
   f.Panel3D1->setText(FromAnsi(kCallerHeader));
   Program& p = *f.program;
   CloseEveryFile(p);
   std::vector<std::string> lines;
-  ForEachRecord(
-      p.settings.log_path, kCallerFileName, kCallerRecordLength,
-      [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); });
+  host::Ignore(ForEachRecord(p.settings.log_path, kCallerFileName, kCallerRecordLength,
+                             [&](std::string_view bytes) {
+                               lines.push_back(CallerLine(DecodeCaller(bytes), with_mark));
+                             }));
   ShowTotals(f, std::move(lines));
 }
 
 void ShowTotals(Form1& f, std::vector<std::string> lines) {
   Program& p = *f.program;
-  ComputeDayTotals(p);
+  host::Ignore(ComputeDayTotals(p));
   if (p.totals.minutes == 0) lines.push_back(NoCallersLine(p.today_key));
   AddSorted(*f.List1, std::move(lines));
   f.Panel3D2->setText(FromAnsi(TotalsLine(p.totals)));
@@ -38,7 +39,8 @@ void FillDoorList(Form1& f) {
   f.Panel3D1->setText(FromAnsi(kDoorHeader));
   f.Panel3D2->clear();
   std::vector<std::string> lines;
-  BuildDoorReport(*f.program, [&lines](const std::string& line) { lines.push_back(line); });
+  host::Ignore(
+      BuildDoorReport(*f.program, [&lines](const std::string& line) { lines.push_back(line); }));
   AddSorted(*f.List1, std::move(lines));
   f.List1->update();
   f.List1->setFocus();

@@ -270,8 +270,9 @@ TEST(RunLock, AnotherBatchRunIsWaitedForAndAKilledOneIsNot) {
   const pid_t holder = fork();
   if (holder == 0) {
     host::File lock;
-    host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, lock);
-    host::LockSlot(lock, 0);
+    // The parent finds out whether the slot is held, which is all this child is for.
+    host::Ignore(host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, lock));
+    host::Ignore(host::LockSlot(lock, 0));
     pause();
     _exit(0);
   }
