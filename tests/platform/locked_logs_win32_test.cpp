@@ -45,9 +45,10 @@ struct LockedLogTest : ::testing::Test {
 
   std::vector<std::string> CallerNames() {
     std::vector<std::string> names;
-    ForEachRecord(dir.path, kCallerFileName, kCallerRecordLength, [&](std::string_view r) {
-      names.emplace_back(Trim(DecodeCaller(r).caller_name));
-    });
+    // A file that cannot be read holds no callers, and the tests compare the names it holds.
+    host::Ignore(ForEachRecord(
+        dir.path, kCallerFileName, kCallerRecordLength,
+        [&](std::string_view r) { names.emplace_back(Trim(DecodeCaller(r).caller_name)); }));
     return names;
   }
 };
