@@ -15,6 +15,7 @@
 
 #include "core/program.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "reports/batch_run.h"
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@
 
 #include "core/program.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "windows/main_window.h"
 
 namespace {

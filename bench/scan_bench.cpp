@@ -13,12 +13,15 @@
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 
 namespace {
 
 int Records(const std::string& dir, const char* name, size_t length) {
   int n = 0;
-  nv::ForEachRecord(dir, name, length, [&](std::string_view) { ++n; });
+  // -1 for a file that cannot be read, so a broken run does not pass for an empty day.
+  if (nv::ForEachRecord(dir, name, length, [&](std::string_view) { ++n; }) != host::IoError::None)
+    return -1;
   return n;
 }
 

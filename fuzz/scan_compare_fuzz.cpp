@@ -13,6 +13,7 @@
 #include "core/scan.h"
 #include "core/scan_reference.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "fuzz_log_dir.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "fuzz_log_dir.h"
 
 namespace {

@@ -15,21 +15,21 @@ namespace {
 bool ReadList(FollowedBoard& board) {
   board.listed.clear();
   host::File list_file;
-  const std::string list_path = host::JoinPath(board.log_path, kLogListName);
+  const std::string list_path = LogDir(board.log_path).LogList();
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
       err != host::IoError::None) {
     board.report.list_read = false;
-    board.report.unread.push_back({list_path, err, true, {}});
+    board.report.unread.push_back({{list_path, err, {}}, true});
     return false;
   }
   LineReader list(list_file);
   std::string name;
   while (list.ReadField(name)) {
     if (IsWorkFileName(name)) continue;  // the trimmer's and the editor's copies
-    board.listed.push_back({name, host::JoinPath(board.log_path, name), false});
+    board.listed.push_back({name, LogDir(board.log_path).File(name), false});
   }
   if (list.error() != host::IoError::None)
-    board.report.unread.push_back({list_path, list.error(), true, {}});
+    board.report.unread.push_back({{list_path, list.error(), {}}, true});
   return true;
 }
 
@@ -69,7 +69,7 @@ void ReadBoard(FollowedBoard& board, const std::string& log_path, const LogWaits
     if (listed.readable) continue;
     const host::IoError error =
         reading.opening.error != host::IoError::None ? reading.opening.error : reading.read_error;
-    board.report.unread.push_back({listed.path, error, false, reading.opening.hold});
+    board.report.unread.push_back({{listed.path, error, reading.opening.hold}, false});
     // Gone or unreadable: read from its start when it is back. Held back by a rewrite: what was
     // read stays, and the rewrite's change is found by the mark.
     if (reading.opening.hold.state == JournalState::None) board.logs.erase(listed.path);

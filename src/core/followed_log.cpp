@@ -126,8 +126,8 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
   }
   try {
     reading.read_error = ReadFrom(log, file, size);
-  } catch (const ParseFailure& failure) {
-    reading.read_error = failure.kind;  // the chooser's tally is in memory: not reached
+  } catch (const FileFailure& failure) {
+    reading.read_error = failure.error;  // the chooser's tally is in memory: not reached
   }
   // Half a reading is no reading: the next one starts from the log's start.
   if (reading.read_error != host::IoError::None) StartAfresh(log, today_key);

@@ -24,7 +24,7 @@ std::string_view BaseName(std::string_view path) {
 
 bool Listed(const std::string& log_path, host::File& log) {
   host::File list_file;
-  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) !=
+  if (host::Open(LogDir(log_path).LogList(), host::OpenMode::Read, list_file) !=
       host::IoError::None) {
     return false;
   }
@@ -42,7 +42,7 @@ bool KindCouldRewrite(std::string_view journal_name, const std::string& log_path
                       const std::string& path, host::File& log) {
   if (journal_name == kActivityCopyName) return Listed(log_path, log);
   if (journal_name == kServerCopyName) {
-    return SameFile(log, host::JoinPath(log_path, kServerLogName));
+    return SameFile(log, LogDir(log_path).ServerLog());
   }
   return SameFile(log, host::JoinPath(log_path, BaseName(path)));
 }

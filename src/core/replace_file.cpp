@@ -15,7 +15,8 @@ host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes) {
 Replacement::~Replacement() {
   if (file_.IsOpen()) {
     host::Close(file_);
-    host::Remove(fresh_);
+    // An unfinished replacement: the old file stands, whatever becomes of the fresh one.
+    host::Ignore(host::Remove(fresh_));
   }
 }
 
@@ -28,7 +29,7 @@ host::IoError Replacement::Begin(const std::string& path) {
   if (err_ == host::IoError::None) {
     host::KeepModeAndGroup(file_, target_);
   } else {
-    host::Remove(fresh_);
+    host::Ignore(host::Remove(fresh_));  // the failure to open it is the one reported
   }
   return err_;
 }
@@ -44,7 +45,7 @@ host::IoError Replacement::Commit() {
   if (err_ == host::IoError::None) err_ = host::Flush(file_);
   if (file_.IsOpen()) host::Close(file_);
   if (err_ == host::IoError::None) err_ = host::Replace(fresh_, target_);
-  if (err_ != host::IoError::None) host::Remove(fresh_);
+  if (err_ != host::IoError::None) host::Ignore(host::Remove(fresh_));  // err_ is reported
   return err_;
 }
 

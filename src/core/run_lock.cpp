@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/program.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -15,12 +16,14 @@ constexpr uint64_t kWindowsSlot = 1;
 
 RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds bound) {
   host::File& lock = program.run_lock;
-  if (host::Open(host::JoinPath(program.settings.log_path, kRunLockName), host::OpenMode::ReadWrite,
-                 lock) != host::IoError::None) {
+  if (host::Open(LogDir(program.settings.log_path).RunLock(), host::OpenMode::ReadWrite, lock) !=
+      host::IoError::None) {
     return RunLock::Own;
   }
   // A second window of the program is let through: it waits for the tally files like a batch run.
-  if (!batch) host::LockSlot(lock, kWindowsSlot);
+  // The windows' slot only tells a batch run that windows are open; without it the batch run
+  // waits for the tally files, as it would for another batch run.
+  if (!batch) host::Ignore(host::LockSlot(lock, kWindowsSlot));
   const auto give_up = std::chrono::steady_clock::now() + bound;
   for (;;) {
     if (host::LockSlot(lock, kTallySlot) == host::IoError::None) return RunLock::Own;

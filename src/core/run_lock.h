@@ -14,8 +14,6 @@ namespace nv {
 
 struct Program;
 
-inline constexpr char kRunLockName[] = "NVTALLY.LCK";
-
 // How long a run waits for another batch run to finish with the tally files.
 inline constexpr std::chrono::milliseconds kRunLockWait{60000};
 

@@ -39,19 +39,19 @@ namespace {
 // that cannot be written is different: every count after it would be lost without a word, so any
 // failure there ends the run.
 void Check(host::IoError err, const std::string& path) {
-  if (FatalFailureText(err) != nullptr) throw ParseFailure{err, path};
+  if (FatalFailureText(err) != nullptr) throw FileFailure{path, err, {}};
 }
 
 void CheckTally(host::IoError err, const std::string& path) {
-  if (err != host::IoError::None) throw ParseFailure{err, path};
+  if (err != host::IoError::None) throw FileFailure{path, err, {}};
 }
 
 }  // namespace
 
 SessionParser::SessionParser(Program& program_in)
     : program(program_in),
-      caller_file(host::JoinPath(program_in.settings.log_path, kCallerFileName)),
-      door_file(host::JoinPath(program_in.settings.log_path, kDoorFileName)) {}
+      caller_file(LogDir(program_in.settings.log_path).CallerFile()),
+      door_file(LogDir(program_in.settings.log_path).DoorFile()) {}
 
 CallerRecord& SessionParser::caller() { return program.tally.caller; }
 
@@ -202,7 +202,7 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
     const std::string path = host::JoinPath(log_path, name);
     if (const LogOpening opening = OpenLogToRead(log_path, path, s.current_log, program.log_waits);
         !opening.Readable()) {
-      report.unread.push_back({path, opening.error, false, opening.hold});
+      report.unread.push_back({{path, opening.error, opening.hold}, false});
       continue;
     }
     LineReader reader(s.current_log);
@@ -222,22 +222,22 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
       parser.End();
     }
     if (reader.error() != host::IoError::None)
-      report.unread.push_back({path, reader.error(), false, {}});
+      report.unread.push_back({{path, reader.error(), {}}, false});
     host::Close(s.current_log);
   }
   if (list.error() != host::IoError::None)
-    report.unread.push_back({list_path, list.error(), true, {}});
+    report.unread.push_back({{list_path, list.error(), {}}, true});
 }
 
-void Report(Program& program, const ParseFailure& failure) {
-  std::string text =
-      FatalFailureText(failure.kind) ? FatalFailureText(failure.kind) : "Tally File Not Written...";
-  if (failure.kind == host::IoError::PastEnd) text += program.today_key;
+void Report(Program& program, const FileFailure& failure) {
+  std::string text = FatalFailureText(failure.error) ? FatalFailureText(failure.error)
+                                                     : "Tally File Not Written...";
+  if (failure.error == host::IoError::PastEnd) text += program.today_key;
   // Appended piece by piece: GCC 12 warns falsely on " " + std::string here.
   text += ' ';
   text += QuotedPath(failure.path);
   text += ": ";
-  text += ReasonText(failure.kind);
+  text += ReasonText(failure.error);
   if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
 }
 
@@ -258,19 +258,19 @@ bool TallyAfresh(Program& program, const std::function<void()>& feed_logs) {
   SessionEvents* const events = program.parser.events;
   program.parser = ParserState{};
   program.parser.events = events;
-  std::vector<ParseFailure> failures;
+  std::vector<FileFailure> failures;
   try {
     feed_logs();
-  } catch (const ParseFailure& failure) {
+  } catch (const FileFailure& failure) {
     failures.push_back(failure);
   }
   // However the tally ended, the tally files now get what it counted, each in one write.
   if (const host::IoError err = WriteCallerFile(program.tally); err != host::IoError::None)
-    failures.push_back({err, host::JoinPath(dir, kCallerFileName)});
+    failures.push_back({LogDir(dir).CallerFile(), err, {}});
   if (const host::IoError err = WriteDoorFile(program.tally); err != host::IoError::None)
-    failures.push_back({err, host::JoinPath(dir, kDoorFileName)});
+    failures.push_back({LogDir(dir).DoorFile(), err, {}});
   if (failures.empty()) return true;
-  for (const ParseFailure& failure : failures) Report(program, failure);
+  for (const FileFailure& failure : failures) Report(program, failure);
   CloseEveryFile(program);
   return false;
 }
@@ -280,11 +280,11 @@ bool ScanActivityLogs(Program& program) {
   report = ScanReport{};
   return TallyAfresh(program, [&] {
     host::File list_file;
-    const std::string list_path = host::JoinPath(program.settings.log_path, kLogListName);
+    const std::string list_path = LogDir(program.settings.log_path).LogList();
     if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
         err != host::IoError::None) {
       report.list_read = false;
-      report.unread.push_back({list_path, err, true, {}});
+      report.unread.push_back({{list_path, err, {}}, true});
       return;
     }
     LineReader list(list_file);

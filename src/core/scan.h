@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/journal_hold.h"
+#include "core/file_failure.h"
 #include "core/line_kinds.h"
 #include "core/tally.h"
 #include "platform/host.h"
@@ -19,7 +19,6 @@ namespace nv {
 
 struct Program;
 
-inline constexpr char kLogListName[] = "NVTALLY.ACT";
 inline constexpr std::string_view kSeparator = "----------------------------------------";
 
 // What a companion of the daily tally learns beside the tally files: each call as it is counted,
@@ -43,11 +42,8 @@ struct ParserState {
 };
 
 // A file the scan could not read: the log list, or a log it names.
-struct UnreadFile {
-  std::string path;  // the program's own path form
-  host::IoError error = host::IoError::Other;
+struct UnreadFile : FileFailure {
   bool list = false;  // the log list itself
-  JournalHold hold;   // a log held back, as it was being rewritten or its rewrite was left
 };
 
 // What the last scan could not read. Without the log list no log was read at all.
@@ -65,17 +61,11 @@ std::vector<std::string> UnreadDescriptions(const ScanReport& report);
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
 int MinuteOfLine(std::string_view line);
 
-// A failure of one of the reported kinds, raised inside the parser; the scan reports it and ends
-// the run, as does any failure to write a tally file. Any other failure abandons only the step
-// that raised it.
-struct ParseFailure {
-  host::IoError kind;
-  std::string path;  // the file it concerns, for the message
-};
-
 // The session parser of one log, for the day of program.today_key, fed one line at a time from
 // the log's first separator line on, so that one reading of a log can drive the parsers of
-// several days. Feed may throw ParseFailure from the tally files.
+// several days. Feed may throw a FileFailure of one of the reported kinds from the tally files;
+// the scan reports it and ends the run, as does any failure to write a tally file. Any other
+// failure abandons only the step that raised it.
 struct SessionParser {
   explicit SessionParser(Program& program);
 

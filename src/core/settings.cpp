@@ -5,7 +5,7 @@
 
 namespace nv {
 
-std::array<std::string*, 7> SettingFields(Settings& s) {
+std::array<std::string*, kSettingCount> SettingFields(Settings& s) {
   return {&s.bbs_name,           &s.sysop_name,         &s.default_from, &s.log_path,
           &s.ansi_bulletin_path, &s.html_bulletin_path, &s.trim_days};
 }

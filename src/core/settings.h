@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/host.h"
@@ -21,8 +22,11 @@ struct Settings {
 
 inline constexpr char kConfigFileName[] = "NVTALLY.INI";
 
+// The file's lines, one a setting.
+inline constexpr size_t kSettingCount = 7;
+
 // The seven values in the order of the file's lines.
-std::array<std::string*, 7> SettingFields(Settings& settings);
+std::array<std::string*, kSettingCount> SettingFields(Settings& settings);
 
 // Reads the seven lines, as stored; missing lines leave their settings empty, lines after the
 // seventh are ignored. An unreadable file leaves every setting empty, and says why in `error`.

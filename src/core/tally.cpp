@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -109,7 +110,9 @@ host::IoError WriteChanges(RecordFile& rf, size_t length) {
 
 void CloseRecordFile(RecordFile& rf, size_t length) {
   if (rf.in_memory) return;  // the records are the tally itself
-  WriteChanges(rf, length);
+  // A scan writes both files and reports a failure however it ends, so this write finds nothing
+  // left to do after one.
+  host::Ignore(WriteChanges(rf, length));
   host::Close(rf.file);
   rf.records.clear();
   rf.first_with.clear();
@@ -255,14 +258,16 @@ void ClearTallyFiles(const std::string& log_path) {
     const std::string path = host::JoinPath(log_path, name);
     if (host::Remove(path) == host::IoError::None || !host::Exists(path)) continue;
     host::File file;  // not removable here, but perhaps writable: empty it instead
-    host::Open(path, host::OpenMode::Write, file);
+    // When that fails too, the scan's own writes to the file meet the failure and report it.
+    host::Ignore(host::Open(path, host::OpenMode::Write, file));
   }
 }
 
 void DeleteTallyFiles(const std::string& log_path, bool conditional, int64_t tc_sum,
                       int64_t tg_sum) {
-  if (!conditional || tc_sum > 0) host::Remove(host::JoinPath(log_path, kCallerFileName));
-  if (!conditional || tg_sum > 0) host::Remove(host::JoinPath(log_path, kDoorFileName));
+  // A tally file left behind is emptied by the next scan before it counts.
+  if (!conditional || tc_sum > 0) host::Ignore(host::Remove(LogDir(log_path).CallerFile()));
+  if (!conditional || tg_sum > 0) host::Ignore(host::Remove(LogDir(log_path).DoorFile()));
 }
 
 host::IoError ReadTallyFile(const std::string& log_path, const char* file_name,

@@ -25,8 +25,6 @@
 
 namespace nv {
 
-inline constexpr char kCallerFileName[] = "NVUSERS.DAT";
-inline constexpr char kDoorFileName[] = "NVGAMES.DAT";
 inline constexpr size_t kCallerRecordLength = 67;
 inline constexpr size_t kDoorRecordLength = 26;
 inline constexpr int kMaxRecords = 32767;

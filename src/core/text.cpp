@@ -82,6 +82,33 @@ void AddCount(int16_t& count, int delta) {
   }
 }
 
+void AppendEscapedHtml(std::string& out, std::string_view text, HtmlEscaping how) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += how.quotes ? "&quot;" : "\"";
+        break;
+      default:
+        out += how.control_bytes_as_question_marks && IsControlByte(c) ? '?' : c;
+    }
+  }
+}
+
+std::string EscapeHtml(std::string_view text, HtmlEscaping how) {
+  std::string html;
+  AppendEscapedHtml(html, text, how);
+  return html;
+}
+
 void PutUtf8(std::string& out, char16_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -2,6 +2,7 @@
 // positions are counted from 1, and 0 means "not there".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,47 @@ int64_t NumericValue(std::string_view text);
 std::string PadRight(std::string_view text, size_t width);
 // Blanks before `text` up to `width` characters; unchanged when it is as long or longer.
 std::string PadLeft(std::string_view text, size_t width);
+
+// Bytes below 32 and 127: in a caller's name or calling-from text they are whatever someone
+// typed at the login prompt, and a terminal or browser would act on them.
+inline bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+// The characters of bytes 80-9F in Windows-1252; the rest of the code page equals Latin-1. The
+// five bytes the code page leaves undefined (81 8D 8F 90 9D) stand for the control characters of
+// the same number, so every byte keeps a character of its own.
+inline constexpr std::array<char16_t, 32> kAnsiHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+// The character of one byte of the Windows ANSI code page. Inline: whole logs go through it.
+inline char16_t AnsiChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 && b <= 0x9F ? kAnsiHigh[b - 0x80] : char16_t{b};
+}
+
+// The five bytes that Windows-1252 leaves undefined.
+inline bool IsUndefinedAnsi(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// How EscapeHtml treats what lies beyond "&", "<" and ">", which always become named references.
+struct HtmlEscaping {
+  bool quotes = true;  // '"' as "&quot;", so the text may stand in an attribute value too
+  // Control bytes as "?": caller text, which has no business sending them to a browser.
+  bool control_bytes_as_question_marks = false;
+};
+
+// `text` as HTML text, the bytes kept in their code page.
+std::string EscapeHtml(std::string_view text, HtmlEscaping how = {});
+// The same, appended to `out`: for pages built of many small pieces.
+void AppendEscapedHtml(std::string& out, std::string_view text, HtmlEscaping how = {});
 
 // Appends the UTF-8 form of a character of the Basic Multilingual Plane.
 void PutUtf8(std::string& out, char16_t cp);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace nv {
 
 // The journals of the rewrites of logs in place, each there only while its rewrite lasts.
@@ -51,6 +53,40 @@ std::span<const char* const> OwnFileNames();
 
 // The server's log, beside the nodes' activity logs.
 inline constexpr char kServerLogName[] = "WILDCAT.LOG";
+
+// The list of the activity logs, one name a line, that the listing command makes.
+inline constexpr char kLogListName[] = "NVTALLY.ACT";
+// The day's tallies of callers and of doors, in fixed records.
+inline constexpr char kCallerFileName[] = "NVUSERS.DAT";
+inline constexpr char kDoorFileName[] = "NVGAMES.DAT";
+// Held by a run while it uses the tally files.
+inline constexpr char kRunLockName[] = "NVTALLY.LCK";
+
+// LogPath, the directory of the logs, and the paths of the files the program keeps there. It
+// refers to the caller's string, which outlives it.
+class LogDir {
+ public:
+  explicit LogDir(const std::string& path) : path_(path) {}
+  LogDir(std::string&&) = delete;
+
+  // A file of the directory by its name, such as a name from the log list.
+  std::string File(std::string_view name) const { return host::JoinPath(path_, name); }
+
+  std::string LogList() const { return File(kLogListName); }
+  std::string ServerLog() const { return File(kServerLogName); }
+  std::string CallerFile() const { return File(kCallerFileName); }
+  std::string DoorFile() const { return File(kDoorFileName); }
+  std::string RunLock() const { return File(kRunLockName); }
+  std::string LastTrimFile() const { return File(kLastTrimFileName); }
+  std::string CheckBatch() const { return File(kCheckBatchName); }
+  std::string HelpFile() const { return File(kHelpFileName); }
+  std::string ActivityCopy() const { return File(kActivityCopyName); }
+  std::string ServerCopy() const { return File(kServerCopyName); }
+  std::string EditJournal() const { return File(kEditJournalName); }
+
+ private:
+  const std::string& path_;
+};
 
 // Whether the log list's pattern ACTIVITY.* takes the name, as the listing command matches it:
 // without regard to case, and ACTIVITY alone too.

@@ -107,7 +107,7 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
       state.loaded ? std::string_view(*state.loaded).substr(0, state.shown_length) : "";
   LiveRewrite save;
   save.path = name;
-  save.journal = host::JoinPath(program.settings.log_path, kEditJournalName);
+  save.journal = LogDir(program.settings.log_path).EditJournal();
   // What the file should still begin with; nothing: the file should not exist yet.
   save.expected = state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
   save.replacement = SavedText(base, text) + "\r\n";

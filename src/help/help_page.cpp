@@ -81,29 +81,6 @@ struct PageWriter {
 
 }  // namespace
 
-std::string EscapeHtml(std::string_view text) {
-  std::string html;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      default:
-        html += c;
-    }
-  }
-  return html;
-}
-
 std::string TopicHtml(const HelpFile& file, const HelpTopic& topic) {
   PageWriter page{file, "<h2>" + EscapeHtml(topic.title) + "</h2>\n"};
   for (const std::string& line : topic.text) page.Line(line);

@@ -18,8 +18,6 @@ namespace nv {
 // A link's address on a page: "topic:" and the topic's place in the file, from 0.
 inline constexpr char kTopicScheme[] = "topic";
 
-std::string EscapeHtml(std::string_view text);
-
 std::string TopicHtml(const HelpFile& file, const HelpTopic& topic);
 
 }  // namespace nv

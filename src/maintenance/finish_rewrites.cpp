@@ -20,7 +20,7 @@ void RemoveLeftDraft(const std::string& draft) {
     return;
   }
   host::Close(file);
-  host::Remove(draft);
+  host::Ignore(host::Remove(draft));  // a draft is never read; the next start tries again
 }
 
 // What lies under a journal's name and is no journal, holding bytes, may be an older version's
@@ -60,7 +60,8 @@ std::vector<std::string> FinishRewrites(const std::string& log_path) {
     RemoveLeftDraft(JournalDraftPath(journal));
     if (!host::Exists(journal)) continue;
     SetAside(log_path, journal, notes);
-    FinishRewrite(journal);
+    // A journal that cannot be finished stays, and every reader of its log holds back for it.
+    host::Ignore(FinishRewrite(journal));
   }
   return notes;
 }

@@ -15,7 +15,7 @@ namespace nv {
 
 struct LiveRewrite {
   std::string path;     // the file, as the program names it
-  std::string journal;  // where the journal goes: host::JoinPath(LogPath, kEditJournalName)
+  std::string journal;  // where the journal goes: LogDir(LogPath).EditJournal()
   // Conditional: only when the file still begins with `expected` (the bytes loaded) is that
   // part replaced, and every byte after it (what the BBS appended since) kept; when `expected`
   // is nothing, the file must not exist yet, and it is created. Otherwise the file's whole

@@ -348,7 +348,7 @@ RewriteResult Rewrite(host::File& file, const std::string& journal_path, const R
   const IoError err = run.Go();
   if (err == IoError::None) return {};
   // The log is as it was: nothing is left to finish, and a full disk gets its room back.
-  if (!run.touched) host::Remove(journal_path);
+  if (!run.touched) host::Ignore(host::Remove(journal_path));  // `err` is the one reported
   host::Close(journal.file);
   return {err, run.touched ? RewriteEnd::Unfinished : RewriteEnd::Untouched};
 }

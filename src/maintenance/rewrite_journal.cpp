@@ -124,7 +124,7 @@ host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Jo
   if (err == host::IoError::None) err = host::MoveNoReplace(draft, path);
   if (err != host::IoError::None) {
     // The file was never touched: the draft goes, and a full disk gets its room back.
-    host::Remove(draft);
+    host::Ignore(host::Remove(draft));  // `err` is the one reported
     host::Close(journal.file);
   }
   return err;

@@ -37,7 +37,8 @@ bool ReadLastTrim(const std::string& path, std::string& day, host::IoError& erro
 std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
                                            const std::string& cutoff_key,
                                            const RewriteOptions& options) {
-  const std::string list_path = host::JoinPath(log_path, kLogListName);
+  const LogDir logs(log_path);
+  const std::string list_path = logs.LogList();
   host::File list_file;
   if (auto err = host::Open(list_path, host::OpenMode::Read, list_file);
       err != host::IoError::None) {
@@ -47,8 +48,7 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
   std::string name;
   while (list.ReadField(name)) {
     if (IsWorkFileName(name)) continue;
-    const LogTrim trim{host::JoinPath(log_path, name), host::JoinPath(log_path, kActivityCopyName),
-                       cutoff_key, LastLine::DropBlank};
+    const LogTrim trim{logs.File(name), logs.ActivityCopy(), cutoff_key, LastLine::DropBlank};
     if (auto err = TrimLog(trim, options); err != host::IoError::None) {
       return Failed(TrimOutcome::LogFailed, trim.log, err);
     }
@@ -64,7 +64,8 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
 TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   const std::string& log_path = program.settings.log_path;
   CloseEveryFile(program);
-  const std::string last_trim_path = host::JoinPath(log_path, kLastTrimFileName);
+  const LogDir logs(log_path);
+  const std::string last_trim_path = logs.LastTrimFile();
   std::string last_trim;
   host::IoError error = host::IoError::None;
   if (!ReadLastTrim(last_trim_path, last_trim, error)) {
@@ -82,8 +83,7 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key, options)) {
     return *failed;
   }
-  const LogTrim server{host::JoinPath(log_path, kServerLogName),
-                       host::JoinPath(log_path, kServerCopyName), *cutoff_key, LastLine::Keep};
+  const LogTrim server{logs.ServerLog(), logs.ServerCopy(), *cutoff_key, LastLine::Keep};
   if (auto err = TrimLog(server, options); err != host::IoError::None) {
     return Failed(TrimOutcome::LogFailed, server.log, err);
   }
@@ -98,7 +98,7 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
 // Replaced whole, so a kill leaves the old day or the new one, never an empty file that would
 // keep the trimmer from ever running again.
 host::IoError WriteLastTrim(const std::string& log_path, const std::string& today_key) {
-  return ReplaceFileWith(host::JoinPath(log_path, kLastTrimFileName), today_key + "\r\n");
+  return ReplaceFileWith(LogDir(log_path).LastTrimFile(), today_key + "\r\n");
 }
 
 TrimResult TrimLogsOnce(Program& program, const std::function<void()>& before_trim) {

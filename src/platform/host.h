@@ -14,8 +14,11 @@
 
 namespace host {
 
-// The kinds of failure the program tells apart. Each operation maps them to its own style.
-enum class IoError {
+// The kinds of failure the program tells apart. Each operation maps them to its own style. A
+// result is never dropped without a word: see Ignore. (clang-format 14 packs the enumerators
+// after the attribute, hence the guard.)
+// clang-format off
+enum class [[nodiscard]] IoError {
   None,
   FileNotFound,
   FileAlreadyOpen,
@@ -27,6 +30,11 @@ enum class IoError {
   NotRegularFile,  // a pipe, a device, a socket: never opened, as reading one may never end
   Other,
 };
+// clang-format on
+
+// Drops a result on purpose. Every call says beside it why no one needs the result: a clean-up
+// after a failure that is reported already, or a best effort that has a fallback.
+inline void Ignore(IoError) {}
 
 // The program's way of naming a file: directory + "\" + name.
 std::string JoinPath(std::string_view dir, std::string_view name);

@@ -8,6 +8,7 @@
 #include "core/replace_file.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "reports/ansi_bulletin.h"
 #include "reports/bulletin_paths.h"
@@ -21,7 +22,7 @@ namespace {
 using Failure = std::optional<BulletinFailure>;
 
 std::string TallyPath(const Program& program) {
-  return host::JoinPath(program.settings.log_path, kCallerFileName);
+  return LogDir(program.settings.log_path).CallerFile();
 }
 
 // Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
@@ -43,7 +44,7 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
   });
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
-    return BulletinFailure{path, err, true};
+    return BulletinFailure{{path, err, {}}, true};
   }
   return std::nullopt;
 }
@@ -69,7 +70,7 @@ Failure Bulletins(Program& program) {
   if (const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
       err != host::IoError::None) {
     program.totals = DayTotals{};
-    return BulletinFailure{TallyPath(program), err, false};
+    return BulletinFailure{{TallyPath(program), err, {}}, false};
   }
   program.totals = SumCallers(records);
   if (BulletinWanted(program.settings.ansi_bulletin_path)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/file_failure.h"
 #include "core/program.h"
 #include "platform/host.h"
 
@@ -14,9 +15,7 @@ namespace nv {
 int RunBatch(Program& program);
 
 // Where the bulletin run stopped: the file it could not write or read, and why.
-struct BulletinFailure {
-  std::string path;  // the program's own path form
-  host::IoError error = host::IoError::Other;
+struct BulletinFailure : FileFailure {
   bool writing = true;  // false: reading the caller tally file
 };
 

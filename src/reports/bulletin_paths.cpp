@@ -29,7 +29,7 @@ void Keep(std::vector<Kept>& kept, const std::string& path, const char* what) {
 // a name leads. A list that cannot be read names none.
 void KeepListedLogs(std::vector<Kept>& kept, const std::string& log_path) {
   host::File list_file;
-  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) !=
+  if (host::Open(LogDir(log_path).LogList(), host::OpenMode::Read, list_file) !=
       host::IoError::None) {
     return;
   }
@@ -46,7 +46,7 @@ std::vector<Kept> KeptFiles(const std::string& log_path, const std::string& prog
     Keep(kept, host::JoinPath(log_path, name), "NVTally's own file");
     Keep(kept, host::JoinPath(program_dir, name), "NVTally's own file");
   }
-  Keep(kept, host::JoinPath(log_path, kServerLogName), "the server log");
+  Keep(kept, LogDir(log_path).ServerLog(), "the server log");
   KeepListedLogs(kept, log_path);
   return kept;
 }

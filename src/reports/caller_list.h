@@ -32,13 +32,6 @@ std::string CallerLine(const CallerRecord& record, bool with_mark);
 using ShownText = std::string (*)(std::string_view text);
 std::string CallerLead(const CallerRecord& record, char mark, ShownText shown);
 
-// Bytes below 32 and 127: in a caller's name or calling-from text they are whatever someone
-// typed at the login prompt, and a terminal or browser would act on them.
-inline bool IsControlByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 32 || b == 127;
-}
-
 // "TOTAL STATISTICS FOR TODAY", the time text ending in column 59, the five sums.
 std::string TotalsLine(const DayTotals& totals);
 // "THERE WERE NO CALLERS FOUND FOR " and TodayKey.

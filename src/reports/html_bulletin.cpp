@@ -29,23 +29,9 @@ void AppendNbspPad(std::string& out, int k) {
   for (int i = 0; i < std::min(k, kMaxPad); ++i) out += kNbsp;
 }
 
-void AppendHtmlSafe(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += IsControlByte(c) ? '?' : c;
-    }
-  }
-}
+// A caller's name or calling-from text for the page: quotes stay as they are, as the page has
+// always shown them, and control bytes become "?".
+constexpr HtmlEscaping kCallerText{.quotes = false, .control_bytes_as_question_marks = true};
 
 // A number right-aligned in three columns, entities for the blanks.
 void AppendNbspPad3(std::string& out, int64_t n) {
@@ -57,7 +43,7 @@ void AppendNbspPad3(std::string& out, int64_t n) {
 // A trimmed text and the entities up to 25 columns, counted from the text as the reader sees it.
 void AppendField(std::string& out, std::string_view stored) {
   const std::string_view text = Trim(stored);
-  AppendHtmlSafe(out, text);
+  AppendEscapedHtml(out, text, kCallerText);
   AppendNbspPad(out, 25 - static_cast<int>(text.size()));
 }
 
@@ -67,12 +53,6 @@ std::string NbspPad(int k) {
   std::string pad;
   AppendNbspPad(pad, k);
   return pad;
-}
-
-std::string HtmlSafe(std::string_view text) {
-  std::string safe;
-  AppendHtmlSafe(safe, text);
-  return safe;
 }
 
 std::string HtmlHead(std::string_view bbs_name, std::string_view today_key) {
@@ -90,7 +70,7 @@ std::string HtmlRow(const CallerRecord& record) {
   std::string row;
   row.reserve(512);
   row += kNbsp;
-  AppendHtmlSafe(row, Trim(record.first_time));
+  AppendEscapedHtml(row, Trim(record.first_time), kCallerText);
   row += kNbsp;
   AppendField(row, record.caller_name);
   AppendField(row, record.calling_from);

@@ -13,10 +13,6 @@ namespace nv {
 // k "&nbsp;" entities, none for k of 0 or less, at most 25.
 std::string NbspPad(int k);
 
-// A caller's name or calling-from text for the page: "&", "<" and ">" as named references, and
-// control bytes, which have no business in a page, as "?".
-std::string HtmlSafe(std::string_view text);
-
 // The lines before the caller rows: the page's start, the title, the header and the rule.
 std::string HtmlHead(std::string_view bbs_name, std::string_view today_key);
 // One caller row, the minutes as stored.

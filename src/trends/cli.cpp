@@ -5,10 +5,12 @@
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
+#include "core/log_access.h"
 #include "core/replace_file.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "trends/date_keys.h"
 #include "trends/exports.h"
 #include "trends/html_page.h"
@@ -55,6 +57,16 @@ InfoRequest AskedForTrendsInfo(const std::vector<std::string>& args) {
 }
 
 namespace {
+
+// Why a log was left out of the figures, in the words of the daily run's own messages.
+std::string ProblemText(const FileFailure& problem) {
+  if (problem.hold.state != JournalState::None) return HoldReason(problem.hold);
+  if (const char* text = FatalFailureText(problem.error);
+      text && problem.error != host::IoError::PastEnd) {
+    return text;
+  }
+  return "Read Error...";
+}
 
 struct Options {
   std::string html, csv, json, out;
@@ -164,7 +176,7 @@ int RunTrends(const TrendsRun& run) {
   const DayScan scan = ScanAllDays(settings, run.today, outputs, run.progress);
   if (!scan.list_found) {
     run.say("nvtally-trends: there is no log list " +
-            QuotedPath(host::JoinPath(settings.log_path, kLogListName)) +
+            QuotedPath(LogDir(settings.log_path).LogList()) +
             " (saving the setup dialog of nvtally makes it)");
     return kTrendsNoLogList;
   }
@@ -172,9 +184,8 @@ int RunTrends(const TrendsRun& run) {
     run.say("nvtally-trends: " + Quoted(log) + " in the log list does not exist; passed over");
   }
   if (!scan.problems.empty()) {
-    for (const ScanProblem& p : scan.problems) {
-      run.say("nvtally-trends: cannot read " +
-              QuotedPath(host::JoinPath(settings.log_path, p.log)) + ": " + p.what);
+    for (const FileFailure& p : scan.problems) {
+      run.say("nvtally-trends: cannot read " + QuotedPath(p.path) + ": " + ProblemText(p));
     }
     run.say("nvtally-trends: nothing written, as the figures would leave those logs out");
     return kTrendsUnreadableLog;

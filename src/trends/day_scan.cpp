@@ -35,13 +35,6 @@ namespace {
 constexpr long long kBeforeAll = LLONG_MIN;  // the round that only finds each log's first day
 constexpr long long kAll = LLONG_MAX;        // the one round of a reading one log after another
 
-const char* ProblemText(host::IoError kind) {
-  if (const char* text = FatalFailureText(kind); text && kind != host::IoError::PastEnd) {
-    return text;
-  }
-  return "Read Error...";
-}
-
 // Opened as every reader of a log opens it (a rewrite under way is waited for). A log named twice
 // in the list is locked once, by its first reading: the second would wait on the first.
 LogOpening OpenLog(const std::string& log_path, const std::string& path, host::File& file,
@@ -189,7 +182,8 @@ struct Reading {
       if ((line_no & 0xFFFF) == 0) tick();
     }
     if (reader.error() != host::IoError::None) {
-      scan.problems.push_back({scan.logs[log.index], ProblemText(reader.error())});
+      scan.problems.push_back(
+          {host::JoinPath(settings.log_path, scan.logs[log.index]), reader.error(), {}});
     }
     for (DayTally* day : log.active) day->parser.End();
     log.active.clear();
@@ -223,16 +217,17 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
     if (const LogOpening opening = OpenLog(settings.log_path, path, log.file, held);
         !opening.Readable()) {
       const host::IoError err = opening.error;
-      if (opening.hold.state != JournalState::None) {
-        scan.problems.push_back({scan.logs[i], HoldReason(opening.hold)});
-      } else if (err == host::IoError::FileNotFound && !host::Exists(path)) {
+      if (opening.hold.state == JournalState::None && err == host::IoError::FileNotFound &&
+          !host::Exists(path)) {
         scan.skipped.push_back(scan.logs[i]);
       } else {
-        scan.problems.push_back({scan.logs[i], ProblemText(err)});
+        scan.problems.push_back({path, err, opening.hold});
       }
       continue;
     }
-    host::Size(log.file, log.size);
+    // Without its size a log only counts for nothing in the progress and in the first guess of
+    // the newest day; its reading meets any failure and reports it.
+    host::Ignore(host::Size(log.file, log.size));
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
     placed.reader.emplace(placed.file);
@@ -242,7 +237,7 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
       placed.held.push_back({std::string(line), placed.reader->AtEnd(), kBeforeAll});
     } else {
       if (placed.reader->error() != host::IoError::None) {
-        scan.problems.push_back({scan.logs[i], ProblemText(placed.reader->error())});
+        scan.problems.push_back({path, placed.reader->error(), {}});
       }
       placed.ended = true;
     }
@@ -309,8 +304,8 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
                     const Progress& progress) {
   DayScan scan;
   host::File list_file;
-  if (host::Open(host::JoinPath(settings.log_path, kLogListName), host::OpenMode::Read,
-                 list_file) != host::IoError::None) {
+  if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
+      host::IoError::None) {
     return scan;
   }
   scan.list_found = true;

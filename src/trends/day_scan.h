@@ -42,15 +42,10 @@ struct DayTally : SessionEvents {
   bool Active() const { return program.parser.session_open || parser.skipping_attempt; }
 };
 
-struct ScanProblem {
-  std::string log;   // the name in the log list
-  std::string what;  // why it could not be read
-};
-
 struct DayScan {
   std::vector<std::string> logs;      // the names read, in list order
   std::vector<std::string> skipped;   // names in the list whose file does not exist
-  std::vector<ScanProblem> problems;  // logs that could not be read: the figures are incomplete
+  std::vector<FileFailure> problems;  // logs that could not be read: the figures are incomplete
   bool list_found = false;
   bool side_by_side = true;  // false: the logs were out of time order and read one by one
 };

@@ -78,7 +78,7 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
   // read is passed over from there on.
   const std::string& log_path = program.settings.log_path;
   host::File list_file;
-  if (host::Open(host::JoinPath(log_path, kLogListName), host::OpenMode::Read, list_file) ==
+  if (host::Open(LogDir(log_path).LogList(), host::OpenMode::Read, list_file) ==
       host::IoError::None) {
     LineReader list(list_file);
     std::string log_name;

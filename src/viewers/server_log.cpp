@@ -76,7 +76,7 @@ void OpenServerLog(Program& program, Viewer& viewer) {
   viewer.SetCaption("Server Log Details Viewer");
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + program.today_key);
   viewer.SetButtonCaption("&Quit Server Log Viewer");
-  const std::string path = host::JoinPath(program.settings.log_path, kServerLogName);
+  const std::string path = LogDir(program.settings.log_path).ServerLog();
   {
     // The file closes, and its lock goes, on every way out of this block.
     host::File log;

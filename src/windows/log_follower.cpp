@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "core/work_files.h"
 #include "platform/host.h"
 #include "widgets/ansi_text.h"
 
@@ -90,7 +91,7 @@ void LogFollower::Finished() {
 // A log deleted and written again is a new file to the system: its watch is made anew.
 void LogFollower::Watch() {
   QStringList paths{WatchedPath(program_.settings.log_path),
-                    WatchedPath(host::JoinPath(program_.settings.log_path, kLogListName))};
+                    WatchedPath(LogDir(program_.settings.log_path).LogList())};
   for (const FollowedBoard::Listed& listed : board_->listed) paths << WatchedPath(listed.path);
   const QStringList watched = watcher_->files() + watcher_->directories();
   QStringList missing;

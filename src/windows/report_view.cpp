@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/work_files.h"
 #include "reports/caller_list.h"
 #include "reports/door_report.h"
 #include "widgets/ansi_text.h"
@@ -19,17 +20,17 @@ void SetReportName(QListWidget& list, const char* name, std::string_view header)
 }
 
 // Failures to read a tally file leave the list without the file's lines: start-up passes over
-// them, and the buttons have never reported them.
+// them, and the buttons have never reported them, so their results are dropped here.
 
 void FillCallerList(const ReportView& view, Program& program, bool with_mark) {
   view.header.setText(FromAnsi(kCallerHeader));
   SetReportName(view.list, kCallerReportName, kCallerHeader);
   CloseEveryFile(program);
   std::vector<std::string> lines;
-  ForEachRecord(
+  host::Ignore(ForEachRecord(
       program.settings.log_path, kCallerFileName, kCallerRecordLength,
-      [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); });
-  ComputeDayTotals(program);
+      [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); }));
+  host::Ignore(ComputeDayTotals(program));
   if (program.totals.minutes == 0) lines.push_back(NoCallersLine(program.today_key));
   AddSorted(view.list, std::move(lines));
   view.totals.setText(FromAnsi(TotalsLine(program.totals)));
@@ -41,7 +42,8 @@ void FillDoorList(const ReportView& view, Program& program) {
   SetReportName(view.list, kDoorReportName, kDoorHeader);
   view.totals.clear();
   std::vector<std::string> lines;
-  BuildDoorReport(program, [&lines](const std::string& line) { lines.push_back(line); });
+  host::Ignore(
+      BuildDoorReport(program, [&lines](const std::string& line) { lines.push_back(line); }));
   AddSorted(view.list, std::move(lines));
   view.list.update();
   view.list.setFocus();

@@ -28,7 +28,7 @@ constexpr char kCaption[] = "NVTally Setup And Configuration";
 constexpr char kDefaultFrom[] = "SomeWhere, USA";
 constexpr int kCentreOffset = 60;
 
-constexpr std::array<const char*, 7> kLabels = {
+constexpr std::array<const char*, kSettingCount> kLabels = {
     "BBS Name",
     "SysOp's Full Name",
     "Default From Field Comment",
@@ -42,7 +42,7 @@ constexpr std::array<const char*, 7> kLabels = {
 constexpr int kWidth = 6615;
 constexpr int kFirstRowTop = 240;
 constexpr int kRowStep = 360;
-constexpr int kButtonTop = kFirstRowTop + 7 * kRowStep + 120;
+constexpr int kButtonTop = kFirstRowTop + static_cast<int>(kSettingCount) * kRowStep + 120;
 constexpr int kHeight = kButtonTop + 375 + 240;
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
@@ -115,7 +115,7 @@ void Build(SetupDialog& f) {
 void LoadDialog(SetupDialog& f) {
   Settings& settings = f.program->settings;
   if (Trim(settings.default_from).empty()) settings.default_from = kDefaultFrom;
-  const std::array<std::string*, 7> fields = SettingFields(settings);
+  const std::array<std::string*, kSettingCount> fields = SettingFields(settings);
   for (size_t row = 0; row < fields.size(); ++row)
     f.boxes[row]->setText(FromAnsi(Trim(*fields[row])));
   CentreOnScreen(*f.window, kCentreOffset);
@@ -185,7 +185,7 @@ void BulletinPathRefused(SetupDialog& f, const Settings& typed) {
 
 void SaveConfiguration(SetupDialog& f) {
   Settings typed;
-  const std::array<std::string*, 7> fields = SettingFields(typed);
+  const std::array<std::string*, kSettingCount> fields = SettingFields(typed);
   for (size_t row = 0; row < fields.size(); ++row) *fields[row] = ToAnsi(f.boxes[row]->text());
   // At a first start the scan comes next and needs the log list; the wait is a few seconds at
   // most, and the pointer says so.

@@ -23,8 +23,8 @@ struct SetupDialog {
   QMenuBar* menu_bar = nullptr;
   QAction* setupHelpAction = nullptr;  // "&Setup Help"
   QFrame* topLine = nullptr;
-  std::array<QLabel*, 7> labels{};
-  std::array<QLineEdit*, 7> boxes{};  // the settings in the order of NVTALLY.INI
+  std::array<QLabel*, kSettingCount> labels{};
+  std::array<QLineEdit*, kSettingCount> boxes{};  // the settings in the order of NVTALLY.INI
   QPushButton* saveButton = nullptr;  // "&Save Configuration And Exit"
   QPushButton* quitButton = nullptr;  // "&Quit Without Saving"
 

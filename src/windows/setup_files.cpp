@@ -3,6 +3,7 @@
 #include "core/replace_file.h"
 #include "core/scan.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "help/help_file.h"
 #include "help/read_help_file.h"
 #include "platform/host.h"
@@ -21,7 +22,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 // extends it edits the copy among the logs. One that is already there is the SysOp's: it stays.
 // Help still works from the bundled copy when this fails, so a failure here is no failure of Save.
 void PlaceHelpFile(const Program& program, const std::string& log_path) {
-  const std::string placed = host::JoinPath(log_path, kHelpFileName);
+  const std::string placed = LogDir(log_path).HelpFile();
   if (host::Exists(placed)) return;
   std::string bytes;
   if (ReadHelpFile(host::JoinPath(program.install_dir, kHelpFileName), bytes) !=
@@ -35,8 +36,7 @@ void PlaceHelpFile(const Program& program, const std::string& log_path) {
 
 std::string CheckBatchLine(std::string_view log_path) {
   const std::string dir(log_path);
-  return "DIR /B \"" + host::JoinPath(dir, "ACTIVITY.*") + "\" > \"" +
-         host::JoinPath(dir, kLogListName) + "\"";
+  return "DIR /B \"" + host::JoinPath(dir, "ACTIVITY.*") + "\" > \"" + LogDir(dir).LogList() + "\"";
 }
 
 LogPathProblem ListingPathProblem(std::string_view log_path) {
@@ -60,11 +60,11 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed, ListingSta
 
   const std::string log_path(Trim(typed.log_path));
   program.settings.log_path = log_path;
-  if (!WriteWhole(host::JoinPath(log_path, kLastTrimFileName), program.today_key + "\r\n")) {
+  if (!WriteWhole(LogDir(log_path).LastTrimFile(), program.today_key + "\r\n")) {
     return SetupFailure::LastTrimDay;
   }
   PlaceHelpFile(program, log_path);
-  const std::string batch = host::JoinPath(log_path, kCheckBatchName);
+  const std::string batch = LogDir(log_path).CheckBatch();
   std::string line;
   if (!host::BatchFileText(CheckBatchLine(log_path) + "\r\n", line) || !WriteWhole(batch, line)) {
     return SetupFailure::ListingFile;

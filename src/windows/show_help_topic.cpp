@@ -8,7 +8,7 @@ namespace nv {
 std::string HelpFilePath(const Program& program) {
   const std::string& log_path = program.settings.log_path;
   if (!log_path.empty()) {
-    std::string in_logs = host::JoinPath(log_path, kHelpFileName);
+    std::string in_logs = LogDir(log_path).HelpFile();
     if (host::Exists(in_logs)) return in_logs;
   }
   return host::JoinPath(program.install_dir, kHelpFileName);

@@ -3,6 +3,7 @@
 // in two, half a session, a session in an earlier log than the one changed last), across a
 // midnight, a trim, and a log that goes and comes back.
 #include "core/follow.h"
+#include "core/work_files.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "core/failure_text.h"
 #include "core/scan.h"
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "maintenance/log_trim.h"
 #include "reports/batch_run.h"
 #include "support/fault_seam.h"
@@ -158,12 +159,11 @@ TEST(ReadBesideARewrite, ATrimHeldAtEachStepIsWaitedForOrTheLogNamed) {
 // ways out, wherever the log is named.
 TEST(ReadBesideARewrite, ALeftJournalIsNamedWithWhatToDo) {
   ScanReport report;
-  report.unread.push_back({"C:\\LOGS\\ACTIVITY.2",
-                           host::IoError::None,
-                           false,
-                           {JournalState::Left, "C:\\LOGS\\NVEDIT.JNL"}});
   report.unread.push_back(
-      {"C:\\LOGS\\ACTIVITY.3", host::IoError::None, false, {JournalState::Running, ""}});
+      {{"C:\\LOGS\\ACTIVITY.2", host::IoError::None, {JournalState::Left, "C:\\LOGS\\NVEDIT.JNL"}},
+       false});
+  report.unread.push_back(
+      {{"C:\\LOGS\\ACTIVITY.3", host::IoError::None, {JournalState::Running, ""}}, false});
   EXPECT_EQ(UnreadDescriptions(report),
             (std::vector<std::string>{
                 "the log " + QuotedPath("C:\\LOGS\\ACTIVITY.2") +

@@ -12,6 +12,7 @@
 #include "core/scan.h"
 #include "core/scan_reference.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "support/temp_dir.h"
 
 namespace nv {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "support/program_test.h"
 #include "support/temp_dir.h"
 

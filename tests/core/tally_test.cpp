@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "support/temp_dir.h"
 
 namespace nv {

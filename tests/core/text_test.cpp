@@ -1,6 +1,7 @@
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
-#include "core/text.h"
 #include "core/today_key.h"
 
 namespace nv {
@@ -22,8 +23,8 @@ TEST(Text, NumericValue) {
     const char* text;
     int64_t value;
   } cases[] = {
-      {"12", 12}, {" 7", 7}, {"1 2", 12}, {"-3", -3}, {"+4", 4}, {" - 5", -5}, {"2.5", 2},
-      {"ALL", 0}, {"", 0},   {"12ab3", 12}, {"3-", 3}, {"--3", 0}, {"0:", 0},
+      {"12", 12}, {" 7", 7}, {"1 2", 12},   {"-3", -3}, {"+4", 4},  {" - 5", -5}, {"2.5", 2},
+      {"ALL", 0}, {"", 0},   {"12ab3", 12}, {"3-", 3},  {"--3", 0}, {"0:", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(NumericValue(c.text), c.value) << c.text;
 }
@@ -37,6 +38,30 @@ TEST(Text, CountsStopAtTheSixteenBitLimit) {
   n = -32768;
   AddCount(n, -1);
   EXPECT_EQ(n, -32768);
+}
+
+// The help pages escape quotes for their attributes; caller text in the bulletin keeps its quotes
+// and shows control bytes as "?". Both keep every other byte, high ones too.
+TEST(Text, EscapeHtmlKeepsItsTwoOptionsApart) {
+  const std::string_view text = "a&b<c>\"d\"\x01\x7F\xE9\x9D";
+  EXPECT_EQ(EscapeHtml(text), "a&amp;b&lt;c&gt;&quot;d&quot;\x01\x7F\xE9\x9D");
+  EXPECT_EQ(EscapeHtml(text, {.quotes = false, .control_bytes_as_question_marks = true}),
+            "a&amp;b&lt;c&gt;\"d\"??\xE9\x9D");
+  std::string out = "x";
+  AppendEscapedHtml(out, "<", {});
+  EXPECT_EQ(out, "x&lt;");
+}
+
+TEST(Text, AnsiCharFollowsWindows1252) {
+  const struct {
+    char byte;
+    char16_t ch;
+  } cases[] = {{'A', u'A'},      {'\x7F', 0x7F}, {'\x80', 0x20AC}, {'\x81', 0x81},
+               {'\x9F', 0x0178}, {'\xA0', 0xA0}, {'\xFF', 0xFF},   {'\x8D', 0x8D}};
+  for (const auto& c : cases) EXPECT_EQ(AnsiChar(c.byte), c.ch) << int(c.byte);
+  int undefined = 0;
+  for (int b = 0; b < 256; ++b) undefined += IsUndefinedAnsi(static_cast<char>(b));
+  EXPECT_EQ(undefined, 5);
 }
 
 TEST(TodayKey, Format) {

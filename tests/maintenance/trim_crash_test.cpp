@@ -75,13 +75,15 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
   // to `input_start`.
   const auto splice = [&](uint64_t input_start, uint64_t output_start, std::string prefix,
                           const RewriteOptions& options) {
+    // Each job is killed at some call; what the next start makes of it is what is checked, so
+    // the jobs' own results are dropped.
     return [&, input_start, output_start, prefix] {
       host::File file;
-      host::Open(log, host::OpenMode::Update, file);
-      host::LockWholeWaiting(file);
+      host::Ignore(host::Open(log, host::OpenMode::Update, file));
+      host::Ignore(host::LockWholeWaiting(file));
       RewritePlan plan{RewriteKind::Splice, log, "", 0, input_start, output_start, prefix};
-      host::Identity(file, plan.identity);
-      host::Size(file, plan.size);
+      host::Ignore(host::Identity(file, plan.identity));
+      host::Ignore(host::Size(file, plan.size));
       Rewrite(file, journal, plan, options);
     };
   };
@@ -94,12 +96,12 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       {"trim dropping a part",
        Lines("3/12/97 x\r\n", 900, "\r\n") + Lines("3/13/97 y\r\n", 2000, "\r\n"),
        [&] {
-         TrimLog({log, journal, "3/13/97"}, small);
+         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
        }},
       // A log written with LF alone, cut little: the kept part outgrows the log.
       {"trim growing the log", Lines("3/12/97 x\n3/13/97 y\n", 3000, "\n") + "  \n",
        [&] {
-         TrimLog({log, journal, "3/13/97"}, small);
+         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
        }},
       {"splice growing the file", Lines("", 1000, "\r\n"),
        splice(100, 0, std::string(20000, 'n'), small)},
@@ -132,7 +134,7 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       std::string appended = first;
       if (call % 3 == 0) {
         const long again = call / 3 % 9 + 1;
-        RunKilledAt(again, [&] { FinishRewrite(journal, small); });
+        RunKilledAt(again, [&] { host::Ignore(FinishRewrite(journal, small)); });
         appended += "10:31 appended after the second kill\r\n";
         AppendAsTheBbs(log, "10:31 appended after the second kill\r\n");
       }

@@ -7,6 +7,7 @@
 
 #include "core/failure_text.h"
 #include "core/run_lock.h"
+#include "core/work_files.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
 

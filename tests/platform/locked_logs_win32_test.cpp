@@ -11,6 +11,7 @@
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "maintenance/trim_logs.h"
 #include "support/child_process_win32.h"
 #include "support/temp_dir.h"
@@ -44,9 +45,10 @@ struct LockedLogTest : ::testing::Test {
 
   std::vector<std::string> CallerNames() {
     std::vector<std::string> names;
-    ForEachRecord(dir.path, kCallerFileName, kCallerRecordLength, [&](std::string_view r) {
-      names.emplace_back(Trim(DecodeCaller(r).caller_name));
-    });
+    // A file that cannot be read holds no callers, and the tests compare the names it holds.
+    host::Ignore(ForEachRecord(
+        dir.path, kCallerFileName, kCallerRecordLength,
+        [&](std::string_view r) { names.emplace_back(Trim(DecodeCaller(r).caller_name)); }));
     return names;
   }
 };

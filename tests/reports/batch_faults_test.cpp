@@ -15,6 +15,7 @@
 #include "core/run_lock.h"
 #include "core/startup.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
@@ -269,8 +270,9 @@ TEST(RunLock, AnotherBatchRunIsWaitedForAndAKilledOneIsNot) {
   const pid_t holder = fork();
   if (holder == 0) {
     host::File lock;
-    host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, lock);
-    host::LockSlot(lock, 0);
+    // The parent finds out whether the slot is held, which is all this child is for.
+    host::Ignore(host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, lock));
+    host::Ignore(host::LockSlot(lock, 0));
     pause();
     _exit(0);
   }

@@ -8,6 +8,7 @@
 
 #include "core/failure_text.h"
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "support/program_test.h"
 

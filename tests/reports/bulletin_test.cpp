@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/work_files.h"
 #include "reports/caller_records.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/work_files.h"
 #include "support/temp_dir.h"
 
 namespace nv {

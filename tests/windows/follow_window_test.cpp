@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "core/scan.h"
+#include "core/work_files.h"
 #include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/startup.h"
 #include "core/tally.h"
+#include "core/work_files.h"
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"
 #include "support/window_fixture.h"

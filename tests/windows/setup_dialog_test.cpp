@@ -15,6 +15,7 @@
 
 #include "core/failure_text.h"
 #include "core/startup.h"
+#include "core/work_files.h"
 #include "platform/command_interpreter.h"
 #include "support/fake_help_viewer.h"
 #include "support/window_fixture.h"
@@ -120,7 +121,7 @@ TEST_F(SetupDialogTest, WindowRowsAndButtonsAsDesigned) {
   EXPECT_EQ(w.width(), 441);
 
   std::vector<std::string> labels;
-  for (size_t row = 0; row < 7; ++row) {
+  for (size_t row = 0; row < kSettingCount; ++row) {
     labels.push_back(ToAnsi(f->labels[row]->text()));
     EXPECT_EQ(f->labels[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     const int top = f->boxes[row]->y();
