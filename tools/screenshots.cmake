@@ -3,3 +3,4 @@
 add_executable(nvtally_screenshots ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp)
 target_include_directories(nvtally_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(nvtally_screenshots PRIVATE nvtally_gui nvtally_test_support GTest::gtest)
+nvtally_check_static_qt_copies(nvtally_screenshots)

@@ -2,6 +2,7 @@
 add_executable(nvtally src/programs/nvtally.cpp)
 if(NVTALLY_UI)
   target_link_libraries(nvtally PRIVATE nvtally_gui)
+  nvtally_check_static_qt_copies(nvtally)
   # On Windows the SysOp's windows open without a console window; a batch run borrows the
   # console of whatever started it.
   set_target_properties(nvtally PROPERTIES WIN32_EXECUTABLE ON)
@@ -32,6 +33,7 @@ if(NVTALLY_UI)
   # The help viewer, started by nvtally from its own directory.
   add_executable(nvtally-help WIN32 src/programs/nvtally_help.cpp)
   target_link_libraries(nvtally-help PRIVATE nvtally_gui)
+  nvtally_check_static_qt_copies(nvtally-help)
   install(TARGETS nvtally-help RUNTIME DESTINATION bin)
 endif()
 

@@ -19,7 +19,9 @@ std::vector<std::string> Rows(const ViewerLines& lines) {
 // Checked against a plain list of strings: lines of every size, from none to several times a
 // block, repeated or not, as a day of requests appends them.
 TEST(ViewerLines, KeepsEveryLineWholeAndInOrder) {
-  std::mt19937 random(7);
+  // Not std::mt19937: the Windows runner links a static Qt whose random generator counts on its
+  // own copy of that engine's refill, and ours would be the copy kept.
+  std::minstd_rand random(7);
   std::vector<std::string> expected;
   ViewerLines lines;
   for (int i = 0; i < 400; ++i) {
