@@ -58,6 +58,14 @@ size_t FindBytes(std::string_view text, std::string_view part) {
 
 LineReader::LineReader(host::File& file) : file_(file), buffer_(kBlock) {}
 
+LineReader::LineReader(host::File& file, uint64_t from)
+    : file_(file), buffer_(kBlock), filled_(from), line_start_(from) {
+  if (const host::IoError err = host::Seek(file_, from); err != host::IoError::None) {
+    error_ = err;
+    eof_ = true;
+  }
+}
+
 bool LineReader::Fill() {
   if (eof_) return false;
   if (begin_ > 0) {
@@ -98,6 +106,7 @@ void LineReader::DropRestOfLine() {
 
 bool LineReader::ReadLine(std::string_view& line) {
   DropRestOfLine();
+  line_start_ = Position();
   size_t scanned = 0;  // bytes after begin_ known to hold no LF
   for (;;) {
     const char* start = Data() + begin_;

@@ -20,6 +20,8 @@ struct LineReader {
   static constexpr size_t kMaxLine = 16 << 20;
 
   explicit LineReader(host::File& file);
+  // Reads from byte `from` of the file on; positions stay counted from the file's start.
+  LineReader(host::File& file, uint64_t from);
 
   // The next line; the view stays valid until the next call. False at the end of the file.
   bool ReadLine(std::string_view& line);
@@ -39,8 +41,11 @@ struct LineReader {
   // Bytes of the file passed over so far.
   uint64_t Position() const { return filled_ - (end_ - begin_); }
 
+  // Where the line that ReadLine or SkipToLineContaining gave last begins in the file.
+  uint64_t LineStart() const { return line_start_; }
+
  private:
-  bool Fill();  // false when nothing more can be read
+  bool Fill();            // false when nothing more can be read
   void DropRestOfLine();  // of a line cut at kMaxLine
   const char* Data() const { return buffer_.data(); }
 
@@ -49,6 +54,7 @@ struct LineReader {
   size_t begin_ = 0;
   size_t end_ = 0;
   uint64_t filled_ = 0;  // bytes read from the file
+  uint64_t line_start_ = 0;
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;

@@ -69,6 +69,8 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
 IoError WriteAt(File& file, uint64_t offset, const void* data, size_t size);
 IoError Size(File& file, uint64_t& size);
 IoError Flush(File& file);  // to the disk, so a rename that follows cannot expose a short file
+// Where the next sequential Read begins: `offset` bytes from the start.
+IoError Seek(File& file, uint64_t offset);
 
 // Opening refuses anything but a regular file (a link to one is fine) and never waits on the
 // thing opened: a pipe or a device named where a file belongs is NotRegularFile.
@@ -179,5 +181,8 @@ bool HasDisplay();
 
 // Whether standard error goes to a terminal (a person watching) rather than a file or a pipe.
 bool StandardErrorIsTerminal();
+
+// How many processors this process may run on (its affinity, where the host has one); at least 1.
+unsigned UsableProcessors();
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // written on either host names the same files.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -208,6 +209,12 @@ IoError Flush(File& file) {
   if (!file.IsOpen()) return IoError::BadFileName;
   if (auto err = AskFaultSeam(FileCall::Flush); err != IoError::None) return err;
   if (::fsync(Fd(file)) != 0 && errno != EINVAL) return FromErrno(errno);
+  return IoError::None;
+}
+
+IoError Seek(File& file, uint64_t offset) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  if (::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) < 0) return FromErrno(errno);
   return IoError::None;
 }
 
@@ -440,6 +447,13 @@ Date SystemToday() {
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
 
 // ---- Whether there is a display ------------------------------------------------------------
 // The toolkit aborts the process when the display it is given cannot be reached, so the same

@@ -221,6 +221,14 @@ IoError Flush(File& file) {
   return IoError::None;
 }
 
+IoError Seek(File& file, uint64_t offset) {
+  if (!file.IsOpen()) return IoError::BadFileName;
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(Handle(file), to, nullptr, FILE_BEGIN)) return LastError();
+  return IoError::None;
+}
+
 // Windows locks belong to the handle: while it holds the lock, every other handle on the file,
 // in this process or another, fails to read or write it with ERROR_LOCK_VIOLATION. The range
 // runs past any end the file may grow to.
@@ -479,6 +487,15 @@ bool HasDisplay() { return true; }
 bool StandardErrorIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
 }
 
 }  // namespace host
