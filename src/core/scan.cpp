@@ -207,7 +207,7 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
   }
   const host::IoError list_error = list.error();
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
-                   true);
+                   true, program.log_threads);
   for (size_t i = 0; i < paths.size(); ++i) {
     SearchedLog& log = search.Take(i);
     const std::string& path = paths[i];
