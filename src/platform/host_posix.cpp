@@ -455,6 +455,17 @@ unsigned UsableProcessors() {
   return std::max(1, CPU_COUNT(&set));
 }
 
+void* OwnLibraryFunction(std::string_view file_name, const char* symbol, std::string& error) {
+  const std::string path = NativePath(JoinPath(ExecutableDirectory(), file_name));
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* function = library ? dlsym(library, symbol) : nullptr;
+  if (!function) {
+    const char* why = dlerror();
+    error = why ? why : "no such function";
+  }
+  return function;
+}
+
 // ---- Whether there is a display ------------------------------------------------------------
 // The toolkit aborts the process when the display it is given cannot be reached, so the same
 // connection is tried here first: a dead forwarded display or a name that resolves to nothing

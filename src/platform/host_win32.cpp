@@ -498,4 +498,12 @@ unsigned UsableProcessors() {
   return count;
 }
 
+void* OwnLibraryFunction(std::string_view file_name, const char* symbol, std::string& error) {
+  const std::string path = NativePath(JoinPath(ExecutableDirectory(), file_name));
+  HMODULE library = LoadLibraryA(path.c_str());
+  void* function = library ? reinterpret_cast<void*>(GetProcAddress(library, symbol)) : nullptr;
+  if (!function) error = "error " + std::to_string(GetLastError());
+  return function;
+}
+
 }  // namespace host

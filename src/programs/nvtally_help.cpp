@@ -2,8 +2,8 @@
 // does not wait for. Without a keyword it opens the file's first topic.
 #include <QApplication>
 
-#include "windows/help_viewer.h"
 #include "widgets/ansi_text.h"
+#include "windows/help_viewer.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
