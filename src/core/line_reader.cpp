@@ -15,22 +15,30 @@ constexpr size_t kBlock = 1 << 20;
 }
 
 #if defined(__SSE2__)
-// The first and the last byte of `part` tested at sixteen places at once; only where both match
-// are the bytes between compared. Logs rarely hold both bytes of a date key at the right
-// distance, so this runs at the speed of memory.
+// Two bytes of `part` tested at sixteen places at once; only where both match is the whole part
+// compared, so this runs at the speed of memory when the two rarely stand at their distance.
+// Those are the first and the last byte, except in a date key: there its last "/" and the digit
+// before it, the day's last digit, which the other days of a month's log do not share (the first
+// and the last byte, the month's and the year's, every line of the month has).
 static size_t FindWithSse2(std::string_view text, std::string_view part) {
   const size_t n = part.size();
-  const __m128i first = _mm_set1_epi8(part.front());
-  const __m128i last = _mm_set1_epi8(part.back());
+  size_t lo = 0;
+  size_t hi = n - 1;
+  if (const size_t slash = part.rfind('/'); slash != std::string_view::npos && slash >= 1) {
+    lo = slash - 1;
+    hi = slash;
+  }
+  const __m128i lo_byte = _mm_set1_epi8(part[lo]);
+  const __m128i hi_byte = _mm_set1_epi8(part[hi]);
   size_t i = 0;
   for (; i + n - 1 + 16 <= text.size(); i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + n - 1));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + lo));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + hi));
     unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lo_byte), _mm_cmpeq_epi8(b, hi_byte))));
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (std::memcmp(text.data() + at + 1, part.data() + 1, n - 2) == 0) return at;
+      if (std::memcmp(text.data() + at, part.data(), n) == 0) return at;
       mask &= mask - 1;
     }
   }
