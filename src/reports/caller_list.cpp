@@ -1,6 +1,7 @@
 #include "reports/caller_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "core/text.h"
@@ -19,7 +20,18 @@ void AddSaturated(int16_t& sum, int16_t value) {
 
 }  // namespace
 
-std::string Pad3(int n) { return PadLeft(std::to_string(n), 3); }
+std::string Pad3(int n) {
+  std::string pad;
+  AppendPad3(pad, n);
+  return pad;
+}
+
+void AppendPad3(std::string& out, int n) {
+  char digits[16];
+  const size_t size = static_cast<size_t>(std::to_chars(digits, std::end(digits), n).ptr - digits);
+  if (size < 3) out.append(3 - size, ' ');
+  out.append(digits, size);
+}
 
 std::string TotalTimeText(int minutes) {
   // Hours rounded down, so the rest is always 0 to 59; only a negative sum, which a log with odd
@@ -30,21 +42,30 @@ std::string TotalTimeText(int minutes) {
   return std::to_string(hours) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
-  std::string lead = shown(Trim(record.first_time));
-  lead += mark;
-  lead += PadRight(shown(Trim(record.caller_name)), 25);
-  lead += PadRight(shown(Trim(record.calling_from)), 25);
-  return lead;
+namespace {
+
+void AppendShown(std::string& out, std::string_view stored, size_t width, ShownByte shown) {
+  const std::string_view text = Trim(stored);
+  for (const char c : text) out += shown(c);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+void AppendCallerLead(std::string& out, const CallerRecord& record, char mark, ShownByte shown) {
+  AppendShown(out, record.first_time, 0, shown);
+  out += mark;
+  AppendShown(out, record.caller_name, 25, shown);
+  AppendShown(out, record.calling_from, 25, shown);
 }
 
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
   const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
-  std::string line =
-      CallerLead(record, mark, [](std::string_view text) { return std::string(text); });
+  std::string line;
+  AppendCallerLead(line, record, mark, [](char c) { return c; });
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
-    line += Pad3(n);
+    AppendPad3(line, n);
   }
   return line;
 }

@@ -86,9 +86,7 @@ std::string HtmlHead(std::string_view bbs_name, std::string_view today_key) {
   return head;
 }
 
-std::string HtmlRow(const CallerRecord& record) {
-  std::string row;
-  row.reserve(512);
+void AppendHtmlRow(std::string& row, const CallerRecord& record) {
   row += kNbsp;
   AppendHtmlSafe(row, Trim(record.first_time));
   row += kNbsp;
@@ -100,7 +98,6 @@ std::string HtmlRow(const CallerRecord& record) {
   }
   row += kBreak;
   row += "\r\n";
-  return row;
 }
 
 std::string HtmlTail(const DayTotals& totals) {
