@@ -7,8 +7,8 @@
 #   (b) about BYTES of earlier days (default 1 GB) in 8 node logs, today's sessions at the end:
 #       against cat into /dev/null (target: at most 0.8) and grep -F -c (target: at most 0.4;
 #       both for 8 or more cores);
-#   (c) about BYTES in one log holding one week of busy days, today the last: against cat
-#       (target: at most 1.2);
+#   (c) about BYTES in one log holding one week of days as busy as each other, today the last:
+#       against cat (target: at most 1.2);
 #   (d) the bulletin run alone for 32,767 callers against cp of the two finished bulletins to new
 #       files and sync of them (target: at most 1.5);
 #   (e) the caller details of one caller over the logs of (b), from the request to the lines
@@ -121,9 +121,10 @@ qt=$(cd / && LD_DEBUG=files "$data/bin/nvtally" OUTPUT 2>&1 >/dev/null | grep -c
 echo "(f) nvtally OUTPUT maps $qt Qt libraries (target: none: $([ "$qt" -eq 0 ] && echo ok || echo 'OVER TARGET'))"
 rm -rf "$data/big"
 
-echo "(c) generating $bytes bytes in one log of one week ..."
-"$build/nvtally_make_logs" "$data/week" --date "$today" --nodes 1 --days 2 --seed 1 \
-  --sessions 40000 --bytes "$bytes"
+# Seven days of one node as busy as each other, about 3,560 bytes a session.
+echo "(c) generating about $bytes bytes in one log of one week ..."
+"$build/nvtally_make_logs" "$data/week" --date "$today" --nodes 1 --days 7 --seed 1 \
+  --sessions $((bytes / 7 / 3560)) --callers 20000 --activities 220
 config "$data/week"
 mapfile -t week < <(logs "$data/week")
 cat "${week[@]}" >/dev/null

@@ -53,7 +53,8 @@ bool At(std::string_view line, size_t i, std::string_view text) {
 
 }  // namespace
 
-LineKinds::LineKinds(std::string_view today_key) : starts_(Starts().data()), key_(today_key) {
+LineKinds::LineKinds(std::string_view today_key)
+    : starts_(Starts().data()), hyphens_(Pair(kHyphens.data())), key_(today_key) {
   for (const Text& text : kTexts) AddPair(Pair(text.bytes.data()));
   if (key_.size() >= 2) {
     const size_t slash = key_.rfind('/');
@@ -81,6 +82,8 @@ void LineKinds::AddPair(uint16_t pair) {
 void LineKinds::Look(std::string_view line, size_t i, unsigned& kinds) const {
   const char* p = line.data();
   const uint16_t pair = Pair(p + i);
+  // A separator line holds 39 pairs of hyphens, and the first that begins the forty is enough.
+  if ((kinds & kSeparatorLine) && pair == hyphens_) return;
   if (pair == key_pair_ && key_.size() >= 2 && i >= key_pair_at_ &&
       At(line, i - key_pair_at_, key_)) {
     kinds |= kTodayLine;
@@ -97,7 +100,7 @@ void LineKinds::Look(std::string_view line, size_t i, unsigned& kinds) const {
 
 #if defined(__SSE2__)
 // The places among the sixteen from `at` where one of the pairs begins, as bits.
-unsigned LineKinds::Hits(const char* at) const {
+inline unsigned LineKinds::Hits(const char* at) const {
   const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
   __m128i hits = _mm_setzero_si128();
@@ -118,14 +121,20 @@ unsigned LineKinds::Of(std::string_view line) const {
 #if defined(__SSE2__)
   // Sixteen places at a time, each pair compared with the few that begin a text; most of a
   // line's places begin none, and only those that do are looked at one by one. The last few
-  // places are compared in a copy, as the line may end at the end of readable memory.
+  // places are those of the last sixteen again, the ones already seen left out, or, in a line
+  // shorter than that, compared in a copy, as the line may end at the end of readable memory.
   size_t i = 0;
   for (; i + 17 <= n; i += 16) {
     for (unsigned mask = Hits(p + i); mask != 0; mask &= mask - 1) {
       Look(line, i + static_cast<size_t>(__builtin_ctz(mask)), kinds);
     }
   }
-  if (i + 1 < n) {
+  if (i + 1 < n && n >= 17) {
+    const size_t last = n - 17;
+    for (unsigned mask = Hits(p + last) >> (i - last) << (i - last); mask != 0; mask &= mask - 1) {
+      Look(line, last + static_cast<size_t>(__builtin_ctz(mask)), kinds);
+    }
+  } else if (i + 1 < n) {
     alignas(16) char rest[32] = {};
     std::memcpy(rest, p + i, n - i);
     const unsigned places = (1u << (n - i - 1)) - 1;  // the pairs that lie within the line

@@ -43,6 +43,7 @@ class LineKinds {
   alignas(16) char firsts_[kMaxPairs][16];
   alignas(16) char seconds_[kMaxPairs][16];
   const bool* starts_;  // for each pair, whether a text begins with it
+  uint16_t hyphens_;    // the pair of a separator
   std::string key_;
   // A pair of the key's bytes and where it stands in the key: the pair that ends at its last
   // "/", the day's last digit and the slash, which only a date of that day or of a few others
