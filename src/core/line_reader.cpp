@@ -15,30 +15,28 @@ constexpr size_t kBlock = 1 << 20;
 }
 
 #if defined(__SSE2__)
-// Two bytes of `part` tested at sixteen places at once; only where both match is the whole part
-// compared, so this runs at the speed of memory when the two rarely stand at their distance.
-// Those are the first and the last byte, except in a date key: there its last "/" and the digit
-// before it, the day's last digit, which the other days of a month's log do not share (the first
-// and the last byte, the month's and the year's, every line of the month has).
+// The first and the last byte of `part` tested at sixteen places at once, and in a date key the
+// day's last digit too, the one before its last "/"; only where all match is the whole part
+// compared, so this runs at the speed of memory. A month's log has its month and year in every
+// date, and logs of many years have the day's digit in a tenth of them: together they pass
+// almost nothing on.
 static size_t FindWithSse2(std::string_view text, std::string_view part) {
   const size_t n = part.size();
-  size_t lo = 0;
-  size_t hi = n - 1;
-  if (const size_t slash = part.rfind('/'); slash != std::string_view::npos && slash >= 1) {
-    lo = slash - 1;
-    hi = slash;
-  }
-  const __m128i lo_byte = _mm_set1_epi8(part[lo]);
-  const __m128i hi_byte = _mm_set1_epi8(part[hi]);
+  const size_t slash = part.rfind('/');
+  const size_t mid = slash != std::string_view::npos && slash >= 2 && slash < n ? slash - 1 : 0;
+  const __m128i first = _mm_set1_epi8(part.front());
+  const __m128i last = _mm_set1_epi8(part.back());
+  const __m128i day = _mm_set1_epi8(part[mid]);
   size_t i = 0;
   for (; i + n - 1 + 16 <= text.size(); i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + lo));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + hi));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lo_byte), _mm_cmpeq_epi8(b, hi_byte))));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + n - 1));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + mid));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)), _mm_cmpeq_epi8(c, day))));
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (std::memcmp(text.data() + at, part.data(), n) == 0) return at;
+      if (std::memcmp(text.data() + at + 1, part.data() + 1, n - 2) == 0) return at;
       mask &= mask - 1;
     }
   }
