@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QListWidget>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/program.h"
 #include "core/tally.h"
@@ -65,8 +68,8 @@ double Window(const std::string& dir) {
   return took;
 }
 
-// What a programmer would write first: the file in one read, a line per record, a sort without
-// case, one list.
+// What a careful programmer would write: the file in one read, a line per record made with
+// snprintf straight from its bytes, the sort's keys made once (upper case, as bytes), one list.
 double Minimal(const std::string& dir) {
   QListWidget list;
   list.resize(617, 154);
@@ -74,16 +77,29 @@ double Minimal(const std::string& dir) {
   const auto start = Clock::now();
   std::ifstream in(dir + "/" + nv::kCallerFileName, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  QStringList lines;
+  const auto count = [&](size_t at) {
+    return static_cast<int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  std::vector<std::pair<std::string, std::string>> keyed;  // the key, the line
+  keyed.reserve(bytes.size() / nv::kCallerRecordLength);
   for (size_t at = 0; at + nv::kCallerRecordLength <= bytes.size(); at += nv::kCallerRecordLength) {
-    const nv::CallerRecord r = nv::DecodeCaller(std::string_view(bytes).substr(at, 67));
-    lines.push_back(QString::fromLatin1(r.first_time + " " + r.caller_name + " " + r.calling_from) +
-                    QString::asprintf("%3d%3d%3d%3d%3d%3d", r.minutes, r.calls, r.doors, r.messages,
-                                      r.downloads, r.uploads));
+    char line[128];
+    const int size = std::snprintf(line, sizeof line, "%.5s %.24s %.24s%3d%3d%3d%3d%3d%3d",
+                                   bytes.data() + at + 48, bytes.data() + at,
+                                   bytes.data() + at + 24, count(at + 53), count(at + 55),
+                                   count(at + 57), count(at + 59), count(at + 61), count(at + 63));
+    std::string text(line, static_cast<size_t>(size));
+    std::string key = text;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    keyed.emplace_back(std::move(key), std::move(text));
   }
-  std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(keyed.begin(), keyed.end());
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(keyed.size()));
+  for (const auto& [key, text] : keyed) {
+    lines.push_back(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  }
   list.addItems(lines);
   Paint(list, list);
   return Seconds(start);

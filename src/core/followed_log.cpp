@@ -87,7 +87,7 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
     const bool got = part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
     if (reader.error() != host::IoError::None) return reader.error();
     if (!got) break;
-    const uint64_t end = log.offset + reader.Position();
+    const uint64_t end = reader.Position();
     if (end > whole_end) break;  // the line the BBS is still writing
     chooser.started = true;
     chooser.parser.Feed(line, false);

@@ -15,19 +15,25 @@ constexpr size_t kBlock = 1 << 20;
 }
 
 #if defined(__SSE2__)
-// The first and the last byte of `part` tested at sixteen places at once; only where both match
-// are the bytes between compared. Logs rarely hold both bytes of a date key at the right
-// distance, so this runs at the speed of memory.
+// The first and the last byte of `part` tested at sixteen places at once, and in a date key the
+// day's last digit too, the one before its last "/"; only where all match is the whole part
+// compared, so this runs at the speed of memory. A month's log has its month and year in every
+// date, and logs of many years have the day's digit in a tenth of them: together they pass
+// almost nothing on.
 static size_t FindWithSse2(std::string_view text, std::string_view part) {
   const size_t n = part.size();
+  const size_t slash = part.rfind('/');
+  const size_t mid = slash != std::string_view::npos && slash >= 2 && slash < n ? slash - 1 : 0;
   const __m128i first = _mm_set1_epi8(part.front());
   const __m128i last = _mm_set1_epi8(part.back());
+  const __m128i day = _mm_set1_epi8(part[mid]);
   size_t i = 0;
   for (; i + n - 1 + 16 <= text.size(); i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + n - 1));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + mid));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)), _mm_cmpeq_epi8(c, day))));
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
       if (std::memcmp(text.data() + at + 1, part.data() + 1, n - 2) == 0) return at;
@@ -59,7 +65,7 @@ size_t FindBytes(std::string_view text, std::string_view part) {
 LineReader::LineReader(host::File& file) : file_(file), buffer_(kBlock) {}
 
 LineReader::LineReader(host::File& file, uint64_t from)
-    : file_(file), buffer_(kBlock), positioned_(true), from_(from) {}
+    : file_(file), buffer_(kBlock), filled_(from), positioned_(true), line_start_(from) {}
 
 bool LineReader::Fill() {
   if (eof_) return false;
@@ -73,7 +79,7 @@ bool LineReader::Fill() {
   size_t got = 0;
   const host::IoError err =
       positioned_
-          ? host::ReadAt(file_, from_ + filled_, buffer_.data() + end_, buffer_.size() - end_, got)
+          ? host::ReadAt(file_, filled_, buffer_.data() + end_, buffer_.size() - end_, got)
           : host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
   if (err != host::IoError::None) {
     error_ = err;
@@ -104,6 +110,7 @@ void LineReader::DropRestOfLine() {
 
 bool LineReader::ReadLine(std::string_view& line) {
   DropRestOfLine();
+  line_start_ = Position();
   size_t scanned = 0;  // bytes after begin_ known to hold no LF
   for (;;) {
     const char* start = Data() + begin_;

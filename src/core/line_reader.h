@@ -20,8 +20,9 @@ struct LineReader {
   static constexpr size_t kMaxLine = 16 << 20;
 
   explicit LineReader(host::File& file);
-  // Reads from byte `from` on, whatever the file's position: a follower of a growing log starts
-  // where its last reading stopped.
+  // Reads from byte `from` of the file on, whatever the file's position (each reader keeps its
+  // own, so several may read one file at once: a follower resumes where it stopped, a search
+  // hands its reader to the parse); positions stay counted from the file's start.
   LineReader(host::File& file, uint64_t from);
 
   // The next line; the view stays valid until the next call. False at the end of the file.
@@ -39,8 +40,11 @@ struct LineReader {
 
   host::IoError error() const { return error_; }
 
-  // Bytes of the file passed over so far, counted from where the reader started.
+  // Bytes of the file passed over so far, counted from the file's start.
   uint64_t Position() const { return filled_ - (end_ - begin_); }
+
+  // Where the line that ReadLine or SkipToLineContaining gave last begins in the file.
+  uint64_t LineStart() const { return line_start_; }
 
  private:
   bool Fill();            // false when nothing more can be read
@@ -51,9 +55,9 @@ struct LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  uint64_t filled_ = 0;  // bytes read from the file
-  bool positioned_ = false;
-  uint64_t from_ = 0;  // where a positioned reader started
+  uint64_t filled_ = 0;  // where the bytes read so far end in the file
+  bool positioned_ = false;  // reads at filled_, not at the file's own position
+  uint64_t line_start_ = 0;
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;

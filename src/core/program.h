@@ -6,6 +6,7 @@
 
 #include "core/day_totals.h"
 #include "core/log_access.h"
+#include "core/log_search.h"
 #include "core/messages.h"
 #include "core/scan.h"
 #include "core/settings.h"
@@ -24,8 +25,9 @@ struct Program {
   ParserState parser;
   TallyState tally;
   DayTotals totals;
-  ScanReport scan;      // what the last scan could not read
-  LogWaits log_waits;   // how long a log's lock is waited for, and a reader waits for its rewrite
+  ScanReport scan;     // what the last scan could not read
+  LogWaits log_waits;  // how long a reader of a log waits for its lock and for its rewrite
+  unsigned log_threads = LogSearchThreads();  // how many logs are searched at once
   host::File run_lock;  // held to the end of the run; closing every file leaves it alone
   Messages* messages = nullptr;
 };

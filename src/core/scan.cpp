@@ -3,6 +3,7 @@
 #include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/log_access.h"
+#include "core/log_search.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -190,43 +191,55 @@ std::vector<std::string> UnreadDescriptions(const ScanReport& report) {
 
 namespace {
 
-// Every log of the list through the parser; a failure that ends the scan is thrown.
+// Every log of the list through the parser; a failure that ends the scan is thrown. No line
+// before a log's first line holding TodayKey at or after its first separator line can change
+// the tally (the separator opens no session), so the logs are searched for that line side by side
+// and parsed from it, one after the other in the order of the list.
 void ReadEveryLog(Program& program, LineReader& list, const std::string& list_path) {
   const std::string& log_path = program.settings.log_path;
   ParserState& s = program.parser;
   ScanReport& report = program.scan;
+  std::vector<std::string> paths;
   std::string name;
   while (list.ReadField(name)) {
     // The trimmer's and the editor's own files may match the list's pattern; they are copies.
-    if (IsWorkFileName(name)) continue;
-    const std::string path = host::JoinPath(log_path, name);
-    if (const LogOpening opening = OpenLogToRead(log_path, path, s.current_log, program.log_waits);
-        !opening.Readable()) {
-      report.unread.push_back({{path, opening.error, opening.hold}, false});
+    if (!IsWorkFileName(name)) paths.push_back(LogDir(log_path).File(name));
+  }
+  const host::IoError list_error = list.error();
+  LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
+                   true, program.log_threads);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SearchedLog& log = search.Take(i);
+    const std::string& path = paths[i];
+    if (!log.opening.Readable()) {
+      report.unread.push_back({{path, log.opening.error, log.opening.hold}, false});
       continue;
     }
-    LineReader reader(s.current_log);
-    std::string_view line;
-    // Lines before the first separator are never tallied.
-    if (reader.SkipToLineContaining(kSeparator, line)) {
+    host::IoError error = log.error;
+    if (log.found) {
+      s.current_log = std::move(log.file);
+      LineReader reader(s.current_log, log.start);
+      std::string_view line;
       SessionParser parser{program};
-      parser.Feed(line, reader.AtEnd());
-      while (!reader.AtEnd()) {
-        const std::string_view part = parser.Awaits();
-        const bool got =
-            part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
-        Check(reader.error(), path);
-        if (!got) break;
+      bool got = reader.ReadLine(line);
+      if (!got) Check(reader.error(), path);
+      while (got) {
         parser.Feed(line, reader.AtEnd());
+        if (reader.AtEnd()) break;
+        const std::string_view part = parser.Awaits();
+        got = part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
+        Check(reader.error(), path);
       }
       parser.End();
+      error = reader.error();
+      log.file = std::move(s.current_log);
+    } else if (log.error_in_second) {
+      Check(error, path);
     }
-    if (reader.error() != host::IoError::None)
-      report.unread.push_back({{path, reader.error(), {}}, false});
-    host::Close(s.current_log);
+    if (error != host::IoError::None) report.unread.push_back({{path, error, {}}, false});
+    search.Done(i);
   }
-  if (list.error() != host::IoError::None)
-    report.unread.push_back({{list_path, list.error(), {}}, true});
+  if (list_error != host::IoError::None) report.unread.push_back({{list_path, list_error, {}}, true});
 }
 
 void Report(Program& program, const FileFailure& failure) {

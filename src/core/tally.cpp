@@ -135,10 +135,15 @@ std::string EncodeCaller(const CallerRecord& r) {
 }
 
 CallerRecord DecodeCaller(std::string_view raw) {
+  CallerRecord r;
+  DecodeCaller(raw, r);
+  return r;
+}
+
+void DecodeCaller(std::string_view raw, CallerRecord& r) {
   const std::string padded =
       raw.size() < kCallerRecordLength ? Padded(raw, kCallerRecordLength) : "";
   const std::string_view b = padded.empty() ? raw : padded;
-  CallerRecord r;
   r.caller_name.assign(b.substr(0, 24));
   r.calling_from.assign(b.substr(24, 24));
   r.first_time.assign(b.substr(48, 5));
@@ -149,7 +154,6 @@ CallerRecord DecodeCaller(std::string_view raw) {
   r.downloads = GetCount(b, 61);
   r.uploads = GetCount(b, 63);
   r.client_flag = GetCount(b, 65);
-  return r;
 }
 
 std::string EncodeDoor(const DoorRecord& r) {

@@ -49,6 +49,8 @@ struct DoorRecord {
 
 std::string EncodeCaller(const CallerRecord& record);
 CallerRecord DecodeCaller(std::string_view bytes);  // shorter input reads as zero bytes
+// The same into a record that keeps its strings' room: a loop over the records makes no string.
+void DecodeCaller(std::string_view bytes, CallerRecord& record);
 std::string EncodeDoor(const DoorRecord& record);
 DoorRecord DecodeDoor(std::string_view bytes);
 

@@ -227,4 +227,12 @@ bool HasDisplay();
 // Whether standard error goes to a terminal (a person watching) rather than a file or a pipe.
 bool StandardErrorIsTerminal();
 
+// How many processors this process may run on (its affinity, where the host has one); at least 1.
+unsigned UsableProcessors();
+
+// The function `symbol` of the program's own library `file_name`, which lies beside the
+// executable, loaded on first use (the windows, where they are a library of their own); nullptr
+// when it cannot be had, with the host's reason in `error`.
+void* OwnLibraryFunction(std::string_view file_name, const char* symbol, std::string& error);
+
 }  // namespace host

@@ -720,4 +720,21 @@ bool StandardErrorIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
+void* OwnLibraryFunction(std::string_view file_name, const char* symbol, std::string& error) {
+  const std::string path = NativePath(JoinPath(ExecutableDirectory(), file_name));
+  HMODULE library = LoadLibraryA(path.c_str());
+  void* function = library ? reinterpret_cast<void*>(GetProcAddress(library, symbol)) : nullptr;
+  if (!function) error = "error " + std::to_string(GetLastError());
+  return function;
+}
+
 }  // namespace host

@@ -9,8 +9,10 @@ else()
        src/platform/host_errors_posix.cpp
        src/platform/host_executable_linux.cpp
        src/platform/host_files_posix.cpp
+       src/platform/host_library_posix.cpp
        src/platform/host_locks_linux.cpp
        src/platform/host_processes_posix.cpp
+       src/platform/host_processors_linux.cpp
        src/platform/host_rename_linux.cpp
        src/platform/host_session_posix.cpp)
 endif()

@@ -1,6 +1,21 @@
 # Each program's main(), on top of the layers it needs.
 add_executable(nvtally src/programs/nvtally.cpp)
-if(NVTALLY_UI)
+if(NVTALLY_UI AND NOT WIN32)
+  # The windows are a library of their own beside the program, loaded for an interactive start
+  # only, so that a batch run maps no library of the toolkit. It keeps its copies of the layers
+  # below to itself.
+  add_library(nvtally_windows_library MODULE src/programs/nvtally_windows.cpp)
+  set_target_properties(nvtally_windows_library PROPERTIES
+    OUTPUT_NAME nvtally-windows LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(nvtally_windows_library PRIVATE nvtally_gui)
+  target_link_options(nvtally_windows_library PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_libraries(nvtally PRIVATE nvtally_batch)
+  target_compile_definitions(nvtally PRIVATE
+    NVTALLY_WINDOWS_LIBRARY="$<TARGET_FILE_NAME:nvtally_windows_library>")
+  add_dependencies(nvtally nvtally_windows_library)
+  install(TARGETS nvtally_windows_library LIBRARY DESTINATION bin)
+elseif(NVTALLY_UI)
   target_link_libraries(nvtally PRIVATE nvtally_gui)
   nvtally_check_static_qt_copies(nvtally)
   # On Windows the SysOp's windows open without a console window; a batch run borrows the

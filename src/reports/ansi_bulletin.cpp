@@ -1,5 +1,8 @@
 #include "reports/ansi_bulletin.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "core/text.h"
 #include "reports/caller_list.h"
 
@@ -24,11 +27,15 @@ std::string Underline() { return Line("  @04@" + std::string(76, kHorizontal)); 
 
 }  // namespace
 
+namespace {
+
+char AnsiSafeByte(char c) { return c == '@' || IsControlByte(c) ? '?' : c; }
+
+}  // namespace
+
 std::string AnsiSafe(std::string_view text) {
   std::string safe(text);
-  for (char& c : safe) {
-    if (c == '@' || IsControlByte(c)) c = '?';
-  }
+  for (char& c : safe) c = AnsiSafeByte(c);
   return safe;
 }
 
@@ -58,17 +65,22 @@ std::string AnsiHead(std::string_view bbs_name, std::string_view today_key) {
   return head;
 }
 
-std::string AnsiRow(const CallerRecord& record, int64_t average) {
-  const std::string minutes =
-      std::to_string(record.minutes == 0 ? average : int64_t{record.minutes});
-  std::string row = "@0F@   " + CallerLead(record, ' ', AnsiSafe);
+void AppendAnsiRow(std::string& out, const CallerRecord& record, int64_t average) {
+  out += "@0F@   ";
+  AppendCallerLead(out, record, ' ', AnsiSafeByte);
   // The colour code stands between the blanks of the column and the number.
-  row += std::string(minutes.size() < 3 ? 3 - minutes.size() : 0, ' ') + "@07@" + minutes;
+  char minutes[24];
+  const int64_t shown = record.minutes == 0 ? average : int64_t{record.minutes};
+  const size_t size =
+      static_cast<size_t>(std::to_chars(minutes, std::end(minutes), shown).ptr - minutes);
+  if (size < 3) out.append(3 - size, ' ');
+  out += "@07@";
+  out.append(minutes, size);
   for (const int16_t n :
        {record.calls, record.doors, record.messages, record.downloads, record.uploads}) {
-    row += Pad3(n);
+    AppendPad3(out, n);
   }
-  return Line(row);
+  out += "\r\n";
 }
 
 std::string AnsiTail(const DayTotals& totals) {

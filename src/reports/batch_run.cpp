@@ -1,7 +1,6 @@
 #include "reports/batch_run.h"
 
 #include <cstdio>
-#include <functional>
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
@@ -27,20 +26,25 @@ std::string TallyPath(const Program& program) {
 
 // Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
 // the old one in one step: a caller's terminal or the web server reading it meanwhile sees the old
-// bulletin or the new one, never a part, and a failure leaves yesterday's as it was.
+// bulletin or the new one, never a part, and a failure leaves yesterday's as it was. The rows are
+// made in the bulletin itself, from one record decoded again and again: a day of 32,767 callers
+// made a string for each piece of each row, and that was most of the cost.
+using AppendRow = void (*)(std::string& out, const CallerRecord& record, int64_t average);
+
 Failure WriteBulletin(const std::string& path, const std::string& head, std::string_view records,
-                      const std::function<std::string(const CallerRecord&)>& row,
-                      const std::string& tail) {
+                      AppendRow row, int64_t average, const std::string& tail) {
   std::string bulletin = head;
+  CallerRecord record;
   ForEachRecordOf(records, kCallerRecordLength, [&](std::string_view bytes) {
-    const std::string line = row(DecodeCaller(bytes));
-    // Room for every row at the size of the first, so that a day of thousands of callers is
-    // not copied again at each doubling.
-    if (bulletin.size() == head.size()) {
+    DecodeCaller(bytes, record);
+    const size_t before = bulletin.size();
+    row(bulletin, record, average);
+    // Room for every row at the size of the first and a little more, so that a day of
+    // thousands of callers is not copied again at each doubling.
+    if (before == head.size()) {
       bulletin.reserve(head.size() + tail.size() +
-                       (line.size() + 16) * (records.size() / kCallerRecordLength));
+                       (bulletin.size() - before + 16) * (records.size() / kCallerRecordLength));
     }
-    bulletin += line;
   });
   bulletin += tail;
   if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
@@ -50,17 +54,17 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
 }
 
 Failure WriteAnsiBulletin(Program& program, std::string_view records) {
-  const int64_t average = AverageMinutes(program.totals);
-  return WriteBulletin(
-      program.settings.ansi_bulletin_path, AnsiHead(program.settings.bbs_name, program.today_key),
-      records, [average](const CallerRecord& record) { return AnsiRow(record, average); },
-      AnsiTail(program.totals));
+  return WriteBulletin(program.settings.ansi_bulletin_path,
+                       AnsiHead(program.settings.bbs_name, program.today_key), records,
+                       AppendAnsiRow, AverageMinutes(program.totals), AnsiTail(program.totals));
 }
 
 Failure WriteHtmlBulletin(Program& program, std::string_view records) {
-  return WriteBulletin(program.settings.html_bulletin_path,
-                       HtmlHead(program.settings.bbs_name, program.today_key), records, HtmlRow,
-                       HtmlTail(program.totals));
+  return WriteBulletin(
+      program.settings.html_bulletin_path, HtmlHead(program.settings.bbs_name, program.today_key),
+      records,
+      [](std::string& out, const CallerRecord& record, int64_t) { AppendHtmlRow(out, record); }, 0,
+      HtmlTail(program.totals));
 }
 
 // The caller tally is read once, for the sums and both bulletins.

@@ -1,12 +1,25 @@
 #include "reports/caller_list.h"
 
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 
 #include "core/text.h"
 
 namespace nv {
 
-std::string Pad3(int64_t n) { return PadLeft(std::to_string(n), 3); }
+std::string Pad3(int64_t n) {
+  std::string pad;
+  AppendPad3(pad, n);
+  return pad;
+}
+
+void AppendPad3(std::string& out, int64_t n) {
+  char digits[24];
+  const size_t size = static_cast<size_t>(std::to_chars(digits, std::end(digits), n).ptr - digits);
+  if (size < 3) out.append(3 - size, ' ');
+  out.append(digits, size);
+}
 
 std::string TotalTimeText(int64_t minutes) {
   // Hours rounded down, so the rest is always 0 to 59; only a negative sum, which a log with odd
@@ -17,21 +30,30 @@ std::string TotalTimeText(int64_t minutes) {
   return std::to_string(hours) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-std::string CallerLead(const CallerRecord& record, char mark, ShownText shown) {
-  std::string lead = shown(Trim(record.first_time));
-  lead += mark;
-  lead += PadRight(shown(Trim(record.caller_name)), 25);
-  lead += PadRight(shown(Trim(record.calling_from)), 25);
-  return lead;
+namespace {
+
+void AppendShown(std::string& out, std::string_view stored, size_t width, ShownByte shown) {
+  const std::string_view text = Trim(stored);
+  for (const char c : text) out += shown(c);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+void AppendCallerLead(std::string& out, const CallerRecord& record, char mark, ShownByte shown) {
+  AppendShown(out, record.first_time, 0, shown);
+  out += mark;
+  AppendShown(out, record.caller_name, 25, shown);
+  AppendShown(out, record.calling_from, 25, shown);
 }
 
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
   const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
-  std::string line =
-      CallerLead(record, mark, [](std::string_view text) { return std::string(text); });
+  std::string line;
+  AppendCallerLead(line, record, mark, [](char c) { return c; });
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
-    line += Pad3(n);
+    AppendPad3(line, n);
   }
   return line;
 }
@@ -43,7 +65,7 @@ std::string TotalsLine(const DayTotals& totals) {
   line += time;
   for (const int64_t n :
        {totals.calls, totals.doors, totals.messages, totals.downloads, totals.uploads}) {
-    line += Pad3(n);
+    AppendPad3(line, n);
   }
   return line;
 }

@@ -19,18 +19,19 @@ inline constexpr char kCallerHeader[] =
 
 // The decimal text of n, with blanks before it up to three characters; a longer text as it is.
 std::string Pad3(int64_t n);
+void AppendPad3(std::string& out, int64_t n);
 // Minutes as hours without a leading zero, ":" and two-digit minutes (75 gives 1:15), however
 // many hours.
 std::string TotalTimeText(int64_t minutes);
 
 // The line of one caller record; with the mark, "*" in column 6 for a client user.
 std::string CallerLine(const CallerRecord& record, bool with_mark);
-// Columns 1-56 of a caller line: the first time, `mark`, then the name and the calling-from text,
-// each trimmed and passed through `shown`, the last two filled with blanks to 25 characters. All
-// three come from the log as it stands, forged or damaged, and the bulletins make them safe for
-// their readers this way.
-using ShownText = std::string (*)(std::string_view text);
-std::string CallerLead(const CallerRecord& record, char mark, ShownText shown);
+// Columns 1-56 of a caller line, appended to `out`: the first time, `mark`, then the name and the
+// calling-from text, each trimmed and each byte passed through `shown`, the last two filled with
+// blanks to 25 characters. All three come from the log as it stands, forged or damaged, and the
+// bulletins make them safe for their readers this way.
+using ShownByte = char (*)(char c);
+void AppendCallerLead(std::string& out, const CallerRecord& record, char mark, ShownByte shown);
 
 // "TOTAL STATISTICS FOR TODAY", the time text ending in column 59, the five sums.
 std::string TotalsLine(const DayTotals& totals);

@@ -66,9 +66,7 @@ std::string HtmlHead(std::string_view bbs_name, std::string_view today_key) {
   return head;
 }
 
-std::string HtmlRow(const CallerRecord& record) {
-  std::string row;
-  row.reserve(512);
+void AppendHtmlRow(std::string& row, const CallerRecord& record) {
   row += kNbsp;
   AppendEscapedHtml(row, Trim(record.first_time), kCallerText);
   row += kNbsp;
@@ -80,7 +78,6 @@ std::string HtmlRow(const CallerRecord& record) {
   }
   row += kBreak;
   row += "\r\n";
-  return row;
 }
 
 std::string HtmlTail(const DayTotals& totals) {

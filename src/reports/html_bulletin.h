@@ -15,8 +15,8 @@ std::string NbspPad(int k);
 
 // The lines before the caller rows: the page's start, the title, the header and the rule.
 std::string HtmlHead(std::string_view bbs_name, std::string_view today_key);
-// One caller row, the minutes as stored.
-std::string HtmlRow(const CallerRecord& record);
+// One caller row appended to `out`, the minutes as stored.
+void AppendHtmlRow(std::string& out, const CallerRecord& record);
 // The rule, the totals row and the page's end.
 std::string HtmlTail(const DayTotals& totals);
 

@@ -2,6 +2,7 @@
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
+#include "core/log_search.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/scan.h"
@@ -81,20 +82,29 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
   if (host::Open(LogDir(log_path).LogList(), host::OpenMode::Read, list_file) ==
       host::IoError::None) {
     LineReader list(list_file);
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
     std::string log_name;
     while (list.ReadField(log_name)) {
       // The program's own working files among the logs are half-made copies, never logs.
       if (IsWorkFileName(log_name)) continue;
-      host::File log_file;
-      const std::string path = host::JoinPath(log_path, log_name);
-      const LogOpening opening = OpenLogToRead(log_path, path, log_file, program.log_waits);
-      if (opening.hold.state != JournalState::None) ReportHeldBack(program, path, opening.hold);
-      if (!opening.Readable()) continue;
-      // Read without the lock, so the nodes go on appending: it was taken to see that no
-      // rewrite is under way.
-      host::UnlockWhole(log_file);
-      LineReader log(log_file);
-      const std::string heading = "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(log_name)) + "]";
+      paths.push_back(host::JoinPath(log_path, log_name));
+      names.push_back(log_name);
+    }
+    // Read without the locks, so the nodes go on appending: each is taken to see that no
+    // rewrite is under way. The logs are searched side by side for their first line of today.
+    LogSearch search(log_path, paths, program.today_key, "", program.log_waits, false,
+                     program.log_threads);
+    for (size_t i = 0; i < paths.size(); ++i) {
+      SearchedLog& found = search.Take(i);
+      const LogOpening& opening = found.opening;
+      if (opening.hold.state != JournalState::None) ReportHeldBack(program, paths[i], opening.hold);
+      if (!opening.Readable() || !found.found) {
+        search.Done(i);
+        continue;
+      }
+      LineReader log(found.file, found.start);
+      const std::string heading = "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(names[i])) + "]";
       if (AddBlocks(log, heading, name, program.today_key, viewer) == LogEnd::InBlock) {
         if (program.messages) {
           program.messages->Show("User Is Currently Online Or Callers Details Are Incomplete.",
@@ -104,6 +114,7 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
         CloseEveryFile(program);
         return;
       }
+      search.Done(i);
     }
   }
   viewer.Show();

@@ -66,5 +66,38 @@ TEST(LineKinds, WholeKeyWantsNoDigitBesideIt) {
   }
 }
 
+// Lines made of the texts and their pieces at every place of the sixteen-byte steps, against a
+// plain search for each text.
+TEST(LineKinds, FindsWhatAPlainSearchFinds) {
+  const std::string sep(40, '-');
+  const struct {
+    std::string text;
+    unsigned kind;
+  } texts[] = {{sep, kSeparatorLine},       {"12/20/26", kTodayLine},
+               {"Run client", kClientLine}, {"Wrote message", kMessageLine},
+               {"File", kFileLine},         {"downloaded", kDownloadedLine},
+               {"uploaded", kUploadedLine}, {"Running door", kDoorLine},
+               {"Signed", kSignOffLine},    {"failed password check", kFailedLoginLine}};
+  const std::string pieces[] = {"Ru", "2/", "0/", "Fi", "--", "Si", "fa", "x", " ", "do"};
+  const LineKinds kinds("12/20/26");
+  uint32_t seed = 11;
+  const auto next = [&](size_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<size_t>(seed >> 16) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string line(next(40), 'y');
+    for (size_t parts = next(6); parts > 0; --parts) {
+      line += next(3) == 0 ? texts[next(std::size(texts))].text : pieces[next(std::size(pieces))];
+    }
+    if (next(2) == 0 && !line.empty()) line.pop_back();
+    unsigned expected = 0;
+    for (const auto& t : texts) {
+      if (line.find(t.text) != std::string::npos) expected |= t.kind;
+    }
+    EXPECT_EQ(kinds.Of(line), expected) << line;
+  }
+}
+
 }  // namespace
 }  // namespace nv

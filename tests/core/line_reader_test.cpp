@@ -96,9 +96,35 @@ TEST(LineReader, AnOverLongLineIsCutAndTheNextLinesFollow) {
     EXPECT_EQ(line, "no");
   }
   // Exactly as long as the limit, with CR LF: not cut at all.
-  EXPECT_TRUE(Reader(std::string(max, 'y') + "\r\nz").Lines() == (Lines{std::string(max, 'y'), "z"}));
+  EXPECT_TRUE(Reader(std::string(max, 'y') + "\r\nz").Lines() ==
+              (Lines{std::string(max, 'y'), "z"}));
   // Longer, and the last line: cut all the same.
   EXPECT_TRUE(Reader("a\n" + long_line).Lines() == (Lines{"a", long_line.substr(0, max)}));
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// The fast search against the plain one, on texts made of few bytes so that the bytes it
+// filters on match everywhere: dates of one month, hyphens, a slash at either end.
+TEST(FindBytes, FindsWhatAPlainSearchFinds) {
+  const char* const parts[] = {"12/20/26", "3/2/97", "/20/", "0/", "/1", "12", "-----", "/", "2"};
+  const std::string alphabet = "0126/-x";
+  uint32_t seed = 7;
+  for (int round = 0; round < 400; ++round) {
+    std::string text(static_cast<size_t>(round % 97), ' ');
+    for (char& c : text) {
+      seed = seed * 1664525u + 1013904223u;
+      c = alphabet[(seed >> 16) % alphabet.size()];
+    }
+    if (round % 5 == 0) text += "12/20/26";
+    for (const std::string_view part : parts) {
+      EXPECT_EQ(FindBytes(text, part), std::string_view(text).find(part)) << text << " " << part;
+    }
+  }
 }
 
 }  // namespace

@@ -138,5 +138,37 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   EXPECT_TRUE(ReadFile(log) == half_written);
 }
 
+#if defined(__linux__)
+// The loader's own account (glibc's LD_DEBUG) of every library a run maps: a batch run, the
+// BBS's event every few minutes, maps none of the toolkit's; an interactive start, which loads
+// the windows, does, which shows that the account would name one.
+TEST(BatchProgram, ABatchRunMapsNoLibraryOfTheToolkit) {
+  nvtest::TempDir dir;
+  const std::string fixtures = std::string(NVTALLY_FIXTURES) + "/bulletins/";
+  for (const char* name : {"ACTIVITY.1", "ACTIVITY.2", "NVTALLY.ACT"}) {
+    std::filesystem::copy_file(fixtures + name, dir.File(name));
+  }
+  nvtest::WriteFile(dir.File(kConfigFileName),
+                    Crlf({"BBS", "", "", dir.path, dir.File("NVTALLY.BBS"), "", ""}));
+  const auto mapped = [&](const std::string& arguments) {
+    const std::string command =
+        "cd / && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files "
+        "NVTALLY_DIR='" +
+        dir.path + "' '" + NVTALLY_BINARY + "' " + arguments + " 2>" + dir.File("loader.txt");
+    EXPECT_NE(std::system(command.c_str()), -1);
+    return ReadFile(dir.File("loader.txt"));
+  };
+  const std::string batch = mapped("OUTPUT");
+  EXPECT_NE(batch.find("calling init"), std::string::npos) << "no account of the loader";
+  EXPECT_EQ(batch.find("libQt"), std::string::npos) << batch;
+  EXPECT_TRUE(FileExists(dir.File("NVTALLY.BBS")));
+  const std::string windows_library =
+      std::filesystem::path(NVTALLY_BINARY).parent_path() / "libnvtally-windows.so";
+  if (FileExists(windows_library)) {
+    EXPECT_NE(mapped("").find("libQt"), std::string::npos);
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace nv

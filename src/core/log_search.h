@@ -1,0 +1,82 @@
+// The logs searched side by side. One thread cannot search a log much faster than the kernel
+// copies it, but the logs of the nodes are separate files: each is opened (with the wait for a
+// rewrite under way, as every reader opens a log), searched for the first line that matters to its
+// reader, and held open from there, on threads of their own, while the reader goes through the
+// logs in the order of the list from where each search stopped.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/log_access.h"
+#include "platform/host.h"
+
+namespace nv {
+
+// What the search of one log found.
+struct SearchedLog {
+  std::string path;
+  LogOpening opening;
+  host::File file;             // open while opening.Readable(), until the last reader is done
+  bool reached_first = false;  // a line holding the first text was found
+  bool found = false;          // and from that line on, one holding the second
+  uint64_t start = 0;          // where the line found begins
+  host::IoError error = host::IoError::None;  // the read failure that ended the search
+  bool error_in_second = false;               // it happened in the search for the second text
+};
+
+// As many threads as the processors this process may use, 8 at most: more logs than that are
+// never read at once faster.
+unsigned LogSearchThreads();
+
+// Searches each log of `paths` (a list in reading order; a file may be named more than once, or
+// under two names, and is then opened and searched once) for its first line holding `first`,
+// then, from that line on, for the first line holding `second` (the first line itself when
+// `second` is empty). The logs stay locked while they are open when `keep_locks`; otherwise the
+// lock is let go as soon as the log is open.
+class LogSearch {
+ public:
+  LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
+            std::string second, const LogWaits& waits, bool keep_locks,
+            unsigned threads = LogSearchThreads());
+  ~LogSearch();
+  LogSearch(const LogSearch&) = delete;
+  LogSearch& operator=(const LogSearch&) = delete;
+
+  // The search of paths[i], done on this thread when no other has begun it, waited for otherwise.
+  SearchedLog& Take(size_t i);
+  // The reader is done with paths[i]: the log is closed when no later index names it.
+  void Done(size_t i);
+
+ private:
+  struct Slot {
+    SearchedLog log;
+    size_t last_index = 0;
+    bool begun = false;
+    bool ended = false;
+  };
+
+  void Search(Slot& slot);
+  Slot* NextUnbegun();  // with mutex_ held
+  void Work();
+
+  const std::string log_path_;
+  const std::string first_;
+  const std::string second_;
+  const LogWaits waits_;
+  const bool keep_locks_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<size_t> slot_of_;  // for each index of the list
+  size_t next_ = 0;              // the first slot that may not have begun
+  bool stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace nv
