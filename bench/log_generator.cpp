@@ -29,46 +29,77 @@ struct Rng {
 const std::string kSeparator(40, '-');
 
 const char* const kNames[] = {
-    "JOHN DOE",     "MARY SMITH",       "BOB JONES",   "SYSOP",       "ANN LEE",
-    "Carl Weber",   "DAVE O'NEIL",      "ELAINE PARK", "GREG HOUSE",  "HELEN TROY",
-    "IVAN PETROV",  "JUDY GARLAND",     "KEN ADAMS",   "LINDA CHU",   "MIKE TYSON",
-    "NINA SIMONE",  "OSCAR WILDE",      "PAT RILEY",   "QUINN MALLORY", "ROSE TYLER",
+    "JOHN DOE",
+    "MARY SMITH",
+    "BOB JONES",
+    "SYSOP",
+    "ANN LEE",
+    "Carl Weber",
+    "DAVE O'NEIL",
+    "ELAINE PARK",
+    "GREG HOUSE",
+    "HELEN TROY",
+    "IVAN PETROV",
+    "JUDY GARLAND",
+    "KEN ADAMS",
+    "LINDA CHU",
+    "MIKE TYSON",
+    "NINA SIMONE",
+    "OSCAR WILDE",
+    "PAT RILEY",
+    "QUINN MALLORY",
+    "ROSE TYLER",
     "STEVEN UNIVERSE THE THIRD",  // longer than the name field
 };
 // Names a hostile board sees: markup, control bytes, accents, early f's, brackets, and the same
 // caller written with another case or with blanks around.
 using namespace std::string_view_literals;
 const std::string_view kHostileNames[] = {
-    "bob@home.com"sv, "\x1b[1;31mEVIL\x1b[0m"sv, "TOM & JERRY"sv, "<b>BOLD</b>"sv,
-    "fred flintstone"sv, "Jeff"sv, "caf\xe9 ol\xe9"sv, "\xffves \x9amith"sv, " JOHN DOE"sv,
-    "john doe"sv, "JOHN DOE "sv, "John  Doe"sv, "X[Y"sv, ""sv, "A"sv, "}"sv, "{"sv,
-    "NAME WITH \"QUOTES\""sv, "a name that goes on and on and on"sv, "tab\there"sv,
+    "bob@home.com"sv,
+    "\x1b[1;31mEVIL\x1b[0m"sv,
+    "TOM & JERRY"sv,
+    "<b>BOLD</b>"sv,
+    "fred flintstone"sv,
+    "Jeff"sv,
+    "caf\xe9 ol\xe9"sv,
+    "\xffves \x9amith"sv,
+    " JOHN DOE"sv,
+    "john doe"sv,
+    "JOHN DOE "sv,
+    "John  Doe"sv,
+    "X[Y"sv,
+    ""sv,
+    "A"sv,
+    "}"sv,
+    "{"sv,
+    "NAME WITH \"QUOTES\""sv,
+    "a name that goes on and on and on"sv,
+    "tab\there"sv,
     "nul\0byte"sv,
 };
 const char* const kNewcomers[] = {"TOM BAKER", "EVE MONROE", "SAM GREEN"};
 const char* const kPlaces[] = {
-    "DALLAS, TX",  "BOSTON, MA", "SPRINGFIELD, IL", "PORTLAND, OR", "MIAMI, FL",
-    "TELNET",      "ATLANTA, GA", "SOMEWHERE IN THE MIDDLE OF NOWHERE, KS",
+    "DALLAS, TX", "BOSTON, MA", "SPRINGFIELD, IL", "PORTLAND, OR",
+    "MIAMI, FL",  "TELNET",     "ATLANTA, GA",     "SOMEWHERE IN THE MIDDLE OF NOWHERE, KS",
 };
 const char* const kHostilePlaces[] = {
     "TOWN on THE HILL", "X", "", "  ", "on locally", "] - ODD", "caf\xe9", "<i>x</i>", "a&b",
 };
 const char* const kDoors[] = {
-    "LORD", "TRADEWARS 2002", "Legend of the Red Dragon", "BRE", "Usurper", "Global War",
-    "Solar Realms Elite",
+    "LORD",    "TRADEWARS 2002", "Legend of the Red Dragon", "BRE",
+    "Usurper", "Global War",     "Solar Realms Elite",
 };
 const char* const kHostileDoors[] = {"lord", " LORD", "LORD ", "L O R D", "lord\x1b", "", "<door>"};
 const char* const kFiles[] = {"GAME.ZIP", "PIC.GIF", "README.TXT", "WCNAV.EXE", "DOOM.ZIP"};
 const char* const kChatter[] = {
-    "Read 12 messages", "Joined conference 3", "Paged SysOp", "Listed files", "Bulletin 1 viewed",
-    "Changed settings", "Searched for files",
+    "Read 12 messages",  "Joined conference 3", "Paged SysOp",        "Listed files",
+    "Bulletin 1 viewed", "Changed settings",    "Searched for files",
 };
 
 Day AddDaysTo(const Day& d, int delta) {
   using namespace std::chrono;
-  const sys_days base =
-      year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)},
-                     day{static_cast<unsigned>(d.day)}};
+  const sys_days base = year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)},
+                                       day{static_cast<unsigned>(d.day)}};
   const year_month_day ymd{base + days{delta}};
   return Day{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
              static_cast<int>(static_cast<unsigned>(ymd.day()))};
@@ -121,9 +152,13 @@ struct NodeLog {
   void Line(std::string text) {
     if (Hostile()) {
       if (rng.PerMille(15)) text = RandomBytes(rng, rng.Below(120));
-      if (rng.PerMille(10)) text.insert(static_cast<size_t>(rng.Below(static_cast<int>(text.size()) + 1)), RandomBytes(rng, 3));
-      if (rng.PerMille(3)) text += std::string(static_cast<size_t>(2000 + rng.Below(200000)), 'x') + "[";
-      if (rng.PerMille(20)) text.resize(static_cast<size_t>(rng.Below(static_cast<int>(text.size()) + 1)));
+      if (rng.PerMille(10))
+        text.insert(static_cast<size_t>(rng.Below(static_cast<int>(text.size()) + 1)),
+                    RandomBytes(rng, 3));
+      if (rng.PerMille(3))
+        text += std::string(static_cast<size_t>(2000 + rng.Below(200000)), 'x') + "[";
+      if (rng.PerMille(20))
+        text.resize(static_cast<size_t>(rng.Below(static_cast<int>(text.size()) + 1)));
       const int end = rng.Below(1000);
       if (end < 40) {
         out += text + "\n";
@@ -148,15 +183,21 @@ struct NodeLog {
   }
 
   std::string CallerName() {
-    if (in_today && options.callers > 0) return "CALLER " + std::to_string(rng.Below(options.callers));
+    if (in_today && options.callers > 0)
+      return "CALLER " + std::to_string(rng.Below(options.callers));
     return Hostile() && rng.Chance(30) ? rng.Pick(kHostileNames) : rng.Pick(kNames);
   }
-  std::string Place() { return Hostile() && rng.Chance(20) ? rng.Pick(kHostilePlaces) : rng.Pick(kPlaces); }
-  std::string DoorName() { return Hostile() && rng.Chance(25) ? rng.Pick(kHostileDoors) : rng.Pick(kDoors); }
+  std::string Place() {
+    return Hostile() && rng.Chance(20) ? rng.Pick(kHostilePlaces) : rng.Pick(kPlaces);
+  }
+  std::string DoorName() {
+    return Hostile() && rng.Chance(25) ? rng.Pick(kHostileDoors) : rng.Pick(kDoors);
+  }
 
   std::string HeaderTime(int minute) {
     if (Hostile() && rng.Chance(5)) {
-      static const char* const kOdd[] = {"99:99", "-1:+5", "     ", "00:00", "2x:3y", " 9: 7", "23:59"};
+      static const char* const kOdd[] = {"99:99", "-1:+5", "     ", "00:00",
+                                         "2x:3y", " 9: 7", "23:59"};
       return rng.Pick(kOdd);
     }
     return Clock(minute);
@@ -171,20 +212,32 @@ struct NodeLog {
     const std::string t = HeaderTime(minute) + " ";
     if (Hostile() && rng.Chance(35)) {
       switch (rng.Below(10)) {
-        case 0: return t + name + " - " + Place() + " on " + key;  // no "["
-        case 1: return t + info + " - " + Place() + " on " + key;  // "[" before column 9
-        case 2: return t + "{" + std::string(static_cast<size_t>(rng.Below(12)), 'N') + "} " + name + " " + info + " - " + Place() + " on " + key;
-        case 3: return t + name + " " + info + " - " + Place() + " on THE HILL on locally " + key;
-        case 4: return t + name + " on locally " + info + " - " + Place() + " on " + key;
-        case 5: return t + name + " " + info + " - " + Place() + " on " + key + " " + kSeparator;
-        case 6: return t + name + " " + info + " - " + Place() + " on 1" + key;
-        case 7: return "     " + name + " " + info + " - on " + key;
-        case 8: return t + name + " " + info + " " + key;  // no "] -", no " on "
-        default: return t + "X" + info + " - Y on " + key;
+        case 0:
+          return t + name + " - " + Place() + " on " + key;  // no "["
+        case 1:
+          return t + info + " - " + Place() + " on " + key;  // "[" before column 9
+        case 2:
+          return t + "{" + std::string(static_cast<size_t>(rng.Below(12)), 'N') + "} " + name +
+                 " " + info + " - " + Place() + " on " + key;
+        case 3:
+          return t + name + " " + info + " - " + Place() + " on THE HILL on locally " + key;
+        case 4:
+          return t + name + " on locally " + info + " - " + Place() + " on " + key;
+        case 5:
+          return t + name + " " + info + " - " + Place() + " on " + key + " " + kSeparator;
+        case 6:
+          return t + name + " " + info + " - " + Place() + " on 1" + key;
+        case 7:
+          return "     " + name + " " + info + " - on " + key;
+        case 8:
+          return t + name + " " + info + " " + key;  // no "] -", no " on "
+        default:
+          return t + "X" + info + " - Y on " + key;
       }
     }
     if (rng.Chance(10)) return t + prefix + name + " " + info + " - on locally " + key;
-    if (rng.Chance(5)) return t + prefix + name + " " + info + " - " + Place() + " on locally " + key;
+    if (rng.Chance(5))
+      return t + prefix + name + " " + info + " - " + Place() + " on locally " + key;
     return t + prefix + name + " " + info + " - " + Place() + " on " + key;
   }
 
@@ -210,21 +263,42 @@ struct NodeLog {
       minute += rng.Below(6);
       const std::string t = Clock(minute) + " ";
       switch (rng.Below(Hostile() ? 12 : 9)) {
-        case 0: Line(t + "Wrote message #" + std::to_string(rng.Below(9999)) + " to ALL"); break;
-        case 1: Line(t + "File " + rng.Pick(kFiles) + " downloaded"); break;
-        case 2: Line(t + "File " + rng.Pick(kFiles) + " uploaded"); break;
-        case 3: Line(t + "Door - " + Padded(DoorName(), 24) + " Running door"); break;
-        case 4: Line(t + "Run client WCNAV 4.0"); break;
-        case 5: Line("     continued: " + std::string(rng.Pick(kChatter))); break;
-        case 9: Line(t + "Door - " + DoorName() + " Running door"); break;  // short line
-        case 10: Line(t + "Signed on again"); break;
-        case 11: Line(rng.Chance(50) ? "0f:00 x failed password check" : t + "Xfailed password check"); break;
-        default: Line(t + rng.Pick(kChatter)); break;
+        case 0:
+          Line(t + "Wrote message #" + std::to_string(rng.Below(9999)) + " to ALL");
+          break;
+        case 1:
+          Line(t + "File " + rng.Pick(kFiles) + " downloaded");
+          break;
+        case 2:
+          Line(t + "File " + rng.Pick(kFiles) + " uploaded");
+          break;
+        case 3:
+          Line(t + "Door - " + Padded(DoorName(), 24) + " Running door");
+          break;
+        case 4:
+          Line(t + "Run client WCNAV 4.0");
+          break;
+        case 5:
+          Line("     continued: " + std::string(rng.Pick(kChatter)));
+          break;
+        case 9:
+          Line(t + "Door - " + DoorName() + " Running door");
+          break;  // short line
+        case 10:
+          Line(t + "Signed on again");
+          break;
+        case 11:
+          Line(rng.Chance(50) ? "0f:00 x failed password check" : t + "Xfailed password check");
+          break;
+        default:
+          Line(t + rng.Pick(kChatter));
+          break;
       }
     }
     minute += 1 + rng.Below(30);
     if (still_online) return;
-    if (rng.Chance(85)) Line(Clock(minute) + (rng.Chance(50) ? " Signed off normally" : " Signed off (inactivity)"));
+    if (rng.Chance(85))
+      Line(Clock(minute) + (rng.Chance(50) ? " Signed off normally" : " Signed off (inactivity)"));
   }
 
   void Bots(const std::string& key, int& minute, int first, int count) {
@@ -360,7 +434,8 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
       earlier = std::max(earlier, static_cast<int>(per_node / day_size));
     }
     const int bots = o.bot_names / o.nodes + (node <= o.bot_names % o.nodes ? 1 : 0);
-    const int bots_first = (o.bot_names / o.nodes) * (node - 1) + std::min(node - 1, o.bot_names % o.nodes);
+    const int bots_first =
+        (o.bot_names / o.nodes) * (node - 1) + std::min(node - 1, o.bot_names % o.nodes);
     // Dates carry two-digit years, so a day a hundred years back has today's key: the earlier
     // days stay within the century before today, and a set too big for that has each date
     // written as several days of the node's log.
@@ -370,7 +445,8 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
     for (int d = days_back; d >= 1; --d) {
       for (int r = 0; r < rounds; ++r) log.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
     }
-    if (!(o.hostile && node == o.nodes && log.rng.Chance(30))) log.DayOf(o.today, true, bots_first, bots);
+    if (!(o.hostile && node == o.nodes && log.rng.Chance(30)))
+      log.DayOf(o.today, true, bots_first, bots);
     log.Flush();
     if (!log.file) return false;
   }

@@ -15,7 +15,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S "
-               "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K] [--now HH:MM]\n");
+               "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K] "
+               "[--now HH:MM]\n");
   return 2;
 }
 
@@ -31,7 +32,8 @@ bool ParseDate(const std::string& text, nvgen::Day& day) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') return Usage();  // no directory given, or a flag such as --help
+  if (argc < 2 || argv[1][0] == '-')
+    return Usage();  // no directory given, or a flag such as --help
   const std::string dir = argv[1];
   nvgen::LogOptions options;
   for (int i = 2; i < argc; ++i) {

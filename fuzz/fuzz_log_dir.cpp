@@ -20,8 +20,8 @@ void Put(const std::string& path, const char* data, size_t size) {
 const std::string& LogDir() {
   // Never destroyed, so the clean-up at exit can still name it.
   static const std::string* const dir = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("nvtally-fuzz-" + std::to_string(::getpid()));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("nvtally-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     const std::string list = std::string(kLogName) + "\r\n";
     Put((path / "NVTALLY.ACT").string(), list.data(), list.size());

@@ -32,8 +32,8 @@ void ExpectWholeRecords(const char* name, size_t length) {
 
 void ReadAsLogList() {
   host::File file;
-  if (host::Open(host::JoinPath(nvfuzz::LogDir(), nvfuzz::kLogName), host::OpenMode::Read,
-                 file) != host::IoError::None) {
+  if (host::Open(host::JoinPath(nvfuzz::LogDir(), nvfuzz::kLogName), host::OpenMode::Read, file) !=
+      host::IoError::None) {
     std::abort();
   }
   nv::LineReader list(file);

@@ -78,9 +78,8 @@ bool LineReader::Fill() {
   if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxLine + kBlock));
   size_t got = 0;
   const host::IoError err =
-      positioned_
-          ? host::ReadAt(file_, filled_, buffer_.data() + end_, buffer_.size() - end_, got)
-          : host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
+      positioned_ ? host::ReadAt(file_, filled_, buffer_.data() + end_, buffer_.size() - end_, got)
+                  : host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
   if (err != host::IoError::None) {
     error_ = err;
     eof_ = true;

@@ -55,7 +55,7 @@ struct LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  uint64_t filled_ = 0;  // where the bytes read so far end in the file
+  uint64_t filled_ = 0;      // where the bytes read so far end in the file
   bool positioned_ = false;  // reads at filled_, not at the file's own position
   uint64_t line_start_ = 0;
   bool eof_ = false;

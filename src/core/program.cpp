@@ -9,9 +9,7 @@ void CloseEveryFile(Program& program) {
   CloseTallyFiles(program.tally);
 }
 
-bool TrimmerTest(std::string_view argument_text) {
-  return Upper(Trim(argument_text)) != "OUTPUT";
-}
+bool TrimmerTest(std::string_view argument_text) { return Upper(Trim(argument_text)) != "OUTPUT"; }
 
 bool BatchTest(std::string_view argument_text) { return Upper(argument_text) == "OUTPUT"; }
 

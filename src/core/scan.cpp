@@ -239,7 +239,8 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
     if (error != host::IoError::None) report.unread.push_back({{path, error, {}}, false});
     search.Done(i);
   }
-  if (list_error != host::IoError::None) report.unread.push_back({{list_path, list_error, {}}, true});
+  if (list_error != host::IoError::None)
+    report.unread.push_back({{list_path, list_error, {}}, true});
 }
 
 void Report(Program& program, const FileFailure& failure) {

@@ -1,5 +1,3 @@
-#include "platform/command_interpreter.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/command_interpreter.h"
 #include "platform/host.h"
 
 namespace host {
@@ -19,8 +18,8 @@ namespace {
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 // Splits at blanks, keeping a double-quoted stretch as one word without its quotes; ">" is a

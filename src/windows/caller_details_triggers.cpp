@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
-#include "widgets/sorted_list.h"
 #include "viewers/caller_details.h"
+#include "widgets/sorted_list.h"
 
 namespace nv {
 

@@ -27,9 +27,10 @@ void FillCallerList(const ReportView& view, Program& program, bool with_mark) {
   SetReportName(view.list, kCallerReportName, kCallerHeader);
   CloseEveryFile(program);
   std::vector<std::string> lines;
-  host::Ignore(ForEachRecord(
-      program.settings.log_path, kCallerFileName, kCallerRecordLength,
-      [&](std::string_view bytes) { lines.push_back(CallerLine(DecodeCaller(bytes), with_mark)); }));
+  host::Ignore(ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength,
+                             [&](std::string_view bytes) {
+                               lines.push_back(CallerLine(DecodeCaller(bytes), with_mark));
+                             }));
   host::Ignore(ComputeDayTotals(program));
   if (program.totals.minutes == 0) lines.push_back(NoCallersLine(program.today_key));
   AddSorted(view.list, std::move(lines));

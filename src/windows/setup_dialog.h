@@ -25,8 +25,8 @@ struct SetupDialog {
   QFrame* topLine = nullptr;
   std::array<QLabel*, kSettingCount> labels{};
   std::array<QLineEdit*, kSettingCount> boxes{};  // the settings in the order of NVTALLY.INI
-  QPushButton* saveButton = nullptr;  // "&Save Configuration And Exit"
-  QPushButton* quitButton = nullptr;  // "&Quit Without Saving"
+  QPushButton* saveButton = nullptr;              // "&Save Configuration And Exit"
+  QPushButton* quitButton = nullptr;              // "&Quit Without Saving"
 
   Program* program = nullptr;
   // Shown by start-up because NVTALLY.INI is missing: a configuration that cannot be written

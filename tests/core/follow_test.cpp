@@ -3,7 +3,6 @@
 // in two, half a session, a session in an earlier log than the one changed last), across a
 // midnight, a trim, and a log that goes and comes back.
 #include "core/follow.h"
-#include "core/work_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "maintenance/trim_logs.h"
 #include "support/temp_dir.h"
 

@@ -44,12 +44,18 @@ std::string UpperCase(std::string s) {
   for (char& ch : s) {
     const unsigned char c = static_cast<unsigned char>(ch);
     unsigned char u = c;
-    if (c >= 'a' && c <= 'z') u = static_cast<unsigned char>(c - 'a' + 'A');
-    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) u = static_cast<unsigned char>(c - 0x20);
-    else if (c == 0x9A) u = 0x8A;  // s caron
-    else if (c == 0x9C) u = 0x8C;  // oe
-    else if (c == 0x9E) u = 0x8E;  // z caron
-    else if (c == 0xFF) u = 0x9F;  // y diaeresis
+    if (c >= 'a' && c <= 'z')
+      u = static_cast<unsigned char>(c - 'a' + 'A');
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+      u = static_cast<unsigned char>(c - 0x20);
+    else if (c == 0x9A)
+      u = 0x8A;  // s caron
+    else if (c == 0x9C)
+      u = 0x8C;  // oe
+    else if (c == 0x9E)
+      u = 0x8E;  // z caron
+    else if (c == 0xFF)
+      u = 0x9F;  // y diaeresis
     ch = static_cast<char>(u);
   }
   return s;
@@ -298,9 +304,12 @@ struct Scan {
   void SignOffStep() {
     if (!Has(current, "Signed") || !open) return;
     const long m = MinuteOf(current);
-    if (m == sign_on) Add(caller.count[kMinutes], 1);
-    else if (m > sign_on) Add(caller.count[kMinutes], m - sign_on);
-    else if (Mid(current, 1, 2) == "00") Add(caller.count[kMinutes], m + 1440 - sign_on);
+    if (m == sign_on)
+      Add(caller.count[kMinutes], 1);
+    else if (m > sign_on)
+      Add(caller.count[kMinutes], m - sign_on);
+    else if (Mid(current, 1, 2) == "00")
+      Add(caller.count[kMinutes], m + 1440 - sign_on);
   }
 
   void ParseSessions() {

@@ -1,6 +1,7 @@
+#include "core/tally.h"
+
 #include <gtest/gtest.h>
 
-#include "core/tally.h"
 #include "core/work_files.h"
 #include "support/temp_dir.h"
 
@@ -62,7 +63,8 @@ TEST(Tally, DamagedFilesCutAtEveryLength) {
     for (int i = 0; i < count; ++i) {
       std::string expected = whole.substr(static_cast<size_t>(i) * 67, 67);
       const size_t have = cut - std::min(cut, static_cast<size_t>(i) * 67);
-      if (have < 67) std::fill(expected.begin() + static_cast<std::ptrdiff_t>(have), expected.end(), '\0');
+      if (have < 67)
+        std::fill(expected.begin() + static_cast<std::ptrdiff_t>(have), expected.end(), '\0');
       EXPECT_EQ(records[static_cast<size_t>(i)], expected) << cut;
     }
     TallyState tally;

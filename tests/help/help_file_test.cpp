@@ -235,8 +235,8 @@ TEST(HelpFile, TheShippedManualReadsAsItsSourceDoes) {
       while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
       const bool points = before.ends_with("see") || before.ends_with("See") ||
                           before.ends_with(':') || before.ends_with('(');
-      EXPECT_TRUE(points) << topic.name << ": \"..." << before.substr(before.size() - 30)
-                          << " [[" << link.target << "]]\" shows a title in mid-sentence";
+      EXPECT_TRUE(points) << topic.name << ": \"..." << before.substr(before.size() - 30) << " [["
+                          << link.target << "]]\" shows a title in mid-sentence";
     }
   }
 }

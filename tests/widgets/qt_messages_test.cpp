@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "widgets/ansi_text.h"
 #include "support/window_fixture.h"
+#include "widgets/ansi_text.h"
 
 namespace nv {
 namespace {
