@@ -66,4 +66,8 @@ std::vector<std::string> FinishRewrites(const std::string& log_path) {
   return notes;
 }
 
+std::vector<std::string> FinishRewritesStep(Program& program) {
+  return FinishRewrites(program.settings.log_path);
+}
+
 }  // namespace nv

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
+
 namespace nv {
 
 // Finishes every rewrite whose journal lies in `log_path`. A log whose lock another process
@@ -13,5 +15,8 @@ namespace nv {
 // file under a journal's name that is no journal and holds bytes is moved aside, never over
 // another file, and a line for the SysOp says where; an empty one is removed. Gives those lines.
 std::vector<std::string> FinishRewrites(const std::string& log_path);
+
+// The same for the run's LogPath, as start-up takes it (StartUpSteps::finish_rewrites).
+std::vector<std::string> FinishRewritesStep(Program& program);
 
 }  // namespace nv

@@ -124,7 +124,7 @@ int RunBatch(Program& program) {
     std::fprintf(stderr, "%s\n", BadConfigurationLine("nvtally", p.program_dir, error).c_str());
     return false;
   };
-  steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };
+  steps.finish_rewrites = FinishRewritesStep;
   steps.bulletin_paths_usable = [](Program& p) {
     const std::optional<BulletinClash> clash = FindBulletinClash(p.settings, p.program_dir);
     if (!clash) return true;

@@ -30,9 +30,7 @@ std::optional<int> RunWindowStartUp(MainWindow& form) {
   steps.bad_configuration = [](Program& program, host::IoError) {
     return ShowSetupDialogAtStart(program);
   };
-  steps.finish_rewrites = [](Program& program) {
-    return FinishRewrites(program.settings.log_path);
-  };
+  steps.finish_rewrites = FinishRewritesStep;
   steps.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
   steps.centre_main_window = centre;
   steps.fill_main_window = [&form](Program&) { form.ShowStartingReport(); };

@@ -161,7 +161,7 @@ TEST_F(RewriteJournalTest, AFileThatIsNoJournalIsSetAsideAndReportedOnce) {
 
   program.argument_text = "OUTPUT";
   StartUpSteps steps;
-  steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };
+  steps.finish_rewrites = FinishRewritesStep;
   RunStartUp(program, steps);
   EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "set aside before\r\n");
   EXPECT_EQ(ReadFile(dir.File("NVTRIM02.OLD")), "3/13/97 kept\r\n");

@@ -241,7 +241,7 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
     program.argument_text = "OUTPUT";
     StartUpSteps steps;
-    steps.finish_rewrites = [](Program& p) { return FinishRewrites(p.settings.log_path); };
+    steps.finish_rewrites = FinishRewritesStep;
     RunStartUp(program, steps);
   };
 
