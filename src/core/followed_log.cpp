@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/line_kinds.h"
 #include "core/line_reader.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -9,15 +10,27 @@
 namespace nv {
 
 struct FollowedLog::Chooser {
-  explicit Chooser(const std::string& today_key) : parser(program) {
+  explicit Chooser(const std::string& today_key) : parser(program), kinds(today_key) {
     program.today_key = today_key;
     KeepTallyInMemory(program.tally);
   }
   Program program;
   SessionParser parser;
+  LineKinds kinds;
   bool started = false;  // the first separator line has been handed over
+  // The session of the last header opened and, since it, no sign-off, failed check or
+  // separator: the parser keeps a session open past its sign-off until the next separator.
+  bool on_line = false;
 
   std::string_view Awaits() const { return started ? parser.Awaits() : kSeparator; }
+
+  void Feed(std::string_view line) {
+    started = true;
+    const unsigned kinds_of_line = kinds.Of(line);
+    if (kinds_of_line & (kSignOffLine | kFailedLoginLine | kSeparatorLine)) on_line = false;
+    parser.Feed(line, false);
+    if (IsHeaderLine(line, kinds_of_line)) on_line = program.parser.session_open;
+  }
 };
 
 FollowedLog::FollowedLog() = default;
@@ -89,8 +102,7 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
     if (!got) break;
     const uint64_t end = reader.Position();
     if (end > whole_end) break;  // the line the BBS is still writing
-    chooser.started = true;
-    chooser.parser.Feed(line, false);
+    chooser.Feed(line);
     log.lines.emplace_back(line);
     log.lines_end = end;
   }
@@ -151,8 +163,10 @@ void FeedFollowedLog(const FollowedLog& log, Program& program) {
   if (started) parser.End();
 }
 
+// Past the header that opened the session, the record loaded is that caller's until the next
+// header or failed check, each of which decides anew.
 std::string OnLineNow(const FollowedLog& log) {
-  if (!log.chooser || !log.chooser->program.parser.session_open) return {};
+  if (!log.chooser || !log.chooser->on_line) return {};
   return std::string(Trim(log.chooser->program.tally.caller.caller_name));
 }
 

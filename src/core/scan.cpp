@@ -14,6 +14,10 @@ int MinuteOfLine(std::string_view line) {
   return static_cast<int>(60 * NumericValue(Cut(line, 1, 2)) + NumericValue(Cut(line, 4, 2)));
 }
 
+bool IsHeaderLine(std::string_view line, unsigned kinds) {
+  return (kinds & kTodayLine) && Cut(line, 1, 5) != "     ";
+}
+
 const char* FatalFailureText(host::IoError kind) {
   switch (kind) {
     case host::IoError::FileNotFound:
@@ -71,7 +75,7 @@ void SessionParser::CloseSession() {
 }
 
 void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
-  if (!(kinds & kTodayLine) || Cut(line, 1, 5) == "     ") return;
+  if (!IsHeaderLine(line, kinds)) return;
   ParserState& s = program.parser;
   sign_on_minute = MinuteOfLine(line);
   const size_t b = Column(line, "[");

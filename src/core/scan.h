@@ -61,6 +61,10 @@ std::vector<std::string> UnreadDescriptions(const ScanReport& report);
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
 int MinuteOfLine(std::string_view line);
 
+// Whether the parser takes the line, of the kinds `kinds`, for a session's header: a line of
+// the day that begins with its time.
+bool IsHeaderLine(std::string_view line, unsigned kinds);
+
 // The session parser of one log, for the day of program.today_key, fed one line at a time from
 // the log's first separator line on, so that one reading of a log can drive the parsers of
 // several days. Feed may throw a FileFailure of one of the reported kinds from the tally files;
