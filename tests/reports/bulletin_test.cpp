@@ -69,7 +69,8 @@ struct BulletinTest : nvtest::ProgramTest {
 
 // A whole day: the scan of two logs, then both bulletins, compared with the files a caller gets.
 // The day holds a client user, a caller with "&", "<" and ">" in the name, a caller with no
-// minutes, a failed login whose name carries display codes and ESC, and a caller of yesterday.
+// minutes, a failed login under a name with display codes and ESC in it (withheld), and a caller
+// of yesterday.
 TEST_F(BulletinTest, AFixtureDayGivesTheGoldenBulletinsAndLeavesNoTallyFile) {
   for (const char* name : {"ACTIVITY.1", "ACTIVITY.2", "NVTALLY.ACT"}) {
     std::filesystem::copy_file(std::string(NVTALLY_FIXTURES) + "/bulletins/" + name,
