@@ -9,6 +9,7 @@
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"
 #include "support/program_test.h"
+#include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -83,10 +84,11 @@ TEST_F(BulletinTest, AFixtureDayGivesTheGoldenBulletinsAndLeavesNoTallyFile) {
   WriteFile(dir.File("NVTALLY.BBS"), std::string(20000, 'x'));
   WriteFile(dir.File("NVTALLY.HTM"), std::string(20000, 'x'));
   program.argument_text = "OUTPUT";
-  StartUpSteps steps;
-  steps.write_bulletins = WriteBulletins;
+  nvtest::TestStartUpSteps steps;
+  ModeSteps mode;
+  mode.write_bulletins = WriteBulletins;
 
-  EXPECT_EQ(RunStartUp(program, steps), kExitOk);
+  EXPECT_EQ(RunStartUp(program, steps, mode), kExitOk);
   EXPECT_EQ(Ansi(), ReadFile(std::string(NVTALLY_FIXTURES) + "/bulletins/expected.ans"));
   EXPECT_EQ(Html(), ReadFile(std::string(NVTALLY_FIXTURES) + "/bulletins/expected.htm"));
   EXPECT_FALSE(FileExists(dir.File(kCallerFileName)));
