@@ -25,10 +25,10 @@ void ReportUnreadFiles(Program& program) {
 std::optional<int> RunWindowStartUp(MainWindow& form) {
   const auto centre = [&form] { CentreOnScreen(form, 0); };
   StartUpSteps steps;
-  steps.show_setup_dialog = [](Program& program) { return ShowSetupDialogAtStart(program); };
+  steps.show_setup_dialog = [](Program& program) { return SetupDialog::ShowAtStart(program); };
   // An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
   steps.bad_configuration = [](Program& program, host::IoError) {
-    return ShowSetupDialogAtStart(program);
+    return SetupDialog::ShowAtStart(program);
   };
   steps.finish_rewrites = FinishRewritesStep;
   steps.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
