@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/failed_check.h"
 #include "core/text.h"
 #include "core/today_key.h"
 
@@ -11,7 +12,6 @@ namespace nv::trends {
 namespace {
 
 constexpr size_t kTopCallers = 20;
-constexpr char kFailedCheckFrom[] = "USER VERIFICATION ERROR";
 
 bool MoreCount(const CountRow& a, const CountRow& b) {
   return a.count != b.count ? a.count > b.count : a.name < b.name;
@@ -171,10 +171,6 @@ std::vector<DoorRecord> DoorRecords(const DayTally& day) {
     records.push_back(DecodeDoor(bytes));
   }
   return records;
-}
-
-bool IsFailedCheck(const CallerRecord& record) {
-  return Trim(record.calling_from) == kFailedCheckFrom;
 }
 
 std::string ClockText(int minute) {
