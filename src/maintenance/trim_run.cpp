@@ -93,8 +93,8 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
 }  // namespace
 
 const char kTrimUsageText[] =
-    "usage: nvtally-trim [--verbose]\n"
-    "       nvtally-trim --help | --version\n"
+    "usage: nvtally-trim [--verbose | -v]\n"
+    "       nvtally-trim --help | -h | /? | --version\n"
     "\n"
     "Trims the BBS's activity logs and server log to the days that line 7 of NVTALLY.INI keeps,\n"
     "at most once a day, as the first start of nvtally's windows on a day does: for a board\n"
