@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/failed_check.h"
 #include "core/text.h"
 #include "core/today_key.h"
 
@@ -11,7 +12,6 @@ namespace nv::trends {
 namespace {
 
 constexpr size_t kTopCallers = 20;
-constexpr char kFailedCheckFrom[] = "USER VERIFICATION ERROR";
 
 bool MoreCount(const CountRow& a, const CountRow& b) {
   return a.count != b.count ? a.count > b.count : a.name < b.name;
@@ -182,10 +182,6 @@ std::string HeldDaysText(const Period& p) {
   if (!p.oldest_held || !p.newest_held) return "The logs hold no days with calls.";
   return "The logs hold no day of this period: they hold " + IsoDate(*p.oldest_held) + " to " +
          IsoDate(*p.newest_held) + ".";
-}
-
-bool IsFailedCheck(const CallerRecord& record) {
-  return Trim(record.calling_from) == kFailedCheckFrom;
 }
 
 std::string ClockText(int minute) {

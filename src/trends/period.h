@@ -100,9 +100,6 @@ std::string HeldDaysText(const Period& period);
 std::vector<CallerRecord> CallerRecords(const DayTally& day);
 std::vector<DoorRecord> DoorRecords(const DayTally& day);
 
-// A record made by a failed password check: the name tried, which may be a password.
-bool IsFailedCheck(const CallerRecord& record);
-
 // "hh:mm" of a minute of the day; empty when there is none.
 std::string ClockText(int minute);
 // YYYY-MM-DD.
