@@ -43,6 +43,8 @@ void PeriodBuilder::Begin(long long newest) {
   if (choice_.from) first_ = DayNumber(*choice_.from);
   if (choice_.last_days > 0) first_ = std::max(first_, last_ - choice_.last_days + 1);
   if (newest == kNoDay) first_ = 0;  // no days at all
+  if (first_ != LLONG_MIN) period_.asked_days = std::max(0LL, last_ - first_ + 1);
+  if (newest != kNoDay) period_.newest_held = DateOf(newest);
 }
 
 void PeriodBuilder::FillTo(long long number) {
@@ -87,7 +89,10 @@ void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_pe
 
 void PeriodBuilder::Day(const DayTally& day) {
   const long long number = DayNumber(day.date);
-  if (next_row_ == kNoDay) start_ = next_row_ = std::max(first_, number);
+  if (next_row_ == kNoDay) {
+    start_ = next_row_ = std::max(first_, number);
+    period_.oldest_held = day.date;
+  }
   const bool in_period = number >= first_ && number <= last_;
   DayRow row;
   row.date = day.date;
@@ -171,6 +176,12 @@ std::vector<DoorRecord> DoorRecords(const DayTally& day) {
     records.push_back(DecodeDoor(bytes));
   }
   return records;
+}
+
+std::string HeldDaysText(const Period& p) {
+  if (!p.oldest_held || !p.newest_held) return "The logs hold no days with calls.";
+  return "The logs hold no day of this period: they hold " + IsoDate(*p.oldest_held) + " to " +
+         IsoDate(*p.newest_held) + ".";
 }
 
 std::string ClockText(int minute) {
