@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "core/line_reader.h"
-#include "core/program.h"
 #include "core/text.h"
 
 namespace nv {
 
 struct FollowedLog::Chooser {
-  explicit Chooser(const std::string& today_key) : parser(program) {
-    program.today_key = today_key;
-    KeepTallyInMemory(program.tally);
+  explicit Chooser(const std::string& today_key) : parser(settings, today_key, tally) {
+    KeepTallyInMemory(tally);
   }
-  Program program;
+  Settings settings;
+  TallyState tally;
   SessionParser parser;
   bool started = false;  // the first separator line has been handed over
 
@@ -124,18 +123,14 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }
-  try {
-    reading.read_error = ReadFrom(log, file, size);
-  } catch (const FileFailure& failure) {
-    reading.read_error = failure.error;  // the chooser's tally is in memory: not reached
-  }
+  // The chooser's tally is in memory: its parser meets no failure of a tally file.
+  reading.read_error = ReadFrom(log, file, size);
   // Half a reading is no reading: the next one starts from the log's start.
   if (reading.read_error != host::IoError::None) StartAfresh(log, today_key);
   return reading;
 }
 
-void FeedFollowedLog(const FollowedLog& log, Program& program) {
-  SessionParser parser{program};
+void FeedFollowedLog(const FollowedLog& log, SessionParser& parser) {
   bool started = !log.lines.empty();
   const bool lines_reach_end = log.lines_end == log.offset && log.tail.empty();
   for (size_t i = 0; i < log.lines.size(); ++i) {
@@ -148,12 +143,12 @@ void FeedFollowedLog(const FollowedLog& log, Program& program) {
       started = true;
     }
   }
-  if (started) parser.End();
+  if (started) parser.EndLog();
 }
 
 std::string OnLineNow(const FollowedLog& log) {
-  if (!log.chooser || !log.chooser->program.parser.session_open) return {};
-  return std::string(Trim(log.chooser->program.tally.caller.caller_name));
+  if (!log.chooser || !log.chooser->parser.SessionOpen()) return {};
+  return std::string(Trim(log.chooser->tally.caller.caller_name));
 }
 
 }  // namespace nv
