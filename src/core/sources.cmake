@@ -1,6 +1,7 @@
 list(APPEND NVTALLY_CORE_SOURCES
   src/core/configuration_lines.cpp
   src/core/console_messages.cpp
+  src/core/failed_check.cpp
   src/core/failure_text.cpp
   src/core/follow.cpp
   src/core/followed_log.cpp
