@@ -222,9 +222,10 @@ void MainWindow::onQuit() {
 // The dialog is modeless, but the main window stays disabled until it closes.
 void MainWindow::onEditConfiguration() {
   setEnabled(false);
-  setup_dialog_ = BuildSetupDialog(program_, false, [this] { setEnabled(true); });
-  KeepAboveOwner(*setup_dialog_->window, *this);
-  setup_dialog_->window->show();
+  setup_dialog_ =
+      std::make_unique<SetupDialog>(program_, SetupShowing::FromMenu, [this] { setEnabled(true); });
+  KeepAboveOwner(*setup_dialog_, *this);
+  setup_dialog_->show();
 }
 
 // The main window stays disabled while the editor is open.
