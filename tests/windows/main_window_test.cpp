@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, DisabledWhileTheSetupDialogIsOpen) {
   form->show();
   Action("setupAction")->trigger();
   ASSERT_TRUE(form->setupDialog());
-  EXPECT_TRUE(form->setupDialog()->window->isVisible());
+  EXPECT_TRUE(form->setupDialog()->isVisible());
   EXPECT_FALSE(form->isEnabled());
   EXPECT_FALSE(form->close());    // the close control does nothing
   Button("quitButton")->click();  // nor do the buttons
@@ -269,14 +269,14 @@ TEST_F(MainWindowTest, DisabledWhileTheSetupDialogIsOpen) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
 
-  form->setupDialog()->quitButton->click();
-  EXPECT_FALSE(form->setupDialog()->window->isVisible());
+  nvtest::Child<QPushButton>(*form->setupDialog(), "quitButton")->click();
+  EXPECT_FALSE(form->setupDialog()->isVisible());
   EXPECT_TRUE(form->isEnabled());
 
   // Closed by its own close control, the dialog re-enables the main window all the same.
   Action("setupAction")->trigger();
   EXPECT_FALSE(form->isEnabled());
-  form->setupDialog()->window->close();
+  form->setupDialog()->close();
   EXPECT_TRUE(form->isEnabled());
   form->hide();
 }
