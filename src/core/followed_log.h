@@ -57,8 +57,9 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
 // A failure of the tally files stays with the parser (SessionParser::Failure).
 void FeedFollowedLog(const FollowedLog& log, SessionParser& parser);
 
-// The caller whose session has begun in the log's whole lines and not ended (on line now), or
-// empty. A scan's tally gives no header test to a log's last line; this does.
+// The caller on line now, or empty: the caller of the last session of the day in the log's whole
+// lines whose header has been read and after which no sign-off, failed password check or
+// separator line came. A scan's tally gives no header test to a log's last line; this does.
 std::string OnLineNow(const FollowedLog& log);
 
 }  // namespace nv
