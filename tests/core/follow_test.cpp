@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/log_generator.h"
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "log_generator.h"
 #include "maintenance/trim_logs.h"
 #include "support/temp_dir.h"
 
