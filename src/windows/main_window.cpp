@@ -19,6 +19,7 @@
 #include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
 #include "widgets/controls.h"
+#include "widgets/fixed_cells.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
@@ -137,7 +138,7 @@ void MainWindow::Build() {
   callerList_ = new QListWidget(inner);
   callerList_->setObjectName(QStringLiteral("callerList"));
   callerList_->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  callerList_->setFont(FixedFont());
+  UseFixedCells(*callerList_);
   callerList_->setUniformItemSizes(true);
   callerList_->setTextElideMode(Qt::ElideNone);
   QPalette list_palette = callerList_->palette();
