@@ -250,10 +250,10 @@ void MainWindow::onContents() { ShowHelpTopic(program_, "Introduction"); }
 // Modeless, but the main window stays disabled until the box is dismissed.
 void MainWindow::onAbout() {
   setEnabled(false);
-  if (!about_box_) about_box_ = BuildAboutBox(*this, [this] { Reactivate(); });
-  about_box_->window->show();
-  about_box_->window->activateWindow();
-  about_box_->window->setFocus();
+  if (!about_box_) about_box_ = std::make_unique<AboutBox>(*this, [this] { Reactivate(); });
+  about_box_->show();
+  about_box_->activateWindow();
+  about_box_->setFocus();
 }
 
 // The status bar below the buttons: the window grows by its height, so every control keeps its
