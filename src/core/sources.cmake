@@ -15,6 +15,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/replace_file.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
+  src/core/session_parser.cpp
   src/core/settings.cpp
   src/core/startup.cpp
   src/core/tally.cpp

@@ -7,6 +7,7 @@
 #include "core/failure_text.h"
 #include "core/log_access.h"
 #include "core/replace_file.h"
+#include "core/scan.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"

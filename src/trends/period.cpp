@@ -99,7 +99,7 @@ void PeriodBuilder::Day(const DayTally& day) {
   row.key = MakeDateKey(day.date);
   AddRecords(day, number, in_period, row);
   if (!in_period) return;
-  for (const std::string& bytes : day.program.tally.caller_file.records) {
+  for (const std::string& bytes : day.tally.caller_file.records) {
     const CallerRecord r = DecodeCaller(bytes);
     row.calls += r.calls;
     row.callers += r.calls > 0 ? 1 : 0;
@@ -164,7 +164,7 @@ Period PeriodBuilder::Finish(const std::vector<std::string>& logs) {
 
 std::vector<CallerRecord> CallerRecords(const DayTally& day) {
   std::vector<CallerRecord> records;
-  for (const std::string& bytes : day.program.tally.caller_file.records) {
+  for (const std::string& bytes : day.tally.caller_file.records) {
     records.push_back(DecodeCaller(bytes));
   }
   return records;
@@ -172,7 +172,7 @@ std::vector<CallerRecord> CallerRecords(const DayTally& day) {
 
 std::vector<DoorRecord> DoorRecords(const DayTally& day) {
   std::vector<DoorRecord> records;
-  for (const std::string& bytes : day.program.tally.door_file.records) {
+  for (const std::string& bytes : day.tally.door_file.records) {
     records.push_back(DecodeDoor(bytes));
   }
   return records;
