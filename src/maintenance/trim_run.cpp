@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/unlisted_logs.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
@@ -141,6 +142,9 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
   }
   FinishRewrites(log_path);
   const int status = Tell(program, TrimLogsOnce(program, {}), report);
+  for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
+    report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
+  }
   EndRun(program);
   return status;
 }
