@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/line_reader.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -119,8 +120,11 @@ host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
   }
   plan.kind = trim.last_line == LastLine::DropBlank ? RewriteKind::TrimActivityLog
                                                     : RewriteKind::TrimServerLog;
-  plan.target = trim.log;
-  if (auto err = host::Identity(log, plan.identity); err != host::IoError::None) return err;
+  // The journal names the log beside it.
+  plan.target = NameOf(trim.log);
+  if (DirectoryOf(trim.log) != DirectoryOf(trim.journal)) {
+    return host::IoError::BadFileName;
+  }
   if (auto err = host::Size(log, plan.size); err != host::IoError::None) return err;
   return Rewrite(log, trim.journal, plan, options).error;
 }

@@ -14,7 +14,7 @@
 namespace nv {
 
 struct LogTrim {
-  std::string log;      // the log's path
+  std::string log;      // the log's path: a name in the journal's directory
   std::string journal;  // the journal's path; one a killed run left there is finished first
   std::string_view cutoff_key;
   LastLine last_line = LastLine::DropBlank;

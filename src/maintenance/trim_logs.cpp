@@ -48,7 +48,7 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
   std::string name;
   while (list.ReadField(name)) {
     if (IsWorkFileName(name)) continue;
-    const LogTrim trim{logs.File(name), logs.ActivityCopy(), cutoff_key, LastLine::DropBlank};
+    const LogTrim trim{logs.File(name), logs.ActivityJournal(), cutoff_key, LastLine::DropBlank};
     if (auto err = TrimLog(trim, options); err != host::IoError::None) {
       return Failed(TrimOutcome::LogFailed, trim.log, err);
     }
@@ -83,7 +83,7 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key, options)) {
     return *failed;
   }
-  const LogTrim server{logs.ServerLog(), logs.ServerCopy(), *cutoff_key, LastLine::Keep};
+  const LogTrim server{logs.ServerLog(), logs.ServerJournal(), *cutoff_key, LastLine::Keep};
   if (auto err = TrimLog(server, options); err != host::IoError::None) {
     return Failed(TrimOutcome::LogFailed, server.log, err);
   }

@@ -101,7 +101,7 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   std::atomic<bool> done = false;
   std::thread trim([&] {
     g_hold.trimmer = std::this_thread::get_id();
-    trimmed = TrimLog({log, dir.File("ACTIVITY.TMP"), "3/18/97"}, small_steps);
+    trimmed = TrimLog({log, dir.File(kActivityJournalName), "3/18/97"}, small_steps);
     done = true;
   });
   Outcome out;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/work_files.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -16,7 +17,7 @@ using nvtest::WriteFile;
 struct LogTrimTest : ::testing::Test {
   nvtest::TempDir dir;
   LogTrim Job(LastLine rule) const {
-    return {dir.File("ACTIVITY.1"), dir.File("ACTIVITY.TMP"), "3/13/97", rule};
+    return {dir.File("ACTIVITY.1"), dir.File(kActivityJournalName), "3/13/97", rule};
   }
 };
 

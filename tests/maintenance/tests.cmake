@@ -1,4 +1,5 @@
 list(APPEND NVTALLY_CORE_TESTS
+  maintenance/journal_damage_test.cpp
   maintenance/kept_lines_test.cpp
   maintenance/live_rewrite_test.cpp
   maintenance/log_trim_test.cpp

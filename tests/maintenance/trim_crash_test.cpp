@@ -62,7 +62,7 @@ std::string Lines(const std::string& first, int count, const char* end) {
 TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
   nvtest::TempDir dir;
   const std::string log = dir.File("ACTIVITY.1");
-  const std::string journal = dir.File("ACTIVITY.TMP");
+  const std::string journal = dir.File(kActivityJournalName);
   RewriteOptions small;
   small.chunk = 4096;
   // Steps far below the journal's records and the new bytes, so plans larger than every buffer
@@ -81,8 +81,7 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       host::File file;
       host::Ignore(host::Open(log, host::OpenMode::Update, file));
       host::Ignore(host::LockWholeWaiting(file));
-      RewritePlan plan{RewriteKind::Splice, log, "", 0, input_start, output_start, prefix};
-      host::Ignore(host::Identity(file, plan.identity));
+      RewritePlan plan{RewriteKind::Splice, "ACTIVITY.1", 0, input_start, output_start, prefix};
       host::Ignore(host::Size(file, plan.size));
       Rewrite(file, journal, plan, options);
     };

@@ -155,6 +155,20 @@ TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kTrimmedLog);
 }
 
+// A file left under a former journal's name that holds bytes may be a log's only trimmed copy: it
+// is set aside, and the SysOp told where on standard error, once, whatever the trim then does.
+TEST_F(TrimRunTest, AFileSetAsideIsToldOnce) {
+  WriteFile(dir.File(kActivityCopyName), "3/13/97 kept by an older version\r\n");
+  EXPECT_EQ(Run(), kTrimOk);
+  EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "3/13/97 kept by an older version\r\n");
+  ASSERT_EQ(complained.size(), 1u);
+  EXPECT_EQ(complained[0].rfind("nvtally-trim: ", 0), 0u);
+  EXPECT_NE(complained[0].find("ACTIVITY.TMP"), std::string::npos) << complained[0];
+  EXPECT_NE(complained[0].find("NVTRIM01.OLD"), std::string::npos) << complained[0];
+  EXPECT_EQ(Run(), kTrimOk);
+  EXPECT_EQ(complained.size(), 1u);
+}
+
 TEST(TrimOptions, AreReadOneByOne) {
   EXPECT_TRUE(ParseTrimOptions({"--verbose"}).verbose);
   EXPECT_TRUE(ParseTrimOptions({"-v"}).verbose);
