@@ -21,7 +21,7 @@ std::vector<std::string> FinishRewrites(const std::string& log_path);
 // no start looks: the editor's load of the file does it first.
 void FinishSaveOf(const std::string& path);
 
-// The same for the run's LogPath, as start-up takes it (StartUpSteps::finish_rewrites).
+// The same for the run's LogPath, as start-up takes it (StartUpSteps::FinishRewrites).
 std::vector<std::string> FinishRewritesStep(Program& program);
 
 }  // namespace nv
