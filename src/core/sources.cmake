@@ -22,6 +22,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/tally.cpp
   src/core/text.cpp
   src/core/today_key.cpp
+  src/core/unlisted_logs.cpp
   src/core/usage.cpp
   src/core/work_files.cpp
 )

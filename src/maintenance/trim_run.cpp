@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/unlisted_logs.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
@@ -143,6 +144,9 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
   // A file kept aside is the SysOp's to look at, whether or not the trim goes on to say more.
   for (const std::string& note : FinishRewrites(log_path)) report.complain(kName + (": " + note));
   const int status = Tell(program, TrimLogsOnce(program, {}), report);
+  for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
+    report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
+  }
   EndRun(program);
   return status;
 }

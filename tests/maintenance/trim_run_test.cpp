@@ -150,6 +150,18 @@ TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
   }
 }
 
+// A node's log that the list lacks is never trimmed, nor tallied: --verbose names it.
+TEST_F(TrimRunTest, NamesALogTheListLacksThatHoldsTheDay) {
+  WriteFile(dir.File("ACTIVITY.3"), kOldLog);
+  EXPECT_EQ(Run(), kTrimOk);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(
+      said[1],
+      "nvtally-trim: ACTIVITY.3 holds lines of 3/20/97, but the log list NVTALLY.ACT does not "
+      "name it: its callers are left out");
+  EXPECT_EQ(ReadFile(dir.File("ACTIVITY.3")), kOldLog);
+}
+
 // The tally files are another run's while it holds them: the trim waits, then says so.
 TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
   host::File other;
