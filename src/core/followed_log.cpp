@@ -131,11 +131,14 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
   reading.read_error = host::Size(file, size);
   if (reading.read_error != host::IoError::None) return reading;
   uint64_t mark = 0;
-  if (!log.chooser || size < log.offset ||
+  // Taken under the log's lock, as every rewrite changes it.
+  const RewriteMark rewrites = ReadRewriteMark(log.path);
+  if (!log.chooser || !NotRewrittenSince(log.rewrites, rewrites) || size < log.offset ||
       MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }
+  log.rewrites = rewrites;
   // The chooser's tally is in memory: its parser meets no failure of a tally file.
   reading.read_error = ReadFrom(log, file, size);
   // Half a reading is no reading: the next one starts from the log's start.
