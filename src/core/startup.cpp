@@ -48,7 +48,7 @@ std::optional<int> RunStartUp(Program& program, StartUpSteps& steps, const ModeS
     }
     return kExitRunLockHeld;
   }
-  program.parser.session_open = false;
+  // The scan's parser begins with SessionOpen 0.
   if (!ScanActivityLogs(program)) return kExitParserFailure;
 
   if (batch) {

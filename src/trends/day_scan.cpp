@@ -15,6 +15,11 @@
 
 namespace nv::trends {
 
+DayTally::DayTally(const Settings& settings, const host::Date& day)
+    : date(day), parser(settings, MakeDateKey(day), tally, this, true) {
+  KeepTallyInMemory(tally);
+}
+
 void DayTally::CallCounted(const TallyState& tally, int sign_on_minute) {
   if (sign_on_minute >= 0 && sign_on_minute < 1440) ++calls_by_hour[sign_on_minute / 60];
   if (calls_by_log.size() <= log_index) calls_by_log.resize(log_index + 1);
@@ -87,14 +92,8 @@ struct Reading {
   DayTally& DayOf(long long number) {
     std::unique_ptr<DayTally>& slot = days[number];
     if (!slot) {
-      slot = std::make_unique<DayTally>();
-      slot->date = *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1}));
-      slot->program.settings = settings;
-      slot->program.today = slot->date;
-      slot->program.today_key = MakeDateKey(slot->date);
-      slot->program.parser.events = slot.get();
-      slot->parser.kinds_of.emplace(slot->program.today_key, true);
-      KeepTallyInMemory(slot->program.tally);
+      slot = std::make_unique<DayTally>(
+          settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
       newest = std::max(newest, number);
     }
     return *slot;
@@ -148,9 +147,9 @@ struct Reading {
       DayTally& day = DayOf(key);
       if (day.fed_line == line_no) continue;
       Feed(day, log, line, last);
-      if (day.Active()) log.active.push_back(&day);
+      if (day.parser.Active()) log.active.push_back(&day);
     }
-    std::erase_if(log.active, [](const DayTally* day) { return !day->Active(); });
+    std::erase_if(log.active, [](const DayTally* day) { return !day->parser.Active(); });
     if ((later && !feeds_later) || holding) Hold(log, line, last, round);
     return !(!log.held.empty() && !open_now());
   }
@@ -185,7 +184,7 @@ struct Reading {
       scan.problems.push_back(
           {host::JoinPath(settings.log_path, scan.logs[log.index]), reader.error(), {}});
     }
-    for (DayTally* day : log.active) day->parser.End();
+    for (DayTally* day : log.active) day->parser.EndLog();
     log.active.clear();
     if (log.held.empty()) End(log);
   }

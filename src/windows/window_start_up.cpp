@@ -23,9 +23,9 @@ void ReportUnreadFiles(Program& program) {
 // An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
 class WindowStartUpSteps : public StartUpSteps {
  public:
-  bool ShowSetupDialog(Program& program) override { return ShowSetupDialogAtStart(program); }
+  bool ShowSetupDialog(Program& program) override { return SetupDialog::ShowAtStart(program); }
   bool BadConfiguration(Program& program, host::IoError) override {
-    return ShowSetupDialogAtStart(program);
+    return SetupDialog::ShowAtStart(program);
   }
   std::vector<std::string> FinishRewrites(Program& program) override {
     return FinishRewritesStep(program);

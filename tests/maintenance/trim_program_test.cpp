@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const std::string kTrimmedLog = Crlf({"02:00 3/13/97 kept", "03:00 3/20/97"});
 
 // A board on 3/20/97 with two node logs, the server log and a configuration that keeps 7 days;
 // the run as nvtally-trim makes it, with what it says and complains of recorded.
-struct TrimRunTest : ::testing::Test {
+struct TrimProgramTest : ::testing::Test {
   nvtest::TempDir dir;
   std::vector<std::string> said, complained;
 
@@ -48,9 +48,14 @@ struct TrimRunTest : ::testing::Test {
     report.complain = [this](const std::string& line) { complained.push_back(line); };
     return RunTrimProgram(program, report, lock_wait);
   }
+  std::string DoneTodayLine() const {
+    return "nvtally-trim: nothing trimmed: \"" + dir.File("NVTALLY.DAT") +
+           "\" holds today's date, 3/20/97 (written today by a trim, by the setup dialog's Save, "
+           "or by nvtally-trim when it was missing); the next trim comes tomorrow";
+  }
 };
 
-TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
+TEST_F(TrimProgramTest, TrimsOnceADayAsAnInteractiveStartDoes) {
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kTrimmedLog);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.2")), kTrimmedLog);
@@ -65,12 +70,12 @@ TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
   said.clear();
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
-  EXPECT_EQ(said, std::vector<std::string>{"nvtally-trim: the logs were trimmed today already"});
+  EXPECT_EQ(said, std::vector<std::string>{DoneTodayLine()});
 }
 
 // A board whose configuration was never saved in the setup dialog has no day of a last trim.
 // Today becomes it, as that Save makes it, and the first trim comes the next day.
-TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow) {
+TEST_F(TrimProgramTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow) {
   for (const char* content : {static_cast<const char*>(nullptr), ""}) {
     SCOPED_TRACE(content ? "empty NVTALLY.DAT" : "no NVTALLY.DAT");
     std::remove(dir.File("NVTALLY.DAT").c_str());
@@ -79,6 +84,11 @@ TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow)
     EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/20/97\r\n");
     EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
     EXPECT_TRUE(complained.empty());
+    // A second run that day trims nothing, and says why without claiming a trim.
+    said.clear();
+    EXPECT_EQ(Run(), kTrimOk);
+    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
+    EXPECT_EQ(said, std::vector<std::string>{DoneTodayLine()});
   }
   nvtest::FixClock({1997, 3, 21});
   WriteFile(dir.File("NVTALLY.INI"), Crlf({"BBS", "SysOp", "", dir.path, "", "", "8"}));
@@ -87,7 +97,7 @@ TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow)
   EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/21/97\r\n");
 }
 
-TEST_F(TrimRunTest, NoTrimmingWantedTouchesNothing) {
+TEST_F(TrimProgramTest, NoTrimmingWantedTouchesNothing) {
   for (const char* days : {"", " none ", "NONE"}) {
     WriteFile(dir.File("NVTALLY.INI"), Crlf({"BBS", "SysOp", "", dir.path, "", "", days}));
     std::remove(dir.File("NVTALLY.DAT").c_str());
@@ -99,7 +109,7 @@ TEST_F(TrimRunTest, NoTrimmingWantedTouchesNothing) {
 
 // Each failure is one line that names its file, and a status of its own; the day of the last
 // trim stays, so the next run tries again.
-TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
+TEST_F(TrimProgramTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
   enum class Fault { NoConfiguration, EmptyLogPath, NoLogList, LockedLog, MissingLog };
   const struct {
     Fault fault;
@@ -140,8 +150,20 @@ TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
   }
 }
 
+// A node's log that the list lacks is never trimmed, nor tallied: --verbose names it.
+TEST_F(TrimProgramTest, NamesALogTheListLacksThatHoldsTheDay) {
+  WriteFile(dir.File("ACTIVITY.3"), kOldLog);
+  EXPECT_EQ(Run(), kTrimOk);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(
+      said[1],
+      "nvtally-trim: ACTIVITY.3 holds lines of 3/20/97, but the log list NVTALLY.ACT does not "
+      "name it: its callers are left out");
+  EXPECT_EQ(ReadFile(dir.File("ACTIVITY.3")), kOldLog);
+}
+
 // The tally files are another run's while it holds them: the trim waits, then says so.
-TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
+TEST_F(TrimProgramTest, WaitsForARunThatHoldsTheTallyFiles) {
   host::File other;
   ASSERT_EQ(host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, other),
             host::IoError::None);
@@ -153,6 +175,20 @@ TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
   host::Close(other);
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kTrimmedLog);
+}
+
+// A file left under a former journal's name that holds bytes may be a log's only trimmed copy: it
+// is set aside, and the SysOp told where on standard error, once, whatever the trim then does.
+TEST_F(TrimProgramTest, AFileSetAsideIsToldOnce) {
+  WriteFile(dir.File(kActivityCopyName), "3/13/97 kept by an older version\r\n");
+  EXPECT_EQ(Run(), kTrimOk);
+  EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "3/13/97 kept by an older version\r\n");
+  ASSERT_EQ(complained.size(), 1u);
+  EXPECT_EQ(complained[0].rfind("nvtally-trim: ", 0), 0u);
+  EXPECT_NE(complained[0].find("ACTIVITY.TMP"), std::string::npos) << complained[0];
+  EXPECT_NE(complained[0].find("NVTRIM01.OLD"), std::string::npos) << complained[0];
+  EXPECT_EQ(Run(), kTrimOk);
+  EXPECT_EQ(complained.size(), 1u);
 }
 
 TEST(TrimOptions, AreReadOneByOne) {

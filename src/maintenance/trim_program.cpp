@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/unlisted_logs.h"
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
 
@@ -25,18 +27,6 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {kTrimLogLocked, "a log stayed locked by another program: named; the next run tries again"},
 };
 
-// NVTALLY.INI as start-up reads it; nothing when it is usable, the line to tell otherwise.
-std::optional<std::string> LoadConfiguration(Program& program) {
-  if (!host::Exists(host::JoinPath(program.program_dir, kConfigFileName))) {
-    return NoConfigurationLine(kName, program.program_dir);
-  }
-  host::IoError error = host::IoError::None;
-  program.settings = LoadSettings(program.program_dir, &error);
-  program.settings.log_path = std::string(Trim(program.settings.log_path));
-  if (error == host::IoError::None && !program.settings.log_path.empty()) return std::nullopt;
-  return BadConfigurationLine(kName, program.program_dir, error);
-}
-
 // The trim stops at a log whose lock the BBS still held after the wait, and at a log it cannot
 // rewrite for want of permission: both are PermissionDenied, told apart by one more try.
 bool StaysLocked(const std::string& log) {
@@ -53,7 +43,12 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
                  Quoted(Trim(program.settings.trim_days)));
       return kTrimOk;
     case TrimOutcome::DoneToday:
-      report.say(std::string(kName) + ": the logs were trimmed today already");
+      // The day alone cannot tell a trim from a first Save or a first run: name all three.
+      report.say(std::string(kName) + ": nothing trimmed: " +
+                 QuotedPath(LogDir(program.settings.log_path).LastTrimFile()) +
+                 " holds today's date, " + program.today_key +
+                 " (written today by a trim, by the setup dialog's Save, or by nvtally-trim "
+                 "when it was missing); the next trim comes tomorrow");
       return kTrimOk;
     case TrimOutcome::Trimmed:
       report.say(std::string(kName) + ": " + TrimmedText(program, result));
@@ -99,15 +94,16 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
 }  // namespace
 
 const char kTrimUsageText[] =
-    "usage: nvtally-trim [--verbose]\n"
-    "       nvtally-trim --help | --version\n"
+    "usage: nvtally-trim [--verbose | -v]\n"
+    "       nvtally-trim --help | -h | /? | --version\n"
     "\n"
     "Trims the BBS's activity logs and server log to the days that line 7 of NVTALLY.INI keeps,\n"
     "at most once a day, as the first start of nvtally's windows on a day does: for a board\n"
     "without a display, run it once a night. The day of the last trim is NVTALLY.DAT in the\n"
     "log directory; when it is missing, today is written there and the logs are trimmed from\n"
     "the next day on. Silent when it did its job; --verbose tells what it did on standard\n"
-    "output. A failure is one line on standard error.\n"
+    "output. A failure is one line on standard error, and so is each file it sets aside\n"
+    "(a leftover of an older version, kept as NVTRIMnn.OLD in the log directory).\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where).\n";
 
@@ -131,7 +127,8 @@ TrimOptions ParseTrimOptions(const std::vector<std::string>& args) {
 int RunTrimProgram(Program& program, const TrimReporter& report,
                    std::chrono::milliseconds lock_wait) {
   program.today_key = MakeTodayKey(program.today);
-  if (std::optional<std::string> unusable = LoadConfiguration(program)) {
+  if (std::optional<std::string> unusable =
+          LoadUsableSettings(kName, program.program_dir, program.settings)) {
     report.complain(*unusable);
     return kTrimNoConfiguration;
   }
@@ -144,8 +141,12 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
                     QuotedPath(log_path) + "; try again when it has ended");
     return kTrimRunLockHeld;
   }
-  FinishRewrites(log_path);
+  // A file kept aside is the SysOp's to look at, whether or not the trim goes on to say more.
+  for (const std::string& note : FinishRewrites(log_path)) report.complain(kName + (": " + note));
   const int status = Tell(program, TrimLogsOnce(program, {}), report);
+  for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
+    report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
+  }
   EndRun(program);
   return status;
 }
