@@ -4,6 +4,7 @@
 #include "core/line_reader.h"
 #include "core/log_access.h"
 #include "core/log_search.h"
+#include "core/log_watch.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -207,7 +208,7 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
   }
   const host::IoError list_error = list.error();
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
-                   true, program.log_threads);
+                   program.log_threads);
   for (size_t i = 0; i < paths.size(); ++i) {
     SearchedLog& log = search.Take(i);
     const std::string& path = paths[i];
@@ -215,10 +216,12 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
       report.unread.push_back({{path, log.opening.error, log.opening.hold}, false});
       continue;
     }
+    if (log.rewritten) throw LogRewritten{path};
     host::IoError error = log.error;
     if (log.found) {
       s.current_log = std::move(log.file);
-      LineReader reader(s.current_log, log.start);
+      const LogWatch watch(log_path, path, s.current_log, log.opening.size);
+      LineReader reader(s.current_log, log.start, watch.Bound());
       std::string_view line;
       SessionParser parser{program};
       bool got = reader.ReadLine(line);
@@ -241,6 +244,19 @@ void ReadEveryLog(Program& program, LineReader& list, const std::string& list_pa
   }
   if (list_error != host::IoError::None)
     report.unread.push_back({{list_path, list_error, {}}, true});
+}
+
+void ReadLogList(Program& program) {
+  host::File list_file;
+  const std::string list_path = LogDir(program.settings.log_path).LogList();
+  if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
+      err != host::IoError::None) {
+    program.scan.list_read = false;
+    program.scan.unread.push_back({{list_path, err, {}}, true});
+    return;
+  }
+  LineReader list(list_file);
+  ReadEveryLog(program, list, list_path);
 }
 
 void Report(Program& program, const FileFailure& failure) {
@@ -289,21 +305,23 @@ bool TallyAfresh(Program& program, const std::function<void()>& feed_logs) {
   return false;
 }
 
+// A log seen rewritten while it was read voids the tally: it is made afresh, from every log,
+// after the rewrite.
 bool ScanActivityLogs(Program& program) {
   ScanReport& report = program.scan;
-  report = ScanReport{};
-  return TallyAfresh(program, [&] {
-    host::File list_file;
-    const std::string list_path = LogDir(program.settings.log_path).LogList();
-    if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
-        err != host::IoError::None) {
-      report.list_read = false;
-      report.unread.push_back({{list_path, err, {}}, true});
-      return;
-    }
-    LineReader list(list_file);
-    ReadEveryLog(program, list, list_path);
-  });
+  for (int reading = 1;; ++reading) {
+    bool rewritten = false;
+    const bool tallied = TallyAfresh(program, [&] {
+      report = ScanReport{};
+      try {
+        ReadLogList(program);
+      } catch (const LogRewritten& seen) {
+        rewritten = reading < kLogReadings;
+        if (!rewritten) report.unread.push_back({{seen.path, {}, kRewrittenWhileRead}, false});
+      }
+    });
+    if (!tallied || !rewritten) return tallied;
+  }
 }
 
 }  // namespace nv

@@ -37,7 +37,7 @@ struct ParserState {
   std::string parsed_from;    // ParsedFrom
   std::string parsed_time;    // ParsedTime
   std::string parsed_door;    // ParsedDoor
-  host::File current_log;     // CurrentLog, open and locked while it is read
+  host::File current_log;     // CurrentLog, open while it is read (read as LogWatch says)
   SessionEvents* events = nullptr;
 };
 
