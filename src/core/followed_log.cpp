@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/line_reader.h"
+#include "core/log_watch.h"
 #include "core/program.h"
 #include "core/text.h"
 
@@ -73,14 +74,15 @@ void StartAfresh(FollowedLog& log, const std::string& today_key) {
   log.chooser = std::make_unique<FollowedLog::Chooser>(today_key);
 }
 
-host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
+host::IoError ReadFrom(FollowedLog& log, host::File& file, const LogWatch& watch) {
+  const uint64_t size = watch.size();
   uint64_t whole_end = 0;
   if (const host::IoError err = LastLineEnd(file, log.offset, size, whole_end);
       err != host::IoError::None) {
     return err;
   }
   FollowedLog::Chooser& chooser = *log.chooser;
-  LineReader reader(file, log.offset);
+  LineReader reader(file, log.offset, watch.Bound());
   std::string_view line;
   for (;;) {
     const std::string_view part = chooser.Awaits();
@@ -104,34 +106,53 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
   }
   log.tail.resize(got);
   log.offset = whole_end;
-  return MarkBefore(file, whole_end, log.mark);
+  const host::IoError err = MarkBefore(file, whole_end, log.mark);
+  watch.Check();  // the tail and the mark too were read as the log stood
+  return err;
+}
+
+// One reading of what was appended, or of the whole log when it was rewritten or begun afresh.
+LogReading ReadOnce(FollowedLog& log, const std::string& log_path, const std::string& today_key,
+                    const LogWaits& waits) {
+  LogReading reading;
+  host::File file;
+  reading.opening = OpenLogToRead(log_path, log.path, file, waits);
+  if (!reading.opening.Readable()) return reading;
+  const LogWatch watch(log_path, log.path, file, reading.opening.size);
+  uint64_t mark = 0;
+  if (!log.chooser || watch.size() < log.offset ||
+      MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
+    StartAfresh(log, today_key);
+    reading.started_afresh = true;
+  }
+  try {
+    reading.read_error = ReadFrom(log, file, watch);
+  } catch (const FileFailure& failure) {
+    reading.read_error = failure.error;  // the chooser's tally is in memory: not reached
+  }
+  return reading;
 }
 
 }  // namespace
 
 LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std::string& today_key,
                         const LogWaits& waits) {
-  LogReading reading;
-  host::File file;
-  reading.opening = OpenLogToRead(log_path, log.path, file, waits);
-  if (!reading.opening.Readable()) return reading;
-  uint64_t size = 0;
-  reading.read_error = host::Size(file, size);
-  if (reading.read_error != host::IoError::None) return reading;
-  uint64_t mark = 0;
-  if (!log.chooser || size < log.offset ||
-      MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
-    StartAfresh(log, today_key);
-    reading.started_afresh = true;
+  for (int reading = 1;; ++reading) {
+    try {
+      LogReading read = ReadOnce(log, log_path, today_key, waits);
+      // Half a reading is no reading: the next one starts from the log's start.
+      if (read.read_error != host::IoError::None) StartAfresh(log, today_key);
+      return read;
+    } catch (const LogRewritten&) {
+      StartAfresh(log, today_key);
+      if (reading == kLogReadings) {
+        LogReading read;
+        read.opening.hold = kRewrittenWhileRead;
+        read.started_afresh = true;
+        return read;
+      }
+    }
   }
-  try {
-    reading.read_error = ReadFrom(log, file, size);
-  } catch (const FileFailure& failure) {
-    reading.read_error = failure.error;  // the chooser's tally is in memory: not reached
-  }
-  // Half a reading is no reading: the next one starts from the log's start.
-  if (reading.read_error != host::IoError::None) StartAfresh(log, today_key);
-  return reading;
 }
 
 void FeedFollowedLog(const FollowedLog& log, Program& program) {
