@@ -8,16 +8,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "core/failure_text.h"
+#include "core/log_watch.h"
 #include "core/scan.h"
 #include "core/startup.h"
 #include "core/work_files.h"
+#include "maintenance/live_rewrite.h"
 #include "maintenance/log_trim.h"
 #include "reports/batch_run.h"
-#include "support/fault_seam.h"
+#include "support/held_rewrite.h"
+#include "support/other_process_lock.h"
 #include "support/temp_dir.h"
+#include "trends/day_scan.h"
 
 namespace nv {
 namespace {
@@ -48,25 +56,6 @@ std::string ActivityLog() {
   return Crlf(lines);
 }
 
-// Where the trim in its own thread is held: the seam sleeps at the trim's `at`th call that
-// changes a file (counted from 0), and only there, as the scan beside it writes files too.
-struct TrimHold {
-  std::atomic<std::thread::id> trimmer;
-  std::atomic<int> calls = 0;
-  int at = -1;
-  milliseconds hold{0};
-  std::atomic<bool> reached = false;
-} g_hold;
-
-host::IoError HoldTrim(host::FileCall) {
-  if (std::this_thread::get_id() != g_hold.trimmer.load()) return host::IoError::None;
-  if (g_hold.calls++ == g_hold.at) {
-    g_hold.reached = true;
-    std::this_thread::sleep_for(g_hold.hold);
-  }
-  return host::IoError::None;
-}
-
 struct Outcome {
   int trim_calls = 0;
   bool trim_held = false;   // the hold was reached
@@ -90,23 +79,16 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   program.argument_text = "OUTPUT";
   program.log_waits = waits;
 
-  g_hold.calls = 0;
-  g_hold.at = at;
-  g_hold.hold = hold;
-  g_hold.reached = false;
-  const nvtest::ScopedFaultSeam hold_trim(HoldTrim);
   RewriteOptions small_steps;
   small_steps.chunk = 1024;
   host::IoError trimmed = host::IoError::Other;
-  std::atomic<bool> done = false;
-  std::thread trim([&] {
-    g_hold.trimmer = std::this_thread::get_id();
-    trimmed = TrimLog({log, dir.File("ACTIVITY.TMP"), "3/18/97"}, small_steps);
-    done = true;
-  });
+  nvtest::HeldRewrite trim(
+      [&] {
+        trimmed = TrimLog({log, dir.File("ACTIVITY.TMP"), "3/18/97"}, small_steps);
+      },
+      at, hold);
   Outcome out;
-  while (!g_hold.reached && !done) std::this_thread::sleep_for(milliseconds(1));
-  out.trim_held = g_hold.reached;
+  out.trim_held = trim.Reached();
   if (out.trim_held) {
     host::File probe;
     EXPECT_EQ(host::Open(log, host::OpenMode::Read, probe), host::IoError::None);
@@ -116,10 +98,9 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   out.status = RunBatch(program);
   out.errors = testing::internal::GetCapturedStderr();
   out.calls = program.totals.calls;
-  trim.join();
-  g_hold.trimmer = std::thread::id();
+  trim.Join();
   EXPECT_EQ(trimmed, host::IoError::None);
-  out.trim_calls = g_hold.calls;
+  out.trim_calls = trim.Calls();
   out.held_back = "nvtally: cannot read the log " +
                   QuotedPath(host::JoinPath(dir.path, "ACTIVITY.1")) + ": is being trimmed\n";
   return out;
@@ -171,6 +152,248 @@ TEST(ReadBesideARewrite, ALeftJournalIsNamedWithWhatToDo) {
                     " of a rewrite that did not end concerns it; restore the log from a backup, "
                     "or delete the journal to accept the log as it stands",
                 "the log " + QuotedPath("C:\\LOGS\\ACTIVITY.3") + ": is being trimmed"}));
+}
+
+// --- No node waits on a reader, and no reader on another ---
+
+// The day's calls in ACTIVITY.1 and ACTIVITY.2, each holding ActivityLog(), for a batch run or
+// a trends reading of 3/20/97.
+struct TwoLogs {
+  explicit TwoLogs(const LogWaits& waits) {
+    for (int n : {1, 2}) WriteFile(Log(n), ActivityLog());
+    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+    WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", dir.path, "", "", ""}));
+    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
+    program.argument_text = "OUTPUT";
+    program.log_waits = waits;
+  }
+  std::string Log(int n) const { return dir.File("ACTIVITY." + std::to_string(n)); }
+
+  // A batch run: its exit status, with what it wrote to standard error.
+  int Batch(std::string& errors) {
+    testing::internal::CaptureStderr();
+    const int status = RunBatch(program);
+    errors = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  nvtest::TempDir dir;
+  Program program;
+  nvtest::ScriptedMessages messages;
+};
+
+// The rewrites a reader meets: a trim, and an editor's save that changes an earlier day. Both
+// keep today's calls.
+struct Rewrite {
+  const char* what;
+  std::function<void(const TwoLogs&, int log)> run;
+};
+
+std::vector<Rewrite> Rewrites() {
+  return {
+      {"a trim",
+       [](const TwoLogs& logs, int n) {
+         RewriteOptions small_steps;
+         small_steps.chunk = 1024;
+         EXPECT_EQ(TrimLog({logs.Log(n), logs.dir.File(kActivityCopyName), "3/18/97"}, small_steps),
+                   host::IoError::None);
+       }},
+      {"an editor's save",
+       [](const TwoLogs& logs, int n) {
+         std::string text = ActivityLog();
+         text.replace(text.find("OLD CALLER 3"), 12, "OLD CALLER X");
+         LiveRewrite save;
+         save.path = logs.Log(n);
+         save.journal = LogDir(logs.dir.path).EditJournal();
+         save.expected = ActivityLog();
+         save.replacement = text;
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+  };
+}
+
+// Holds `rewrite` of log `n` of `logs` for `hold` halfway through its calls that change a file,
+// where its journal lies in LogPath.
+std::unique_ptr<nvtest::HeldRewrite> HoldHalfway(const Rewrite& rewrite, TwoLogs& logs, int n,
+                                                 milliseconds hold) {
+  int calls = 0;
+  {
+    TwoLogs trial({});
+    nvtest::HeldRewrite free([&] { rewrite.run(trial, n); }, -1, milliseconds(0));
+    free.Join();
+    calls = free.Calls();
+  }
+  EXPECT_GT(calls, 2);
+  auto held = std::make_unique<nvtest::HeldRewrite>([&] { rewrite.run(logs, n); }, calls / 2, hold);
+  EXPECT_TRUE(held->Reached());
+  return held;
+}
+
+// A node holding ACTIVITY.1's lock long while ACTIVITY.2's rewrite ends during the wait: the
+// rewrite concerned the other log, and ACTIVITY.1 is read as a node's log is.
+TEST(ReadBesideARewrite, ANodesLockIsNeverTakenForAnotherLogsRewrite) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    SCOPED_TRACE(rewrite.what);
+    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    nvtest::OtherProcessLock node(logs.Log(1));
+    ASSERT_TRUE(node.locked);
+    const auto held = HoldHalfway(rewrite, logs, 2, milliseconds(300));
+    std::string errors;
+    const int status = logs.Batch(errors);
+    EXPECT_EQ(errors.find("is being trimmed"), std::string::npos) << errors;
+#if !defined(_WIN32)
+    // Windows refuses reads of bytes that another process holds locked.
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+#endif
+  }
+}
+
+// The calls of 3/20/97 as a trends reading counts them.
+struct TodaysCalls : trends::DaySink {
+  int calls = 0;
+  void Begin(long long) override { calls = 0; }
+  void Day(const trends::DayTally& day) override {
+    if (day.date != host::Date{1997, 3, 20}) return;
+    for (const int n : day.calls_by_hour) calls += n;
+  }
+};
+
+// A trends reading and a batch run started together beside a trim of ACTIVITY.2, with no node:
+// neither waits on the other, and while the trends reading goes on, a node may append at once.
+TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
+  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  const auto trim = HoldHalfway(Rewrites()[0], logs, 2, milliseconds(300));
+  std::atomic<bool> batch_done = false;
+  std::atomic<bool> node_appended = false;
+  TodaysCalls trends_calls;
+  std::thread trends_reading([&] {
+    bool first = true;
+    trends::ScanAllDays(
+        logs.program.settings, {1997, 3, 20}, trends_calls,
+        [&](const std::string&, size_t, size_t, double) {
+          if (!std::exchange(first, false)) return;
+          host::File node;
+          node_appended =
+              host::Open(logs.Log(1), host::OpenMode::Append, node) == host::IoError::None &&
+              host::LockWhole(node) == host::IoError::None;
+          // The reading keeps its logs open here until the batch run is done (or a while).
+          for (int i = 0; i < 300 && !batch_done; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        },
+        logs.program.log_waits);
+  });
+  std::this_thread::sleep_for(milliseconds(50));
+  std::string errors;
+  EXPECT_EQ(logs.Batch(errors), kExitOk);
+  batch_done = true;
+  trends_reading.join();
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+  EXPECT_TRUE(node_appended);
+  EXPECT_EQ(trends_calls.calls, 2 * kTodaysCalls);
+}
+
+// A batch run waiting for ACTIVITY.1's rewrite keeps no other log locked: a node appends to
+// ACTIVITY.2 under the lock at once, while its search has opened that log ahead of the reader.
+TEST(ReadBesideARewrite, ANodeAppendsAtOnceWhileARunWaitsForAnotherLog) {
+  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  logs.program.log_threads = 2;
+  const auto trim = HoldHalfway(Rewrites()[0], logs, 1, milliseconds(1000));
+  int status = -1;
+  std::string errors;
+  std::atomic<bool> batch_done = false;
+  std::thread batch([&] {
+    status = logs.Batch(errors);
+    batch_done = true;
+  });
+  std::this_thread::sleep_for(milliseconds(200));  // the search has opened ACTIVITY.2 by now
+  host::File node;
+  ASSERT_EQ(host::Open(logs.Log(2), host::OpenMode::Append, node), host::IoError::None);
+  const auto asked = std::chrono::steady_clock::now();
+  const host::IoError locked = host::LockWholeWaiting(node, milliseconds(300));
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  if (locked == host::IoError::None) {
+    EXPECT_EQ(host::Write(node, "11:00 NODE WROTE THIS\r\n", 23), host::IoError::None);
+  }
+  host::Close(node);
+  const bool batch_was_waiting = !batch_done;
+  batch.join();
+  EXPECT_EQ(locked, host::IoError::None);
+  EXPECT_LT(waited, milliseconds(300));
+  EXPECT_TRUE(batch_was_waiting);
+  EXPECT_EQ(status, kExitOk);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+}
+
+// The wait decides from its last look: a journal still being written when it began (whose log
+// could not be told) and gone before it ended holds back no log that a node holds.
+TEST(ReadBesideARewrite, TheWaitDecidesFromItsLastLook) {
+  TwoLogs logs({});
+  nvtest::OtherProcessLock node(logs.Log(1));
+  ASSERT_TRUE(node.locked);
+  WriteFile(logs.dir.File(kActivityDraftName), "");
+  std::thread written([&] {
+    std::this_thread::sleep_for(milliseconds(100));
+    std::remove(logs.dir.File(kActivityDraftName).c_str());
+  });
+  host::File file;
+  const LogOpening opening =
+      OpenLogToRead(logs.dir.path, logs.Log(1), file, {milliseconds(20), milliseconds(2000)});
+  written.join();
+  EXPECT_EQ(opening.hold.state, JournalState::None);
+  EXPECT_EQ(opening.lock, host::IoError::PermissionDenied);
+  EXPECT_TRUE(opening.Readable());
+}
+
+// What a reading without the lock takes for a rewrite: only a journal that concerns its log, or
+// a log shorter than it was; a node's append is none.
+TEST(LogWatch, SeesARewriteOfItsLogOnly) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<nvtest::HeldRewrite>(TwoLogs&)> change;
+    bool rewritten;
+  } cases[] = {
+      {"nothing", [](TwoLogs&) { return nullptr; }, false},
+      {"a node's append",
+       [](TwoLogs& logs) {
+         nvtest::AppendAsTheBbs(logs.Log(1), "11:00 APPENDED");
+         return nullptr;
+       },
+       false},
+      {"a trim of another log",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 2, milliseconds(200)); }, false},
+      {"its trim under way",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 1, milliseconds(200)); }, true},
+      {"its save under way",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[1], logs, 1, milliseconds(200)); }, true},
+      {"its trim ended",
+       [](TwoLogs& logs) {
+         Rewrites()[0].run(logs, 1);
+         return nullptr;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoLogs logs({});
+    host::File file;
+    const LogOpening opening = OpenLogToRead(logs.dir.path, logs.Log(1), file);
+    ASSERT_TRUE(opening.Readable());
+    EXPECT_TRUE(file.locked);
+    const LogWatch watch(logs.dir.path, logs.Log(1), file, opening.size);
+    EXPECT_FALSE(file.locked);
+    const auto held = c.change(logs);
+    bool seen = false;
+    try {
+      watch.Check();
+    } catch (const LogRewritten& rewritten) {
+      seen = true;
+      EXPECT_EQ(rewritten.path, logs.Log(1));
+    }
+    EXPECT_EQ(seen, c.rewritten);
+  }
 }
 
 }  // namespace
