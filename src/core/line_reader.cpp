@@ -92,7 +92,8 @@ bool LineReader::Fill() {
                             : positioned_
                                 ? host::ReadAt(file_, filled_, buffer_.data() + end_, room, got)
                                 : host::Read(file_, buffer_.data() + end_, room, got);
-  if (bound_.after_block && got > 0) bound_.after_block();
+  // Also after a read that found nothing: a log cut shorter ends early.
+  if (bound_.after_block && room > 0) bound_.after_block();
   if (err != host::IoError::None) {
     error_ = err;
     eof_ = true;

@@ -347,6 +347,85 @@ TEST(ReadBesideARewrite, TheWaitDecidesFromItsLastLook) {
   EXPECT_TRUE(opening.Readable());
 }
 
+// A log of several blocks: a megabyte and a half of an old day, then kBigDaysCalls calls of
+// today spread over two megabytes more, so that a trim moves today's lines by a block or more.
+constexpr int kBigDaysCalls = 3000;
+
+std::string BigLog() {
+  const std::string sep(40, '-');
+  std::vector<std::string> lines;
+  for (int i = 0; i < 15000; ++i) {
+    lines.insert(lines.end(),
+                 {sep, "09:00 OLD CALLER [5] - NOWHERE on 3/10/97", "09:10 Signed off"});
+  }
+  lines.insert(lines.end(), {sep, "08:00 FIRST OF THE KEPT DAY [5] - X on 3/18/97"});
+  const std::string padding(700, '.');
+  for (int i = 0; i < kBigDaysCalls; ++i) {
+    lines.insert(lines.end(),
+                 {sep, "10:00 CALLER " + std::to_string(i % 10) + " [7] - DALLAS on 3/20/97",
+                  "10:05 Wrote message to ALL " + padding, "10:20 Signed off"});
+  }
+  lines.push_back(sep);
+  return Crlf(lines);
+}
+
+// Trims a log the first time a reader beside it gets that far.
+struct TrimOnce {
+  std::string log, journal;
+  bool done = false;
+  void operator()() {
+    if (std::exchange(done, true)) return;
+    RewriteOptions options;
+    options.lock_wait = milliseconds(200);  // no reader holds the log's lock while it reads
+    EXPECT_EQ(TrimLog({log, journal, "3/18/97"}, options), host::IoError::None);
+  }
+};
+
+// A log trimmed while a reader is in the middle of it, past its first block, is seen rewritten,
+// and the reading is made again: every call counted once, nothing left out.
+TEST(ReadBesideARewrite, ALogTrimmedWhileItIsReadIsReadAgain) {
+  struct TrimAtFirstCall : SessionEvents {
+    TrimOnce trim;
+    void CallCounted(const TallyState&, int) override { trim(); }
+    void FailedLogin(std::string_view) override {}
+  };
+  nvtest::TempDir dir;
+  WriteFile(dir.File("ACTIVITY.1"), BigLog());
+  WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", dir.path, "", "", ""}));
+  const size_t untrimmed = BigLog().size();
+  {
+    SCOPED_TRACE("the batch run's scan");
+    Program program;
+    nvtest::ScriptedMessages messages;
+    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
+    program.argument_text = "OUTPUT";
+    TrimAtFirstCall events;
+    events.trim = {dir.File("ACTIVITY.1"), dir.File(kActivityCopyName)};
+    program.parser.events = &events;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBatch(program), kExitOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(events.trim.done);
+    EXPECT_EQ(program.totals.calls, kBigDaysCalls);
+    EXPECT_LT(nvtest::ReadFile(dir.File("ACTIVITY.1")).size(), untrimmed);
+  }
+  {
+    SCOPED_TRACE("the trends reading");
+    WriteFile(dir.File("ACTIVITY.1"), BigLog());
+    Settings settings;
+    settings.log_path = dir.path;
+    TrimOnce trim{dir.File("ACTIVITY.1"), dir.File(kActivityCopyName)};
+    TodaysCalls calls;
+    const trends::DayScan scan =
+        trends::ScanAllDays(settings, {1997, 3, 20}, calls,
+                            [&](const std::string&, size_t, size_t, double) { trim(); });
+    EXPECT_TRUE(trim.done);
+    EXPECT_TRUE(scan.problems.empty());
+    EXPECT_EQ(calls.calls, kBigDaysCalls);
+  }
+}
+
 // What a reading without the lock takes for a rewrite: only a journal that concerns its log, or
 // a log shorter than it was; a node's append is none.
 TEST(LogWatch, SeesARewriteOfItsLogOnly) {
