@@ -97,8 +97,8 @@ TEST_F(Screenshots, MainWindowAndSetupDialog) {
 
   Button("callerStatsButton")->click();
   Action("setupAction")->trigger();
-  Save(*form->setupDialog()->window, out, "setup-dialog.png");
-  form->setupDialog()->window->close();
+  Save(*form->setupDialog(), out, "setup-dialog.png");
+  form->setupDialog()->close();
   form->hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/failure_text.h"
 #include "core/settings.h"
+#include "core/text.h"
 
 namespace nv {
 
@@ -32,6 +33,18 @@ std::string BadConfigurationLine(std::string_view program, std::string_view prog
   return std::string(program) + ": " + config +
          " has an empty log path (line 4, LogPath): put the BBS's log directory there, or start "
          "nvtally without arguments on a display to set it up";
+}
+
+std::optional<std::string> LoadUsableSettings(std::string_view program,
+                                              const std::string& program_dir, Settings& settings) {
+  if (!host::Exists(host::JoinPath(program_dir, kConfigFileName))) {
+    return NoConfigurationLine(program, program_dir);
+  }
+  host::IoError error = host::IoError::None;
+  settings = LoadSettings(program_dir, &error);
+  settings.log_path = std::string(Trim(settings.log_path));
+  if (error == host::IoError::None && !settings.log_path.empty()) return std::nullopt;
+  return BadConfigurationLine(program, program_dir, error);
 }
 
 }  // namespace nv

@@ -85,15 +85,17 @@ BoardTally TallyBoard(const FollowedBoard& board, Program& program) {
   program.today_key = board.today_key;
   program.scan = board.report;
   BoardTally tally;
-  tally.written = TallyAfresh(program, [&] {
+  tally.written = TallyAfresh(program, [&](SessionParser& parser) -> std::optional<FileFailure> {
     for (const FollowedBoard::Listed& listed : board.listed) {
       if (!listed.readable) continue;
       const auto it = board.logs.find(listed.path);
       if (it == board.logs.end()) continue;
-      FeedFollowedLog(it->second, program);
+      FeedFollowedLog(it->second, parser);
+      if (parser.Failure()) break;
       if (std::string caller = OnLineNow(it->second); !caller.empty())
         tally.on_line.push_back({listed.name, std::move(caller)});
     }
+    return std::nullopt;  // the lines were read before: only the parser can fail here
   });
   return tally;
 }

@@ -2,23 +2,36 @@
 
 #include <algorithm>
 
+#include "core/line_kinds.h"
 #include "core/line_reader.h"
 #include "core/log_watch.h"
-#include "core/program.h"
 #include "core/text.h"
 
 namespace nv {
 
 struct FollowedLog::Chooser {
-  explicit Chooser(const std::string& today_key) : parser(program) {
-    program.today_key = today_key;
-    KeepTallyInMemory(program.tally);
+  explicit Chooser(const std::string& today_key)
+      : parser(settings, today_key, tally), kinds(today_key) {
+    KeepTallyInMemory(tally);
   }
-  Program program;
+  Settings settings;
+  TallyState tally;
   SessionParser parser;
+  LineKinds kinds;
   bool started = false;  // the first separator line has been handed over
+  // The session of the last header opened and, since it, no sign-off, failed check or
+  // separator: the parser keeps a session open past its sign-off until the next separator.
+  bool on_line = false;
 
   std::string_view Awaits() const { return started ? parser.Awaits() : kSeparator; }
+
+  void Feed(std::string_view line) {
+    started = true;
+    const unsigned kinds_of_line = kinds.Of(line);
+    if (kinds_of_line & (kSignOffLine | kFailedLoginLine | kSeparatorLine)) on_line = false;
+    parser.Feed(line, false);
+    if (IsHeaderLine(line, kinds_of_line)) on_line = parser.SessionOpen();
+  }
 };
 
 FollowedLog::FollowedLog() = default;
@@ -74,7 +87,7 @@ void StartAfresh(FollowedLog& log, const std::string& today_key) {
   log.chooser = std::make_unique<FollowedLog::Chooser>(today_key);
 }
 
-host::IoError ReadFrom(FollowedLog& log, host::File& file, const LogWatch& watch) {
+host::IoError ReadFrom(FollowedLog& log, host::File& file, LogWatch& watch) {
   const uint64_t size = watch.size();
   uint64_t whole_end = 0;
   if (const host::IoError err = LastLineEnd(file, log.offset, size, whole_end);
@@ -91,8 +104,7 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, const LogWatch& watch
     if (!got) break;
     const uint64_t end = reader.Position();
     if (end > whole_end) break;  // the line the BBS is still writing
-    chooser.started = true;
-    chooser.parser.Feed(line, false);
+    chooser.Feed(line);
     log.lines.emplace_back(line);
     log.lines_end = end;
   }
@@ -118,18 +130,15 @@ LogReading ReadOnce(FollowedLog& log, const std::string& log_path, const std::st
   host::File file;
   reading.opening = OpenLogToRead(log_path, log.path, file, waits);
   if (!reading.opening.Readable()) return reading;
-  const LogWatch watch(log_path, log.path, file, reading.opening.size);
+  LogWatch watch(log_path, log.path, file, reading.opening.size);
   uint64_t mark = 0;
   if (!log.chooser || watch.size() < log.offset ||
       MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }
-  try {
-    reading.read_error = ReadFrom(log, file, watch);
-  } catch (const FileFailure& failure) {
-    reading.read_error = failure.error;  // the chooser's tally is in memory: not reached
-  }
+  // The chooser's tally is in memory: its parser meets no failure of a tally file.
+  reading.read_error = ReadFrom(log, file, watch);
   return reading;
 }
 
@@ -155,8 +164,7 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
   }
 }
 
-void FeedFollowedLog(const FollowedLog& log, Program& program) {
-  SessionParser parser{program};
+void FeedFollowedLog(const FollowedLog& log, SessionParser& parser) {
   bool started = !log.lines.empty();
   const bool lines_reach_end = log.lines_end == log.offset && log.tail.empty();
   for (size_t i = 0; i < log.lines.size(); ++i) {
@@ -169,12 +177,14 @@ void FeedFollowedLog(const FollowedLog& log, Program& program) {
       started = true;
     }
   }
-  if (started) parser.End();
+  if (started) parser.EndLog();
 }
 
+// Past the header that opened the session, the record loaded is that caller's until the next
+// header or failed check, each of which decides anew.
 std::string OnLineNow(const FollowedLog& log) {
-  if (!log.chooser || !log.chooser->program.parser.session_open) return {};
-  return std::string(Trim(log.chooser->program.tally.caller.caller_name));
+  if (!log.chooser || !log.chooser->on_line) return {};
+  return std::string(Trim(log.chooser->tally.caller.caller_name));
 }
 
 }  // namespace nv

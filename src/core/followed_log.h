@@ -2,8 +2,8 @@
 // takes from it, read as far as its last whole line, and a mark of the bytes before that point,
 // so that the next reading starts there, or from the log's start when the log was rewritten or
 // begun afresh. A log's lines chosen for the parser depend on that log alone (every session opens
-// and ends inside one log), so the chosen lines of every log, handed to fresh parsers in the
-// list's order, tally exactly what a scan of the same bytes tallies.
+// and ends inside one log), so the chosen lines of every log, handed to the day's parser in
+// the list's order, tally exactly what a scan of the same bytes tallies.
 #pragma once
 
 #include <cstdint>
@@ -54,12 +54,13 @@ struct LogReading {
 LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std::string& today_key,
                         const LogWaits& waits);
 
-// Hands the log's lines to a fresh SessionParser over `program`, as a scan of the same bytes
-// would, and ends the log. May throw ParseFailure from the tally files.
-void FeedFollowedLog(const FollowedLog& log, Program& program);
+// Hands the log's lines to the day's parser, as a scan of the same bytes would, and ends the log.
+// A failure of the tally files stays with the parser (SessionParser::Failure).
+void FeedFollowedLog(const FollowedLog& log, SessionParser& parser);
 
-// The caller whose session has begun in the log's whole lines and not ended (on line now), or
-// empty. A scan's tally gives no header test to a log's last line; this does.
+// The caller on line now, or empty: the caller of the last session of the day in the log's whole
+// lines whose header has been read and after which no sign-off, failed password check or
+// separator line came. A scan's tally gives no header test to a log's last line; this does.
 std::string OnLineNow(const FollowedLog& log);
 
 }  // namespace nv

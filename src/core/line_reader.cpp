@@ -93,7 +93,7 @@ bool LineReader::Fill() {
                                 ? host::ReadAt(file_, filled_, buffer_.data() + end_, room, got)
                                 : host::Read(file_, buffer_.data() + end_, room, got);
   // Also after a read that found nothing: a log cut shorter ends early.
-  if (bound_.after_block && room > 0) bound_.after_block();
+  if (bound_.after_block && room > 0) bound_.after_block(filled_ + got);
   if (err != host::IoError::None) {
     error_ = err;
     eof_ = true;

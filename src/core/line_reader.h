@@ -18,12 +18,13 @@
 
 namespace nv {
 
-// Where a reading stops short of the file's end, and what it asks after each block it has read.
-// A reading of a log without its lock stops where the log ended under the lock, and asks whether
-// a rewrite has begun since: the answer may void the reading by throwing (LogWatch).
+// Where a reading stops short of the file's end, and what it asks after each block it has read,
+// with the place in the file that it has read to. A reading of a log without its lock stops where
+// the log ended under the lock, and asks whether a rewrite has begun since: the answer may void
+// the reading by throwing (LogWatch).
 struct ReadBound {
   uint64_t end = UINT64_MAX;
-  std::function<void()> after_block;
+  std::function<void(uint64_t read_to)> after_block;
 };
 
 struct LineReader {

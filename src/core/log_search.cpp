@@ -63,8 +63,8 @@ void LogSearch::Search(Slot& slot) {
   SearchedLog& log = slot.log;
   log.opening = OpenLogToRead(log_path_, log.path, log.file, waits_);
   if (!log.opening.Readable()) return;
-  const LogWatch watch(log_path_, log.path, log.file, log.opening.size);
-  LineReader reader(log.file, 0, watch.Bound());
+  log.watch.emplace(log_path_, log.path, log.file, log.opening.size);
+  LineReader reader(log.file, 0, log.watch->Bound());
   std::string_view line;
   try {
     if (reader.SkipToLineContaining(first_, line)) {

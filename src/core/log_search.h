@@ -10,12 +10,14 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "core/log_access.h"
+#include "core/log_watch.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -25,8 +27,9 @@ struct SearchedLog {
   std::string path;
   LogOpening opening;
   // Open while opening.Readable(), until the last reader is done; not locked. A reader reads it
-  // as far as opening.size, under a LogWatch.
+  // on under a copy of the search's watch, which carries the search's last look.
   host::File file;
+  std::optional<LogWatch> watch;
   bool rewritten = false;      // the search saw the log rewritten: it is to be read afresh
   bool reached_first = false;  // a line holding the first text was found
   bool found = false;          // and from that line on, one holding the second

@@ -1,10 +1,10 @@
 // Reading a log without its lock, so that no node waits while it is read. Outside a rewrite a log
 // only grows at its end: a reader that saw its size under the lock (OpenLogToRead) lets the lock
 // go and reads up to there while the nodes append. A rewrite (a trim, an editor's save) changes
-// bytes before that point; it is seen through its journal, which lies in LogPath from before the
-// rewrite's first change to after its last. The reader looks after each block it reads: the
-// bytes read since the last look are as they were when no journal concerns the log now and the
-// log is no shorter than it was.
+// bytes before that point. While it runs it is seen through its journal, which lies in LogPath
+// from before the rewrite's first change to after its last; one that ended since the last look is
+// seen when the log got shorter, or when the bytes just before where the reading had got to are
+// no longer those it read. The reader looks after each block it reads.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +29,27 @@ inline constexpr int kLogReadings = 3;
 // What a log left out after kLogReadings readings seen rewritten is held back by.
 inline const JournalHold kRewrittenWhileRead{JournalState::Running, {}};
 
+// How many bytes before the point a reading had got to are compared at the next look.
+inline constexpr uint64_t kWatchMarkBytes = 4096;
+
 class LogWatch {
  public:
   // `file`: the log `path` as OpenLogToRead opened it, `size` what the opening saw. Its lock
   // goes here.
   LogWatch(std::string log_path, std::string path, host::File& file, uint64_t size);
+  // The same watch, its last look included, over the handle the log was moved to.
+  LogWatch(const LogWatch& watch, host::File& file);
+  LogWatch(const LogWatch&) = delete;
+  LogWatch& operator=(const LogWatch&) = delete;
 
-  // Throws LogRewritten when a journal concerns the log now, or the log got shorter.
+  // Throws LogRewritten when a journal concerns the log now, the log got shorter, or the bytes
+  // before where the reading had got to at the last look changed.
   void Check() const;
-  // A LineReader's bound: the size seen, and a Check after each block.
-  ReadBound Bound() const;
+  // Check, then the reading has got to `read_to`: the next look compares the bytes before it.
+  void ReadTo(uint64_t read_to);
+  // A LineReader's bound: the size seen, and a ReadTo after each block. The watch must outlive
+  // the reader.
+  ReadBound Bound();
   uint64_t size() const { return size_; }
 
  private:
@@ -46,6 +57,8 @@ class LogWatch {
   std::string path_;
   host::File& file_;
   uint64_t size_;
+  uint64_t mark_end_ = 0;  // where the reading had got to at the last look
+  uint64_t mark_ = 0;      // a hash of the kWatchMarkBytes before mark_end_
 };
 
 }  // namespace nv

@@ -4,10 +4,8 @@
 
 namespace nv {
 
-void CloseEveryFile(Program& program) {
-  host::Close(program.parser.current_log);
-  CloseTallyFiles(program.tally);
-}
+// The parser's CurrentLog is open only while a scan reads it, and closes with its parser.
+void CloseEveryFile(Program& program) { CloseTallyFiles(program.tally); }
 
 bool TrimmerTest(std::string_view argument_text) { return Upper(Trim(argument_text)) != "OUTPUT"; }
 

@@ -1,5 +1,7 @@
-// The run's whole state, owned by main and passed by reference: everything that the parts of a
-// run share lives here and nowhere else, so a test starts from a fresh record.
+// What main wires together at start: the run's day and Settings, the tally, and what the parts of a
+// run hand on to each other (the day's sums, what the scan could not read, the message boxes).
+// Each piece has its owner's type; the session parser is made for each reading of the day, over
+// the Settings, TodayKey and the tally (ScanActivityLogs), and is no part of this record.
 #pragma once
 
 #include <string>
@@ -22,7 +24,6 @@ struct Program {
   host::Date today;
   std::string today_key;  // TodayKey, formed once at start
   Settings settings;
-  ParserState parser;
   TallyState tally;
   DayTotals totals;
   ScanReport scan;     // what the last scan could not read

@@ -1,6 +1,7 @@
 list(APPEND NVTALLY_CORE_SOURCES
   src/core/configuration_lines.cpp
   src/core/console_messages.cpp
+  src/core/failed_check.cpp
   src/core/failure_text.cpp
   src/core/follow.cpp
   src/core/followed_log.cpp
@@ -15,6 +16,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/replace_file.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
+  src/core/session_parser.cpp
   src/core/settings.cpp
   src/core/startup.cpp
   src/core/tally.cpp

@@ -6,16 +6,14 @@
 
 namespace nv {
 
-std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
+std::optional<int> RunStartUp(Program& program, StartUpSteps& steps, const ModeSteps& mode,
                               std::chrono::milliseconds lock_wait) {
   program.today_key = MakeTodayKey(program.today);
 
   const std::string config = host::JoinPath(program.program_dir, kConfigFileName);
   for (;;) {
     while (!host::Exists(config)) {
-      if (!steps.show_setup_dialog || !steps.show_setup_dialog(program)) {
-        return kExitNoConfiguration;
-      }
+      if (!steps.ShowSetupDialog(program)) return kExitNoConfiguration;
     }
     CloseEveryFile(program);
     host::IoError error = host::IoError::None;
@@ -24,27 +22,21 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
     // typed, and every file name is joined to the path without them.
     program.settings.log_path = std::string(Trim(program.settings.log_path));
     if (error == host::IoError::None && !program.settings.log_path.empty()) break;
-    if (!steps.bad_configuration || !steps.bad_configuration(program, error)) {
-      return kExitNoConfiguration;
-    }
+    if (!steps.BadConfiguration(program, error)) return kExitNoConfiguration;
   }
 
-  if (BatchTest(program.argument_text) && steps.bulletin_paths_usable &&
-      !steps.bulletin_paths_usable(program)) {
+  if (BatchTest(program.argument_text) && mode.bulletin_paths_usable &&
+      !mode.bulletin_paths_usable(program)) {
     return kExitNoConfiguration;
   }
 
   // A rewrite of a log that a killed run left half done is finished before anything reads it.
-  if (steps.finish_rewrites) {
-    for (const std::string& note : steps.finish_rewrites(program)) {
-      if (program.messages) {
-        program.messages->Show(note, kMainTitle, Icon::Exclamation, Buttons::Ok);
-      }
-    }
+  for (const std::string& note : steps.FinishRewrites(program)) {
+    if (program.messages) program.messages->Show(note, kMainTitle, Icon::Exclamation, Buttons::Ok);
   }
 
-  if (TrimmerTest(program.argument_text) && steps.trim_logs) steps.trim_logs(program);
-  if (steps.centre_main_window) steps.centre_main_window();
+  if (TrimmerTest(program.argument_text) && mode.trim_logs) mode.trim_logs(program);
+  if (mode.centre_main_window) mode.centre_main_window();
 
   const bool batch = BatchTest(program.argument_text);
   if (TakeRunLock(program, batch, lock_wait) == RunLock::Busy) {
@@ -56,16 +48,16 @@ std::optional<int> RunStartUp(Program& program, const StartUpSteps& steps,
     }
     return kExitRunLockHeld;
   }
-  program.parser.session_open = false;
+  // The scan's parser begins with SessionOpen 0.
   if (!ScanActivityLogs(program)) return kExitParserFailure;
 
   if (batch) {
     // Without the log list nothing was read: the bulletins the BBS shows stay as they were.
     if (!program.scan.list_read) return kExitNoLogList;
-    const int status = steps.write_bulletins ? steps.write_bulletins(program) : kExitOk;
+    const int status = mode.write_bulletins ? mode.write_bulletins(program) : kExitOk;
     return status == kExitOk && !program.scan.Complete() ? kExitSomeLogsUnread : status;
   }
-  if (steps.fill_main_window) steps.fill_main_window(program);
+  if (mode.fill_main_window) mode.fill_main_window(program);
   return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ namespace nv {
 // another file, and a line for the SysOp says where; an empty one is removed. Gives those lines.
 std::vector<std::string> FinishRewrites(const std::string& log_path);
 
-// The same for the run's LogPath, as start-up takes it (StartUpSteps::finish_rewrites).
+// The same for the run's LogPath, as start-up takes it (StartUpSteps::FinishRewrites).
 std::vector<std::string> FinishRewritesStep(Program& program);
 
 }  // namespace nv

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
 
@@ -25,18 +26,6 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {kTrimLogLocked, "a log stayed locked by another program: named; the next run tries again"},
 };
 
-// NVTALLY.INI as start-up reads it; nothing when it is usable, the line to tell otherwise.
-std::optional<std::string> LoadConfiguration(Program& program) {
-  if (!host::Exists(host::JoinPath(program.program_dir, kConfigFileName))) {
-    return NoConfigurationLine(kName, program.program_dir);
-  }
-  host::IoError error = host::IoError::None;
-  program.settings = LoadSettings(program.program_dir, &error);
-  program.settings.log_path = std::string(Trim(program.settings.log_path));
-  if (error == host::IoError::None && !program.settings.log_path.empty()) return std::nullopt;
-  return BadConfigurationLine(kName, program.program_dir, error);
-}
-
 // The trim stops at a log whose lock the BBS still held after the wait, and at a log it cannot
 // rewrite for want of permission: both are PermissionDenied, told apart by one more try.
 bool StaysLocked(const std::string& log) {
@@ -53,7 +42,12 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
                  Quoted(Trim(program.settings.trim_days)));
       return kTrimOk;
     case TrimOutcome::DoneToday:
-      report.say(std::string(kName) + ": the logs were trimmed today already");
+      // The day alone cannot tell a trim from a first Save or a first run: name all three.
+      report.say(std::string(kName) + ": nothing trimmed: " +
+                 QuotedPath(LogDir(program.settings.log_path).LastTrimFile()) +
+                 " holds today's date, " + program.today_key +
+                 " (written today by a trim, by the setup dialog's Save, or by nvtally-trim "
+                 "when it was missing); the next trim comes tomorrow");
       return kTrimOk;
     case TrimOutcome::Trimmed:
       report.say(std::string(kName) + ": " + TrimmedText(program, result));
@@ -99,8 +93,8 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
 }  // namespace
 
 const char kTrimUsageText[] =
-    "usage: nvtally-trim [--verbose]\n"
-    "       nvtally-trim --help | --version\n"
+    "usage: nvtally-trim [--verbose | -v]\n"
+    "       nvtally-trim --help | -h | /? | --version\n"
     "\n"
     "Trims the BBS's activity logs and server log to the days that line 7 of NVTALLY.INI keeps,\n"
     "at most once a day, as the first start of nvtally's windows on a day does: for a board\n"
@@ -131,7 +125,8 @@ TrimOptions ParseTrimOptions(const std::vector<std::string>& args) {
 int RunTrimProgram(Program& program, const TrimReporter& report,
                    std::chrono::milliseconds lock_wait) {
   program.today_key = MakeTodayKey(program.today);
-  if (std::optional<std::string> unusable = LoadConfiguration(program)) {
+  if (std::optional<std::string> unusable =
+          LoadUsableSettings(kName, program.program_dir, program.settings)) {
     report.complain(*unusable);
     return kTrimNoConfiguration;
   }

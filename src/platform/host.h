@@ -1,6 +1,7 @@
 // The one interface between the program and its host. Everything that touches the operating
-// system lives behind it, with one implementation per host: host_win32.cpp, and the POSIX
-// host's files by concern (host_*_posix.cpp, and host_*_linux.cpp where it is Linux's own).
+// system lives behind it, with one implementation per host, each in files by concern: the
+// Win32 host's host_*_win32.cpp, the POSIX host's host_*_posix.cpp (and host_*_linux.cpp where
+// it is Linux's own).
 // Paths given to it are the program's own: a directory and a name joined with "\", as the
 // BBS writes them. JoinPath and NativePath turn them into what the host takes.
 #pragma once

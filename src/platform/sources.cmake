@@ -1,6 +1,15 @@
 set(NVTALLY_PLATFORM_SOURCES src/platform/host_common.cpp)
 if(WIN32)
-  list(APPEND NVTALLY_PLATFORM_SOURCES src/platform/host_win32.cpp)
+  list(APPEND NVTALLY_PLATFORM_SOURCES
+       src/platform/host_console_win32.cpp
+       src/platform/host_errors_win32.cpp
+       src/platform/host_executable_win32.cpp
+       src/platform/host_files_win32.cpp
+       src/platform/host_library_win32.cpp
+       src/platform/host_locks_win32.cpp
+       src/platform/host_processes_win32.cpp
+       src/platform/host_processors_win32.cpp
+       src/platform/host_session_win32.cpp)
 else()
   # By concern; the *_linux files are the ones a port to another POSIX system rewrites.
   list(APPEND NVTALLY_PLATFORM_SOURCES

@@ -41,7 +41,7 @@ constexpr nv::ExitStatusRow kExitStatuses[] = {
      "replaced"},
     {nv::kExitBulletinFailure, "the bulletin run stopped: a bulletin or NVUSERS.DAT failed"},
     {nv::kExitNoConfiguration, "no usable NVTALLY.INI: none, unreadable, or line 4 empty"},
-    {nv::kExitNoDisplay, "no display to show the windows on"},
+    {nv::kExitNoDisplay, "no display to show the windows on, or a build without windows"},
     {nv::kExitRunLockHeld, "another batch run held the tally files after a minute's wait"},
     {nv::kExitNoLogList, "the log list NVTALLY.ACT is missing or unreadable: nothing was read"},
     {nv::kExitSomeLogsUnread, "some listed logs could not be read: the bulletins show the rest"},
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
 #elif defined(NVTALLY_HAS_UI)
   return nv::RunInteractive(argc, argv, program);
 #else
+  // Nothing here can show the windows, whatever NVTALLY.INI holds.
   std::fprintf(stderr, "nvtally: this build has no windows; run it as \"nvtally OUTPUT\"\n");
-  return nv::kExitNoConfiguration;
+  return nv::kExitNoDisplay;
 #endif
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/text.h"
+#include "reports/bulletin_name.h"
 #include "reports/caller_list.h"
 
 namespace nv {
@@ -67,7 +68,7 @@ std::string AnsiHead(std::string_view bbs_name, std::string_view today_key) {
 
 void AppendAnsiRow(std::string& out, const CallerRecord& record, int64_t average) {
   out += "@0F@   ";
-  AppendCallerLead(out, record, ' ', AnsiSafeByte);
+  AppendCallerLead(out, record, BulletinName(record), ' ', AnsiSafeByte);
   // The colour code stands between the blanks of the column and the number.
   char minutes[24];
   const int64_t shown = record.minutes == 0 ? average : int64_t{record.minutes};

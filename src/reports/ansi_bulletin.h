@@ -22,7 +22,8 @@ int64_t AverageMinutes(const DayTotals& totals);
 
 // The lines before the caller rows: the screen clear, the title box, the header and underline.
 std::string AnsiHead(std::string_view bbs_name, std::string_view today_key);
-// One caller row appended to `out`; a record with 0 minutes shows `average` instead.
+// One caller row appended to `out`, under the name BulletinName gives; a record with 0 minutes
+// shows `average` instead.
 void AppendAnsiRow(std::string& out, const CallerRecord& record, int64_t average);
 // The underline, the totals row, an empty line and the pause.
 std::string AnsiTail(const DayTotals& totals);

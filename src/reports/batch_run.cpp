@@ -112,27 +112,37 @@ int WriteBulletins(Program& program) {
   return kExitBulletinFailure;
 }
 
+namespace {
+
+// Without a display nobody can set the program up: the scheduler's log is told why it ended.
+class BatchStartUpSteps : public StartUpSteps {
+ public:
+  bool ShowSetupDialog(Program& p) override {
+    std::fprintf(stderr, "%s\n", NoConfigurationLine("nvtally", p.program_dir).c_str());
+    return false;
+  }
+  bool BadConfiguration(Program& p, host::IoError error) override {
+    std::fprintf(stderr, "%s\n", BadConfigurationLine("nvtally", p.program_dir, error).c_str());
+    return false;
+  }
+  std::vector<std::string> FinishRewrites(Program& p) override { return FinishRewritesStep(p); }
+};
+
+}  // namespace
+
 int RunBatch(Program& program) {
   ConsoleMessages console;
   program.messages = &console;
-  StartUpSteps steps;
-  steps.show_setup_dialog = [](Program& p) {
-    std::fprintf(stderr, "%s\n", NoConfigurationLine("nvtally", p.program_dir).c_str());
-    return false;
-  };
-  steps.bad_configuration = [](Program& p, host::IoError error) {
-    std::fprintf(stderr, "%s\n", BadConfigurationLine("nvtally", p.program_dir, error).c_str());
-    return false;
-  };
-  steps.finish_rewrites = FinishRewritesStep;
-  steps.bulletin_paths_usable = [](Program& p) {
+  BatchStartUpSteps steps;
+  ModeSteps mode;
+  mode.bulletin_paths_usable = [](Program& p) {
     const std::optional<BulletinClash> clash = FindBulletinClash(p.settings, p.program_dir);
     if (!clash) return true;
     std::fprintf(stderr, "nvtally: %s; no bulletin was written\n", ClashText(*clash).c_str());
     return false;
   };
-  steps.write_bulletins = WriteBulletins;
-  const std::optional<int> status = RunStartUp(program, steps);
+  mode.write_bulletins = WriteBulletins;
+  const std::optional<int> status = RunStartUp(program, steps, mode);
   EndRun(program);
   // The SysOp hears of every file the scan left out, whether the bulletins came or not.
   for (const std::string& unread : UnreadDescriptions(program.scan)) {

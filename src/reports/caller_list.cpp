@@ -40,17 +40,18 @@ void AppendShown(std::string& out, std::string_view stored, size_t width, ShownB
 
 }  // namespace
 
-void AppendCallerLead(std::string& out, const CallerRecord& record, char mark, ShownByte shown) {
+void AppendCallerLead(std::string& out, const CallerRecord& record, std::string_view name,
+                      char mark, ShownByte shown) {
   AppendShown(out, record.first_time, 0, shown);
   out += mark;
-  AppendShown(out, record.caller_name, 25, shown);
+  AppendShown(out, name, 25, shown);
   AppendShown(out, record.calling_from, 25, shown);
 }
 
 std::string CallerLine(const CallerRecord& record, bool with_mark) {
   const char mark = with_mark && record.client_flag == 1 ? '*' : ' ';
   std::string line;
-  AppendCallerLead(line, record, mark, [](char c) { return c; });
+  AppendCallerLead(line, record, record.caller_name, mark, [](char c) { return c; });
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {
     AppendPad3(line, n);

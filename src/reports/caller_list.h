@@ -26,12 +26,14 @@ std::string TotalTimeText(int64_t minutes);
 
 // The line of one caller record; with the mark, "*" in column 6 for a client user.
 std::string CallerLine(const CallerRecord& record, bool with_mark);
-// Columns 1-56 of a caller line, appended to `out`: the first time, `mark`, then the name and the
-// calling-from text, each trimmed and each byte passed through `shown`, the last two filled with
-// blanks to 25 characters. All three come from the log as it stands, forged or damaged, and the
-// bulletins make them safe for their readers this way.
+// Columns 1-56 of a caller line, appended to `out`: the first time, `mark`, then `name` (the
+// record's, or what a bulletin shows in its place) and the calling-from text, each trimmed and
+// each byte passed through `shown`, the last two filled with blanks to 25 characters. All three
+// come from the log as it stands, forged or damaged, and the bulletins make them safe for their
+// readers this way.
 using ShownByte = char (*)(char c);
-void AppendCallerLead(std::string& out, const CallerRecord& record, char mark, ShownByte shown);
+void AppendCallerLead(std::string& out, const CallerRecord& record, std::string_view name,
+                      char mark, ShownByte shown);
 
 // "TOTAL STATISTICS FOR TODAY", the time text ending in column 59, the five sums.
 std::string TotalsLine(const DayTotals& totals);

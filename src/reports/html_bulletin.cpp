@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "reports/bulletin_name.h"
 #include "reports/caller_list.h"
 
 namespace nv {
@@ -70,7 +71,7 @@ void AppendHtmlRow(std::string& row, const CallerRecord& record) {
   row += kNbsp;
   AppendEscapedHtml(row, Trim(record.first_time), kCallerText);
   row += kNbsp;
-  AppendField(row, record.caller_name);
+  AppendField(row, BulletinName(record));
   AppendField(row, record.calling_from);
   for (const int16_t n : {record.minutes, record.calls, record.doors, record.messages,
                           record.downloads, record.uploads}) {

@@ -15,7 +15,7 @@ std::string NbspPad(int k);
 
 // The lines before the caller rows: the page's start, the title, the header and the rule.
 std::string HtmlHead(std::string_view bbs_name, std::string_view today_key);
-// One caller row appended to `out`, the minutes as stored.
+// One caller row appended to `out`, under the name BulletinName gives, the minutes as stored.
 void AppendHtmlRow(std::string& out, const CallerRecord& record);
 // The rule, the totals row and the page's end.
 std::string HtmlTail(const DayTotals& totals);

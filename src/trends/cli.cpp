@@ -7,6 +7,7 @@
 #include "core/failure_text.h"
 #include "core/log_access.h"
 #include "core/replace_file.h"
+#include "core/scan.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
@@ -24,12 +25,14 @@ const char kTrendsUsageText[] =
     "       nvtally-trends --help | --version\n"
     "\n"
     "Tallies every day the activity logs hold, by the rules of the daily run, and writes\n"
-    "  --out DIR    the page alone, as DIR/trends.html (the default: the current directory)\n"
+    "  --out DIR    the page alone, as DIR/trends.html; no JSON or CSV (the default: the\n"
+    "               current directory)\n"
     "  --html FILE  the page: charts and tables, nothing private, for a web root\n"
     "  --json FILE  JSON Lines, one object per day, with every record (not for a web root)\n"
     "  --csv DIR    one CSV file per table, every caller and name tried (not for a web root)\n"
     "  --days N     the last N days; --from, --to: the first and last day (YYYY-MM-DD or\n"
     "               M/D/YY); without any of the three, the last TrimDays days (30 without)\n"
+    "A directory of DIR or FILE that is missing is made.\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where); it\n"
     "names the log directory and its log list NVTALLY.ACT.\n";
@@ -40,7 +43,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {kTrendsOk, "done"},
     {kTrendsUnreadableLog, "a log could not be read"},
     {kTrendsUsage, "bad option"},
-    {kTrendsNoConfiguration, "no NVTALLY.INI"},
+    {kTrendsNoConfiguration, "no usable NVTALLY.INI: none, unreadable, or line 4 empty"},
     {kTrendsNoLogList, "no log list"},
     {kTrendsCannotWrite, "an output could not be written"},
 };
@@ -154,11 +157,12 @@ struct JsonOutput : DaySink {
 int RunTrends(const TrendsRun& run) {
   std::optional<Options> options = ParseOptions(run);
   if (!options) return kTrendsUsage;
-  if (!host::Exists(host::JoinPath(run.program_dir, kConfigFileName))) {
-    run.say(NoConfigurationLine("nvtally-trends", run.program_dir));
+  Settings settings;
+  if (std::optional<std::string> unusable =
+          LoadUsableSettings("nvtally-trends", run.program_dir, settings)) {
+    run.say(*unusable);
     return kTrendsNoConfiguration;
   }
-  const Settings settings = LoadSettings(run.program_dir);
   PeriodChoice& choice = options->choice;
   if (!choice.from && !choice.to && choice.last_days == 0) {
     choice.last_days = DefaultDays(settings.trim_days);
@@ -167,6 +171,18 @@ int RunTrends(const TrendsRun& run) {
     run.say("nvtally-trends: cannot write " + QuotedPath(path) + ": " + ReasonText(err));
     return kTrendsCannotWrite;
   };
+  const auto make_dir = [&](const std::string& dir) {
+    const host::IoError err = host::MakeDirectories(dir);
+    if (err != host::IoError::None) cannot_write(dir, err);
+    return err == host::IoError::None;
+  };
+  // A file's directory is made as --out and --csv make theirs.
+  const auto make_dir_of = [&](const std::string& file) {
+    const size_t end = file.find_last_of("/\\");
+    return end == std::string::npos || end == 0 || make_dir(file.substr(0, end));
+  };
+  // The JSON lines are written while the logs are read, into a directory that must be there.
+  if (!options->json.empty() && !make_dir_of(options->json)) return kTrendsCannotWrite;
   JsonOutput* json = nullptr;
   PeriodBuilder builder(choice, [&](const DayRow& row, const DayTally& tally) {
     if (json) json->Line(JsonLine(row, tally));
@@ -191,6 +207,7 @@ int RunTrends(const TrendsRun& run) {
     return kTrendsUnreadableLog;
   }
   const Period period = builder.Finish(scan.logs);
+  if (period.days.empty() && period.oldest_held) run.say("nvtally-trends: " + HeldDaysText(period));
   if (json) {
     json->Flush();
     if (json->err == host::IoError::None) json->err = json->file.Commit();
@@ -202,14 +219,11 @@ int RunTrends(const TrendsRun& run) {
     if (err != host::IoError::None) cannot_write(path, err);
     return err == host::IoError::None;
   };
-  const auto make_dir = [&](const std::string& dir) {
-    const host::IoError err = host::MakeDirectories(dir);
-    if (err != host::IoError::None) cannot_write(dir, err);
-    return err == host::IoError::None;
-  };
   if (!options->html.empty() || !options->out.empty()) {
     const std::string page = HtmlPage(period, settings.bbs_name, run.made_at);
-    if (!options->html.empty() && !write(options->html, page)) return kTrendsCannotWrite;
+    if (!options->html.empty() && !(make_dir_of(options->html) && write(options->html, page))) {
+      return kTrendsCannotWrite;
+    }
     if (!options->out.empty() &&
         !(make_dir(options->out) && write(host::JoinPath(options->out, "trends.html"), page))) {
       return kTrendsCannotWrite;

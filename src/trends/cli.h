@@ -12,9 +12,9 @@
 namespace nv::trends {
 
 inline constexpr int kTrendsOk = 0;
-inline constexpr int kTrendsUnreadableLog = 1;  // a log named in the list could not be read
-inline constexpr int kTrendsUsage = 2;          // a bad option
-inline constexpr int kTrendsNoConfiguration = 3;
+inline constexpr int kTrendsUnreadableLog = 1;    // a log named in the list could not be read
+inline constexpr int kTrendsUsage = 2;            // a bad option
+inline constexpr int kTrendsNoConfiguration = 3;  // none, unreadable, or an empty log path
 inline constexpr int kTrendsNoLogList = 4;
 inline constexpr int kTrendsCannotWrite = 5;
 

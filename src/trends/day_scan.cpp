@@ -16,6 +16,11 @@
 
 namespace nv::trends {
 
+DayTally::DayTally(const Settings& settings, const host::Date& day)
+    : date(day), parser(settings, MakeDateKey(day), tally, this, true) {
+  KeepTallyInMemory(tally);
+}
+
 void DayTally::CallCounted(const TallyState& tally, int sign_on_minute) {
   if (sign_on_minute >= 0 && sign_on_minute < 1440) ++calls_by_hour[sign_on_minute / 60];
   if (calls_by_log.size() <= log_index) calls_by_log.resize(log_index + 1);
@@ -48,7 +53,7 @@ struct HeldLine {
 struct LogCursor {
   size_t index = 0;
   host::File file;
-  std::optional<LogWatch> watch;  // the reader's bound: no lock is held while the log is read
+  std::unique_ptr<LogWatch> watch;  // the reader's bound: no lock is held while the log is read
   std::optional<LineReader> reader;
   uint64_t size = 0;
   std::deque<HeldLine> held;
@@ -73,14 +78,8 @@ struct Reading {
   DayTally& DayOf(long long number) {
     std::unique_ptr<DayTally>& slot = days[number];
     if (!slot) {
-      slot = std::make_unique<DayTally>();
-      slot->date = *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1}));
-      slot->program.settings = settings;
-      slot->program.today = slot->date;
-      slot->program.today_key = MakeDateKey(slot->date);
-      slot->program.parser.events = slot.get();
-      slot->parser.kinds_of.emplace(slot->program.today_key, true);
-      KeepTallyInMemory(slot->program.tally);
+      slot = std::make_unique<DayTally>(
+          settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
       newest = std::max(newest, number);
     }
     return *slot;
@@ -134,9 +133,9 @@ struct Reading {
       DayTally& day = DayOf(key);
       if (day.fed_line == line_no) continue;
       Feed(day, log, line, last);
-      if (day.Active()) log.active.push_back(&day);
+      if (day.parser.Active()) log.active.push_back(&day);
     }
-    std::erase_if(log.active, [](const DayTally* day) { return !day->Active(); });
+    std::erase_if(log.active, [](const DayTally* day) { return !day->parser.Active(); });
     if ((later && !feeds_later) || holding) Hold(log, line, last, round);
     return !(!log.held.empty() && !open_now());
   }
@@ -171,7 +170,7 @@ struct Reading {
       scan.problems.push_back(
           {host::JoinPath(settings.log_path, scan.logs[log.index]), reader.error(), {}});
     }
-    for (DayTally* day : log.active) day->parser.End();
+    for (DayTally* day : log.active) day->parser.EndLog();
     log.active.clear();
     if (log.held.empty()) End(log);
   }
@@ -213,7 +212,7 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
     log.size = opening.size;
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
-    placed.watch.emplace(settings.log_path, path, placed.file, placed.size);
+    placed.watch = std::make_unique<LogWatch>(settings.log_path, path, placed.file, placed.size);
     placed.reader.emplace(placed.file, 0, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.

@@ -17,18 +17,26 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/file_failure.h"
 #include "core/log_access.h"
-#include "core/program.h"
-#include "core/scan.h"
+#include "core/session_parser.h"
+#include "core/settings.h"
+#include "core/tally.h"
+#include "platform/host.h"
 
 namespace nv::trends {
 
-// One day: its tally as the daily run of that day would leave NVUSERS.DAT and NVGAMES.DAT, and
-// what the parser told beside it.
+// One day: its tally as the daily run of that day would leave NVUSERS.DAT and NVGAMES.DAT, the
+// parser that counts into it, and what the parser told beside it.
 struct DayTally : SessionEvents {
-  host::Date date;
-  Program program;                // the daily run's state on this day, tally in memory
-  SessionParser parser{program};  // the session parser of the current log
+  DayTally(const Settings& settings, const host::Date& day);
+  DayTally(const DayTally&) = delete;
+  DayTally& operator=(const DayTally&) = delete;
+
+  const host::Date date;
+  TallyState tally;  // in memory
+  // The daily run's parser, with the day's key in place of TodayKey, standing whole.
+  SessionParser parser;
   std::array<int, 24> calls_by_hour{};
   std::vector<int> calls_by_log;                      // by the log's place in the list
   std::unordered_map<std::string, int> failed_names;  // name tried -> times
@@ -40,7 +48,6 @@ struct DayTally : SessionEvents {
 
   void CallCounted(const TallyState& tally, int sign_on_minute) override;
   void FailedLogin(std::string_view name) override;
-  bool Active() const { return program.parser.session_open || parser.skipping_attempt; }
 };
 
 struct DayScan {

@@ -238,11 +238,17 @@ std::string HtmlPage(const Period& p, const std::string& bbs_name, const std::st
       "</style>\n</head>\n<body>\n<h1>" + board + " trends, " + span + "</h1>\n";
   const std::string foot = "<footer><p>Made " + HtmlText(made_at) + ".</p></footer>\n";
   if (p.days.empty()) {
-    return page + "<p>The logs hold no days with calls.</p>\n" + foot + "</body>\n</html>\n";
+    return page + "<p>" + HeldDaysText(p) + "</p>\n" + foot + "</body>\n</html>\n";
   }
   page += "<p>" + std::to_string(p.days.size()) + " days, " + std::to_string(p.calls) + " calls, " +
           std::to_string(p.minutes) + " minutes online, " + std::to_string(p.door_runs) +
           " door games, " + std::to_string(p.failed_logins) + " failed password checks.</p>\n";
+  // A period that reaches back past the oldest day would otherwise pass for a quiet one.
+  if (p.asked_days > static_cast<long long>(p.days.size())) {
+    page += "<p>The period is " + std::to_string(p.asked_days) + " days; the logs hold " +
+            std::to_string(p.days.size()) + " of these days, from " + IsoDate(p.days.front().date) +
+            ".</p>\n";
+  }
   const Buckets b = BucketsOf(p);
   page += CallSection(p, b);
   page += ActivitySection(p, b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/failed_check.h"
 #include "core/text.h"
 #include "core/today_key.h"
 
@@ -11,7 +12,6 @@ namespace nv::trends {
 namespace {
 
 constexpr size_t kTopCallers = 20;
-constexpr char kFailedCheckFrom[] = "USER VERIFICATION ERROR";
 
 bool MoreCount(const CountRow& a, const CountRow& b) {
   return a.count != b.count ? a.count > b.count : a.name < b.name;
@@ -43,6 +43,8 @@ void PeriodBuilder::Begin(long long newest) {
   if (choice_.from) first_ = DayNumber(*choice_.from);
   if (choice_.last_days > 0) first_ = std::max(first_, last_ - choice_.last_days + 1);
   if (newest == kNoDay) first_ = 0;  // no days at all
+  if (first_ != LLONG_MIN) period_.asked_days = std::max(0LL, last_ - first_ + 1);
+  if (newest != kNoDay) period_.newest_held = DateOf(newest);
 }
 
 void PeriodBuilder::FillTo(long long number) {
@@ -87,14 +89,17 @@ void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_pe
 
 void PeriodBuilder::Day(const DayTally& day) {
   const long long number = DayNumber(day.date);
-  if (next_row_ == kNoDay) start_ = next_row_ = std::max(first_, number);
+  if (next_row_ == kNoDay) {
+    start_ = next_row_ = std::max(first_, number);
+    period_.oldest_held = day.date;
+  }
   const bool in_period = number >= first_ && number <= last_;
   DayRow row;
   row.date = day.date;
   row.key = MakeDateKey(day.date);
   AddRecords(day, number, in_period, row);
   if (!in_period) return;
-  for (const std::string& bytes : day.program.tally.caller_file.records) {
+  for (const std::string& bytes : day.tally.caller_file.records) {
     const CallerRecord r = DecodeCaller(bytes);
     row.calls += r.calls;
     row.callers += r.calls > 0 ? 1 : 0;
@@ -159,7 +164,7 @@ Period PeriodBuilder::Finish(const std::vector<std::string>& logs) {
 
 std::vector<CallerRecord> CallerRecords(const DayTally& day) {
   std::vector<CallerRecord> records;
-  for (const std::string& bytes : day.program.tally.caller_file.records) {
+  for (const std::string& bytes : day.tally.caller_file.records) {
     records.push_back(DecodeCaller(bytes));
   }
   return records;
@@ -167,14 +172,16 @@ std::vector<CallerRecord> CallerRecords(const DayTally& day) {
 
 std::vector<DoorRecord> DoorRecords(const DayTally& day) {
   std::vector<DoorRecord> records;
-  for (const std::string& bytes : day.program.tally.door_file.records) {
+  for (const std::string& bytes : day.tally.door_file.records) {
     records.push_back(DecodeDoor(bytes));
   }
   return records;
 }
 
-bool IsFailedCheck(const CallerRecord& record) {
-  return Trim(record.calling_from) == kFailedCheckFrom;
+std::string HeldDaysText(const Period& p) {
+  if (!p.oldest_held || !p.newest_held) return "The logs hold no days with calls.";
+  return "The logs hold no day of this period: they hold " + IsoDate(*p.oldest_held) + " to " +
+         IsoDate(*p.newest_held) + ".";
 }
 
 std::string ClockText(int minute) {

@@ -50,6 +50,10 @@ struct Period {
   std::vector<CountRow> logs;          // calls by node log, in list order
   std::vector<CountRow> failed_names;  // by times tried, most first
   int calls = 0, minutes = 0, door_runs = 0, failed_logins = 0;
+  // The calendar days the choice spans (0: from the oldest day on), and the oldest and newest
+  // days the logs hold, so that a period beyond them can say what the logs have.
+  long long asked_days = 0;
+  std::optional<host::Date> oldest_held, newest_held;
 };
 
 struct PeriodChoice {
@@ -89,12 +93,12 @@ class PeriodBuilder : public DaySink {
   std::vector<int> by_log_;
 };
 
+// For a period that holds none of the days the logs hold: which days they hold.
+std::string HeldDaysText(const Period& period);
+
 // The day's records as NVUSERS.DAT and NVGAMES.DAT would hold them, in record order.
 std::vector<CallerRecord> CallerRecords(const DayTally& day);
 std::vector<DoorRecord> DoorRecords(const DayTally& day);
-
-// A record made by a failed password check: the name tried, which may be a password.
-bool IsFailedCheck(const CallerRecord& record);
 
 // "hh:mm" of a minute of the day; empty when there is none.
 std::string ClockText(int minute);

@@ -52,38 +52,40 @@ LogEnd TakeBlocks(LineReader& log, std::string_view heading, std::string_view na
   return log.error() == host::IoError::None ? LogEnd::Whole : LogEnd::Unreadable;
 }
 
-// The blocks of the log that `found` searched, from where its search stopped. A log seen
-// rewritten meanwhile is opened again, which waits for the rewrite, and read from its start;
-// `hold` says why a log could not be read at all.
+// The blocks of the log that `found` searched, from where its search stopped, under the search's
+// watch. A log seen rewritten meanwhile is opened again, which waits for the rewrite, and read
+// from its start; `hold` says why a log could not be read at all.
 LogEnd ReadBlocks(Program& program, const std::string& path, SearchedLog& found,
                   std::string_view heading, std::string_view name, std::vector<std::string>& lines,
                   JournalHold& hold) {
-  host::File again;
-  host::File* file = &found.file;
-  LogOpening opening = found.opening;
-  uint64_t from = found.start;
-  for (int reading = 1;; ++reading) {
+  if (!found.rewritten) {
+    try {
+      LogWatch watch(*found.watch, found.file);
+      LineReader log(found.file, found.start, watch.Bound());
+      return TakeBlocks(log, heading, name, program.today_key, lines);
+    } catch (const LogRewritten&) {
+      lines.clear();
+    }
+  }
+  for (int reading = 2;; ++reading) {
+    host::File file;
+    const LogOpening opening =
+        OpenLogToRead(program.settings.log_path, path, file, program.log_waits);
     if (!opening.Readable()) {
       hold = opening.hold;
       return LogEnd::Unreadable;
     }
-    if (reading > 1 || !found.rewritten) {
-      try {
-        const LogWatch watch(program.settings.log_path, path, *file, opening.size);
-        LineReader log(*file, from, watch.Bound());
-        return TakeBlocks(log, heading, name, program.today_key, lines);
-      } catch (const LogRewritten&) {
-        lines.clear();
-      }
+    try {
+      LogWatch watch(program.settings.log_path, path, file, opening.size);
+      LineReader log(file, 0, watch.Bound());
+      return TakeBlocks(log, heading, name, program.today_key, lines);
+    } catch (const LogRewritten&) {
+      lines.clear();
     }
     if (reading == kLogReadings) {
       hold = kRewrittenWhileRead;
       return LogEnd::Unreadable;
     }
-    host::Close(again);
-    opening = OpenLogToRead(program.settings.log_path, path, again, program.log_waits);
-    file = &again;
-    from = 0;
   }
 }
 

@@ -62,7 +62,7 @@ void Report(Program& program, const std::string& path, Step step, host::IoError 
 
 // Adds today's entries, read without the lock as far as the log reached at its opening. False
 // when the read failed, with what came before the fault added; throws LogRewritten.
-bool AddEntries(Program& program, Viewer& viewer, const LogWatch& watch, host::File& log) {
+bool AddEntries(Program& program, Viewer& viewer, LogWatch& watch, host::File& log) {
   LineReader reader(log, 0, watch.Bound());
   std::string_view line;
   while (reader.SkipToLineContaining(program.today_key, line)) {
@@ -86,7 +86,7 @@ bool ReadServerLog(Program& program, Viewer& viewer, const std::string& path, bo
     Report(program, path, Step::Lock, opening.lock);
   } else {
     try {
-      const LogWatch watch(program.settings.log_path, path, log, opening.size);
+      LogWatch watch(program.settings.log_path, path, log, opening.size);
       if (!AddEntries(program, viewer, watch, log))
         Report(program, path, Step::Read, host::IoError::Other);
     } catch (const LogRewritten&) {

@@ -1,15 +1,12 @@
-// Access keys (Alt + the underlined letter) where Qt alone would leave them ambiguous.
+// Keys that press buttons where Qt alone would not.
 #pragma once
 
 class QAbstractButton;
-class QMenuBar;
 
 namespace nv {
 
-// Alt + the button's access key presses the button even though an item of `menu_bar` shows the
-// same letter: Qt would call the key ambiguous, and the first press would only move the focus.
-// The menu bar stays reachable by Alt alone and by the mouse. Enter on the focused button presses
-// it too, as Space does.
-void GiveAccessKeyTo(QAbstractButton& button, QMenuBar& menu_bar);
+// Enter on the focused button presses it, as Space does. A button that is not a dialog's
+// default (so that Enter in a box presses nothing) would otherwise ignore it.
+void PressOnEnter(QAbstractButton& button);
 
 }  // namespace nv

@@ -10,4 +10,5 @@ set(NVTALLY_WIDGETS_SOURCES
   src/widgets/program_icon.cpp
   src/widgets/qt_messages.cpp
   src/widgets/shipped_font.cpp
-  src/widgets/sorted_list.cpp)
+  src/widgets/sorted_list.cpp
+  src/widgets/value_box.cpp)

@@ -22,6 +22,7 @@
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
+#include "widgets/sorted_list.h"
 #include "widgets/twips.h"
 #include "windows/caller_details_triggers.h"
 #include "windows/show_help_topic.h"
@@ -222,9 +223,10 @@ void MainWindow::onQuit() {
 // The dialog is modeless, but the main window stays disabled until it closes.
 void MainWindow::onEditConfiguration() {
   setEnabled(false);
-  setup_dialog_ = BuildSetupDialog(program_, false, [this] { setEnabled(true); });
-  KeepAboveOwner(*setup_dialog_->window, *this);
-  setup_dialog_->window->show();
+  setup_dialog_ =
+      std::make_unique<SetupDialog>(program_, SetupShowing::FromMenu, [this] { setEnabled(true); });
+  KeepAboveOwner(*setup_dialog_, *this);
+  setup_dialog_->show();
 }
 
 // The main window stays disabled while the editor is open.
@@ -280,11 +282,11 @@ void MainWindow::onFollowUpdate(const BoardTally& tally) {
   ShowFollowStatus(tally);
 }
 
-// The selected line is found again by its caller or door name, as its counts may have changed;
-// the list scrolls back to where it was.
+// The selected line is found again by the name of its caller or door, as its counts may have
+// changed; the list scrolls back to where it was.
 void MainWindow::RefillReport() {
   const QListWidgetItem* current = callerList_->currentItem();
-  const QString selected = current ? current->text() : QString();
+  const std::string selected = current ? RowName(*current) : std::string();
   const int row = callerList_->currentRow();
   const int scrolled = callerList_->verticalScrollBar()->value();
   QWidget* const focused = QApplication::focusWidget();
@@ -298,12 +300,10 @@ void MainWindow::RefillReport() {
       FillDoorList(Report(), program_);
       break;
   }
-  if (!selected.isEmpty()) {
-    const QString name = shown_ == Shown::GameStats ? selected.left(24) : selected.mid(6, 25);
+  if (current) {
     int found = -1;
-    for (int i = 0; i < callerList_->count() && found < 0; ++i) {
-      const QString text = callerList_->item(i)->text();
-      if ((shown_ == Shown::GameStats ? text.left(24) : text.mid(6, 25)) == name) found = i;
+    for (int i = 0; i < callerList_->count() && found < 0 && !selected.empty(); ++i) {
+      if (RowName(*callerList_->item(i)) == selected) found = i;
     }
     callerList_->setCurrentRow(found >= 0 ? found : std::min(row, callerList_->count() - 1));
   }

@@ -1,48 +1,56 @@
 // SetupDialog, the setup dialog: the seven settings in labelled boxes, Save and Quit Without
-// Saving.
+// Saving. Its controls keep their object names (the boxes "bbsNameBox" to "trimDaysBox" in the
+// order of NVTALLY.INI, "saveButton", "quitButton", "setupHelpAction"), for tests and tools that
+// look one up.
 #pragma once
 
 #include <QDialog>
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "core/program.h"
 
-class QAction;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
 
 namespace nv {
 
-struct SetupDialog {
-  std::unique_ptr<QDialog> window;
-  QMenuBar* menu_bar = nullptr;
-  QAction* setupHelpAction = nullptr;  // "&Setup Help"
-  QFrame* topLine = nullptr;
-  std::array<QLabel*, kSettingCount> labels{};
-  std::array<QLineEdit*, kSettingCount> boxes{};  // the settings in the order of NVTALLY.INI
-  QPushButton* saveButton = nullptr;              // "&Save Configuration And Exit"
-  QPushButton* quitButton = nullptr;              // "&Quit Without Saving"
+// Who shows the dialog: start-up, because there is no usable NVTALLY.INI (leaving the dialog
+// then means running without a configuration, so the SysOp is asked), or the main window's menu.
+enum class SetupShowing { FromMenu, AtStart };
 
-  Program* program = nullptr;
-  // Shown by start-up because NVTALLY.INI is missing: a configuration that cannot be written
-  // may end the run.
-  bool first_start = false;
-  bool gave_up = false;  // the SysOp chose to quit because NVTALLY.INI cannot be written
-  std::function<void()> enable_main_window;
+class SetupDialog : public QDialog {
+ public:
+  // Built and loaded: the boxes filled from the settings, the dialog centred; not shown yet.
+  // Every way of closing it calls `enable_main_window`.
+  SetupDialog(Program& program, SetupShowing showing, std::function<void()> enable_main_window);
+
+  // Start-up's showing, modal; false when the SysOp chose to quit without a configuration.
+  static bool ShowAtStart(Program& program);
+
+  // Quit Without Saving, the close control and Escape all come here.
+  void reject() override;
+
+ private:
+  void Build();
+  void Load();
+  void SaveConfiguration();
+  void ConfigurationNotWritten();
+  void Refuse(const std::string& text, QLineEdit* box);
+  void GiveUp();
+  bool SysOpQuits();
+
+  Program& program_;
+  const SetupShowing showing_;
+  std::function<void()> enable_main_window_;
+  bool gave_up_ = false;
+
+  QMenuBar* menuBar_ = nullptr;
+  QAction* setupHelpAction_ = nullptr;             // "Setup &Help"
+  std::array<QLineEdit*, kSettingCount> boxes_{};  // the settings in the order of NVTALLY.INI
+  QPushButton* saveButton_ = nullptr;              // "&Save Configuration And Exit"
+  QPushButton* quitButton_ = nullptr;              // "&Quit Without Saving"
 };
-
-// Builds the dialog and loads it: the boxes filled from the settings, the dialog centred. Not
-// shown yet. Every way of closing it calls `enable_main_window`.
-std::unique_ptr<SetupDialog> BuildSetupDialog(Program& program, bool first_start,
-                                              std::function<void()> enable_main_window);
-
-// Start-up's showing, modal; false when the SysOp gave up on a configuration that cannot be
-// written.
-bool ShowSetupDialogAtStart(Program& program);
 
 }  // namespace nv

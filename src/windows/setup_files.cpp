@@ -48,6 +48,9 @@ LogPathProblem ListingPathProblem(std::string_view log_path) {
 
 SetupFailure WriteSetupFiles(Program& program, const Settings& typed, ListingStart start) {
   CloseEveryFile(program);
+  // Without a log path the program's files would go to the root of the disk, and start-up would
+  // refuse the configuration at once.
+  if (Trim(typed.log_path).empty()) return SetupFailure::NoLogPath;
   // A configuration whose log list could never be made is not saved at all, so the SysOp mends
   // the path while it is still in the box.
   if (ListingPathProblem(Trim(typed.log_path)) != LogPathProblem::None) {

@@ -29,6 +29,7 @@ LogPathProblem ListingPathProblem(std::string_view log_path);
 // The first step that failed; the steps after it were not taken.
 enum class SetupFailure {
   None,
+  NoLogPath,      // the log path is empty or blank: nothing was written
   LogPath,        // ListingPathProblem: nothing was written
   BulletinPath,   // FindBulletinClash: nothing was written
   Configuration,  // NVTALLY.INI: nothing was written

@@ -20,21 +20,28 @@ void ReportUnreadFiles(Program& program) {
   program.messages->Show(text, kMainTitle, Icon::Exclamation, Buttons::Ok);
 }
 
+// An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
+class WindowStartUpSteps : public StartUpSteps {
+ public:
+  bool ShowSetupDialog(Program& program) override { return SetupDialog::ShowAtStart(program); }
+  bool BadConfiguration(Program& program, host::IoError) override {
+    return SetupDialog::ShowAtStart(program);
+  }
+  std::vector<std::string> FinishRewrites(Program& program) override {
+    return FinishRewritesStep(program);
+  }
+};
+
 }  // namespace
 
 std::optional<int> RunWindowStartUp(MainWindow& form) {
   const auto centre = [&form] { CentreOnScreen(form, 0); };
-  StartUpSteps steps;
-  steps.show_setup_dialog = [](Program& program) { return ShowSetupDialogAtStart(program); };
-  // An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
-  steps.bad_configuration = [](Program& program, host::IoError) {
-    return ShowSetupDialogAtStart(program);
-  };
-  steps.finish_rewrites = FinishRewritesStep;
-  steps.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
-  steps.centre_main_window = centre;
-  steps.fill_main_window = [&form](Program&) { form.ShowStartingReport(); };
-  const std::optional<int> ended = RunStartUp(form.program(), steps);
+  WindowStartUpSteps steps;
+  ModeSteps mode;
+  mode.trim_logs = [centre](Program& program) { TrimLogs(program, centre); };
+  mode.centre_main_window = centre;
+  mode.fill_main_window = [&form](Program&) { form.ShowStartingReport(); };
+  const std::optional<int> ended = RunStartUp(form.program(), steps, mode);
   if (!ended) ReportUnreadFiles(form.program());
   return ended;
 }

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/log_generator.h"
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "log_generator.h"
 #include "maintenance/trim_logs.h"
 #include "support/temp_dir.h"
 
@@ -194,6 +194,39 @@ TEST(FollowTest, EachKindOfAppendEqualsAFreshScan) {
   ASSERT_EQ(tally.on_line.size(), 1u);
   EXPECT_EQ(tally.on_line[0].log_name, "ACTIVITY.2");
   EXPECT_EQ(tally.on_line[0].caller, "SUE");
+}
+
+// On line is the last session of the day in a log whose header has been read and that no
+// sign-off, failed check or separator line has followed yet, whatever the parser keeps open.
+TEST(FollowTest, OnLineIsTheLastSessionNotYetEnded) {
+  const std::string john = "10:00 JOHN DOE [1] - DALLAS on 3/20/97" + kCrLf;
+  const struct {
+    const char* what;
+    std::string log;
+    const char* on_line;  // "" for nobody
+  } cases[] = {
+      {"signed on", john + "10:01 Wrote message" + kCrLf, "JOHN DOE"},
+      {"signed off", john + "10:05 Signed off normally" + kCrLf, ""},
+      {"signed off, a line after",
+       john + "10:05 Signed off normally" + kCrLf + "10:05 Hung up" + kCrLf, ""},
+      {"a failed check", john + "10:00 JOHN DOE failed password check" + kCrLf, ""},
+      {"a separator", john + kSep + kCrLf, ""},
+      {"the next caller after a sign-off",
+       john + "10:05 Signed off" + kCrLf + "10:06 ANN LEE [1] - BOSTON on 3/20/97" + kCrLf,
+       "ANN LEE"},
+      {"a header of another day", "10:00 OLD ONE [1] - X on 3/19/97" + kCrLf, ""},
+      {"a header still being written", "10:00 ANN LEE [1] - BOSTON on 3/20/97", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowedDir f;
+    nvtest::WriteFile(f.dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+    nvtest::WriteFile(f.dir.File("ACTIVITY.1"), kSep + kCrLf + c.log);
+    const BoardTally tally = f.Update();
+    std::string on_line;
+    for (const OnLine& o : tally.on_line) on_line += o.caller;
+    EXPECT_EQ(on_line, c.on_line);
+  }
 }
 
 TEST(FollowTest, AtMidnightTheNewDayStartsAsAStartWould) {

@@ -89,7 +89,8 @@ TEST(LineReader, ABoundEndsTheReadingAndIsAskedAfterEachBlock) {
     SCOPED_TRACE(c.what);
     Reader r(c.bytes);
     int asked = 0;
-    r.reader = std::make_unique<LineReader>(r.file, c.from, ReadBound{c.end, [&] { ++asked; }});
+    r.reader =
+        std::make_unique<LineReader>(r.file, c.from, ReadBound{c.end, [&](uint64_t) { ++asked; }});
     EXPECT_EQ(r.Lines(), c.lines);
     EXPECT_EQ(asked, c.asked);
   }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "core/log_watch.h"
 #include "core/scan.h"
 #include "core/startup.h"
+#include "core/today_key.h"
 #include "core/work_files.h"
 #include "maintenance/live_rewrite.h"
 #include "maintenance/log_trim.h"
@@ -182,8 +184,8 @@ struct TwoLogs {
   nvtest::ScriptedMessages messages;
 };
 
-// The rewrites a reader meets: a trim, and an editor's save that changes an earlier day. Both
-// keep today's calls.
+// The rewrites a reader meets: a trim, an editor's save that changes an earlier day, and one that
+// puts a line before the rest. All keep today's calls.
 struct Rewrite {
   const char* what;
   std::function<void(const TwoLogs&, int log)> run;
@@ -207,6 +209,15 @@ std::vector<Rewrite> Rewrites() {
          save.journal = LogDir(logs.dir.path).EditJournal();
          save.expected = ActivityLog();
          save.replacement = text;
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+      {"an editor's save that puts a line first",
+       [](const TwoLogs& logs, int n) {
+         LiveRewrite save;
+         save.path = logs.Log(n);
+         save.journal = LogDir(logs.dir.path).EditJournal();
+         save.expected = ActivityLog();
+         save.replacement = "00:00 A NOTE OF THE SYSOP'S\r\n" + ActivityLog();
          EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
        }},
   };
@@ -369,60 +380,97 @@ std::string BigLog() {
   return Crlf(lines);
 }
 
-// Trims a log the first time a reader beside it gets that far.
-struct TrimOnce {
-  std::string log, journal;
-  bool done = false;
-  void operator()() {
-    if (std::exchange(done, true)) return;
-    RewriteOptions options;
-    options.lock_wait = milliseconds(200);  // no reader holds the log's lock while it reads
-    EXPECT_EQ(TrimLog({log, journal, "3/18/97"}, options), host::IoError::None);
+// A log rewritten after the scan's search has read it and before the parse reads it from where
+// the search stopped (the parse waits for another log's rewrite meanwhile) is seen rewritten,
+// and the tally is made again: every call counted once, nothing left out.
+TEST(ReadBesideARewrite, ALogRewrittenBetweenItsSearchAndItsParseIsReadAgain) {
+  const std::vector<Rewrite> rewrites = Rewrites();
+  const struct {
+    const Rewrite& waited_for;  // of ACTIVITY.1, held
+    const Rewrite& between;     // of ACTIVITY.2, whole
+  } cases[] = {
+      {rewrites[1], rewrites[0]},  // ACTIVITY.2 shorter
+      {rewrites[0], rewrites[2]},  // ACTIVITY.2 longer, its lines further on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.between.what);
+    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    logs.program.log_threads = 3;  // both logs searched at once
+    const auto first = HoldHalfway(c.waited_for, logs, 1, milliseconds(600));
+    int status = -1;
+    std::string errors;
+    std::thread batch([&] { status = logs.Batch(errors); });
+    std::this_thread::sleep_for(milliseconds(200));  // ACTIVITY.2 has been searched by now
+    c.between.run(logs, 2);
+    batch.join();
+    EXPECT_NE(nvtest::ReadFile(logs.Log(2)), ActivityLog());
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+  }
+}
+
+// The calls of each day as a trends reading counts them.
+struct CallsByDay : trends::DaySink {
+  std::map<long long, int> calls;
+  void Begin(long long) override { calls.clear(); }
+  void Day(const trends::DayTally& day) override {
+    for (const int n : day.calls_by_hour) calls[DayNumber(day.date)] += n;
   }
 };
 
-// A log trimmed while a reader is in the middle of it, past its first block, is seen rewritten,
-// and the reading is made again: every call counted once, nothing left out.
-TEST(ReadBesideARewrite, ALogTrimmedWhileItIsReadIsReadAgain) {
-  struct TrimAtFirstCall : SessionEvents {
-    TrimOnce trim;
-    void CallCounted(const TallyState&, int) override { trim(); }
-    void FailedLogin(std::string_view) override {}
-  };
-  nvtest::TempDir dir;
-  WriteFile(dir.File("ACTIVITY.1"), BigLog());
-  WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
-  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", dir.path, "", "", ""}));
-  const size_t untrimmed = BigLog().size();
-  {
-    SCOPED_TRACE("the batch run's scan");
-    Program program;
-    nvtest::ScriptedMessages messages;
-    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
-    program.argument_text = "OUTPUT";
-    TrimAtFirstCall events;
-    events.trim = {dir.File("ACTIVITY.1"), dir.File(kActivityCopyName)};
-    program.parser.events = &events;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunBatch(program), kExitOk);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(events.trim.done);
-    EXPECT_EQ(program.totals.calls, kBigDaysCalls);
-    EXPECT_LT(nvtest::ReadFile(dir.File("ACTIVITY.1")).size(), untrimmed);
+// A log rewritten while the trends reading is in the middle of it, past its first block, is seen
+// rewritten, and the reading is made again: it counts what a reading of the log as it stands
+// after the rewrite counts.
+TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
+  const std::string sep(40, '-');
+  std::string earlier;  // some 100 KB of calls of the old day
+  while (earlier.size() < 100000) {
+    earlier += Crlf({sep, "08:00 EARLIER CALLER [5] - NOWHERE on 3/10/97", "08:10 Signed off"});
   }
-  {
-    SCOPED_TRACE("the trends reading");
+  const struct {
+    const char* what;
+    std::function<void(const std::string& dir)> rewrite;
+  } cases[] = {
+      {"a trim (shorter)",
+       [](const std::string& dir) {
+         RewriteOptions options;
+         options.lock_wait = milliseconds(200);  // the reading holds no lock of the log
+         EXPECT_EQ(
+             TrimLog({dir + "/ACTIVITY.1", dir + "/" + kActivityCopyName, "3/18/97"}, options),
+             host::IoError::None);
+       }},
+      {"a save that puts calls first (longer)",
+       [&](const std::string& dir) {
+         LiveRewrite save;
+         save.path = dir + "/ACTIVITY.1";
+         save.journal = LogDir(dir).EditJournal();
+         save.expected = BigLog();
+         save.replacement = earlier + BigLog();
+         save.lock_wait = milliseconds(200);
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nvtest::TempDir dir;
     WriteFile(dir.File("ACTIVITY.1"), BigLog());
+    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
     Settings settings;
     settings.log_path = dir.path;
-    TrimOnce trim{dir.File("ACTIVITY.1"), dir.File(kActivityCopyName)};
-    TodaysCalls calls;
-    const trends::DayScan scan =
-        trends::ScanAllDays(settings, {1997, 3, 20}, calls,
-                            [&](const std::string&, size_t, size_t, double) { trim(); });
-    EXPECT_TRUE(trim.done);
+    bool rewritten = false;
+    CallsByDay beside;
+    const trends::DayScan scan = trends::ScanAllDays(
+        settings, {1997, 3, 20}, beside, [&](const std::string&, size_t, size_t, double) {
+          if (!std::exchange(rewritten, true)) c.rewrite(dir.path);
+        });
+    EXPECT_TRUE(rewritten);
+    EXPECT_NE(nvtest::ReadFile(dir.File("ACTIVITY.1")), BigLog());
     EXPECT_TRUE(scan.problems.empty());
-    EXPECT_EQ(calls.calls, kBigDaysCalls);
+    CallsByDay after;
+    trends::ScanAllDays(settings, {1997, 3, 20}, after);
+    EXPECT_EQ(beside.calls, after.calls);
+    EXPECT_EQ(beside.calls[DayNumber({1997, 3, 20})], kBigDaysCalls);
   }
 }
 

@@ -216,6 +216,20 @@ TEST_F(ScanTest, HeadersWithoutANameAndSecondHeaders) {
   EXPECT_EQ(callers[2].minutes, 0);
 }
 
+// One parser reads the whole day: a header without a name in the second log keeps the time of
+// the first log's last named header.
+TEST_F(ScanTest, TheParsedTimeCarriesFromLogToLog) {
+  Logs({Crlf({kSep, "10:00 ANN [1] - A on 3/20/97", kSep, ""}),
+        Crlf({kSep, "11:00 [1] - NOWHERE on 3/20/97", kSep, ""})});
+  ASSERT_TRUE(Scan());
+  const auto callers = Callers();
+  ASSERT_EQ(callers.size(), 2u);
+  EXPECT_EQ(Name(callers[1]), std::string(24, ' '));
+  EXPECT_EQ(callers[1].calling_from, FixedText("NOWHERE", 24));
+  EXPECT_EQ(callers[1].first_time, "10:00");
+  EXPECT_EQ(callers[1].calls, 0);
+}
+
 TEST_F(ScanTest, CallersAddUpAcrossLogsAndNamesMatchWithoutCase) {
   Logs({Crlf({kSep, "10:00 John Doe [1] - FIRST on 3/20/97", "10:10 Signed off", kSep,
               "09:00 Door - LORD                     Running door", ""}),

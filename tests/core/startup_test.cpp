@@ -7,6 +7,7 @@
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "support/program_test.h"
+#include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -51,32 +52,33 @@ TEST(RunModes, TheTwoTestsOnTheArgumentText) {
 
 struct StartUpTest : nvtest::ProgramTest {
   std::vector<std::string> steps_taken;
-  StartUpSteps steps;
+  nvtest::TestStartUpSteps steps;
+  ModeSteps mode;
 
   void SetUp() override {
     StartOn({2026, 12, 20});
     program.today_key.clear();
-    steps.show_setup_dialog = [&](Program&) {
+    steps.setup_dialog = [&](Program&) {
       steps_taken.push_back("setup");
       if (steps_taken.size() == 2) {  // saved on the second showing
         WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
       }
       return true;
     };
-    steps.trim_logs = [&](Program&) { steps_taken.push_back("trim"); };
-    steps.centre_main_window = [&] { steps_taken.push_back("centre"); };
-    steps.write_bulletins = [&](Program& p) {
+    mode.trim_logs = [&](Program&) { steps_taken.push_back("trim"); };
+    mode.centre_main_window = [&] { steps_taken.push_back("centre"); };
+    mode.write_bulletins = [&](Program& p) {
       steps_taken.push_back("bulletins " + p.today_key);
       return 42;
     };
-    steps.fill_main_window = [&](Program& p) {
+    mode.fill_main_window = [&](Program& p) {
       steps_taken.push_back("fill " + p.settings.trim_days);
     };
   }
 };
 
 TEST_F(StartUpTest, FirstStartShowsTheSetupDialogUntilSaved) {
-  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(RunStartUp(program, steps, mode), std::nullopt);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"setup", "setup", "trim", "centre", "fill 7"}));
   EXPECT_EQ(program.today_key, "12/20/26");
 }
@@ -85,25 +87,25 @@ TEST_F(StartUpTest, BatchRunsNeverTrimAndEndWithTheBulletins) {
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", "7"}));
   WriteFile(dir.File(kLogListName), "");
   program.argument_text = "output";
-  EXPECT_EQ(RunStartUp(program, steps), 42);
+  EXPECT_EQ(RunStartUp(program, steps, mode), 42);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"centre", "bulletins 12/20/26"}));
 
   steps_taken.clear();
   program.argument_text = "OUTPUT ";  // interactive, but still not trimmed
-  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(RunStartUp(program, steps, mode), std::nullopt);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"centre", "fill 7"}));
 }
 
 TEST_F(StartUpTest, GivingUpTheSetupOrAParserFailureEndsTheRun) {
-  steps.show_setup_dialog = [](Program&) { return false; };
-  EXPECT_EQ(RunStartUp(program, steps), kExitNoConfiguration);
+  steps.setup_dialog = [](Program&) { return false; };
+  EXPECT_EQ(RunStartUp(program, steps, mode), kExitNoConfiguration);
 
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", ""}));
   std::filesystem::create_directory(dir.File(kCallerFileName));
   WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\n");
   WriteFile(dir.File("ACTIVITY.1"),
             Crlf({std::string(40, '-'), "10:00 ANN [1] - PLACE on 12/20/26", ""}));
-  EXPECT_EQ(RunStartUp(program, steps), kExitParserFailure);
+  EXPECT_EQ(RunStartUp(program, steps, mode), kExitParserFailure);
   EXPECT_EQ(steps_taken, (std::vector<std::string>{"trim", "centre"}));
   ASSERT_EQ(messages.shown.size(), 1u);
 }
@@ -115,7 +117,7 @@ TEST_F(StartUpTest, TheLogPathWithoutBlanksAndAConfigurationWithoutOne) {
   WriteFile(dir.File(kLogListName), "ACTIVITY.1\r\n");
   WriteFile(dir.File("ACTIVITY.1"),
             Crlf({std::string(40, '-'), "10:00 ANN [1] - PLACE on 12/20/26", ""}));
-  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(RunStartUp(program, steps, mode), std::nullopt);
   EXPECT_EQ(program.settings.log_path, dir.path);
   EXPECT_TRUE(program.scan.Complete());
   EXPECT_TRUE(nvtest::FileExists(dir.File(kCallerFileName)));
@@ -131,11 +133,11 @@ TEST_F(StartUpTest, TheLogPathWithoutBlanksAndAConfigurationWithoutOne) {
     return true;
   };
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", " ", "", "", "7"}));
-  EXPECT_EQ(RunStartUp(program, steps), std::nullopt);
+  EXPECT_EQ(RunStartUp(program, steps, mode), std::nullopt);
   EXPECT_EQ(told, (std::vector<host::IoError>{host::IoError::None, host::IoError::None}));
   steps.bad_configuration = nullptr;
   WriteFile(dir.File(kConfigFileName), "");
-  EXPECT_EQ(RunStartUp(program, steps), kExitNoConfiguration);
+  EXPECT_EQ(RunStartUp(program, steps, mode), kExitNoConfiguration);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/fault_seam.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
+#include "support/start_up_steps.h"
 
 namespace nv {
 namespace {
@@ -160,8 +161,8 @@ TEST_F(RewriteJournalTest, AFileThatIsNoJournalIsSetAsideAndReportedOnce) {
   EXPECT_EQ(Hold(log).state, JournalState::None);
 
   program.argument_text = "OUTPUT";
-  StartUpSteps steps;
-  steps.finish_rewrites = FinishRewritesStep;
+  nvtest::TestStartUpSteps steps;
+  steps.finish_rewrites = true;
   RunStartUp(program, steps);
   EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "set aside before\r\n");
   EXPECT_EQ(ReadFile(dir.File("NVTRIM02.OLD")), "3/13/97 kept\r\n");

@@ -21,6 +21,7 @@
 #include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_logs.h"
 #include "support/fault_seam.h"
+#include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -240,8 +241,8 @@ TEST(TrimCrash, AKilledTrimWithTheBbsWritingLosesNothing) {
     Program program;
     nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, nullptr);
     program.argument_text = "OUTPUT";
-    StartUpSteps steps;
-    steps.finish_rewrites = FinishRewritesStep;
+    nvtest::TestStartUpSteps steps;
+    steps.finish_rewrites = true;
     RunStartUp(program, steps);
   };
 

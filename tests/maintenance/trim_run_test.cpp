@@ -48,6 +48,11 @@ struct TrimRunTest : ::testing::Test {
     report.complain = [this](const std::string& line) { complained.push_back(line); };
     return RunTrimProgram(program, report, lock_wait);
   }
+  std::string DoneTodayLine() const {
+    return "nvtally-trim: nothing trimmed: \"" + dir.File("NVTALLY.DAT") +
+           "\" holds today's date, 3/20/97 (written today by a trim, by the setup dialog's Save, "
+           "or by nvtally-trim when it was missing); the next trim comes tomorrow";
+  }
 };
 
 TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
@@ -65,7 +70,7 @@ TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
   said.clear();
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
-  EXPECT_EQ(said, std::vector<std::string>{"nvtally-trim: the logs were trimmed today already"});
+  EXPECT_EQ(said, std::vector<std::string>{DoneTodayLine()});
 }
 
 // A board whose configuration was never saved in the setup dialog has no day of a last trim.
@@ -79,6 +84,11 @@ TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow)
     EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/20/97\r\n");
     EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
     EXPECT_TRUE(complained.empty());
+    // A second run that day trims nothing, and says why without claiming a trim.
+    said.clear();
+    EXPECT_EQ(Run(), kTrimOk);
+    EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kOldLog);
+    EXPECT_EQ(said, std::vector<std::string>{DoneTodayLine()});
   }
   nvtest::FixClock({1997, 3, 21});
   WriteFile(dir.File("NVTALLY.INI"), Crlf({"BBS", "SysOp", "", dir.path, "", "", "8"}));

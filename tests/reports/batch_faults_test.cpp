@@ -18,6 +18,7 @@
 #include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "support/other_process_lock.h"
+#include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -255,13 +256,13 @@ TEST(RunLock, AnotherBatchRunIsWaitedForAndAKilledOneIsNot) {
   WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "", "", dir.path, "", "", ""}));
   WriteFile(dir.File("NVTALLY.ACT"), "");
   program.argument_text = "OUTPUT";
-  StartUpSteps steps;
+  nvtest::TestStartUpSteps steps;
 
   host::File other;
   ASSERT_EQ(host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, other),
             host::IoError::None);
   ASSERT_EQ(host::LockSlot(other, 0), host::IoError::None);
-  EXPECT_EQ(RunStartUp(program, steps, std::chrono::milliseconds(100)), kExitRunLockHeld);
+  EXPECT_EQ(RunStartUp(program, steps, {}, std::chrono::milliseconds(100)), kExitRunLockHeld);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Another run of Nodevisitortally holds the tally files in \"" +
                                         dir.path + "\"; try again when it has ended.");
@@ -285,7 +286,7 @@ TEST(RunLock, AnotherBatchRunIsWaitedForAndAKilledOneIsNot) {
   host::Close(other);
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
-  EXPECT_EQ(RunStartUp(program, steps, std::chrono::milliseconds(100)), kExitOk);
+  EXPECT_EQ(RunStartUp(program, steps, {}, std::chrono::milliseconds(100)), kExitOk);
   EndRun(program);
 }
 

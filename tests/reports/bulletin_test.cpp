@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "core/scan.h"
 #include "core/startup.h"
 #include "core/work_files.h"
 #include "reports/batch_run.h"
 #include "reports/caller_list.h"
 #include "reports/caller_records.h"
 #include "support/program_test.h"
+#include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
 namespace nv {
@@ -68,7 +70,8 @@ struct BulletinTest : nvtest::ProgramTest {
 
 // A whole day: the scan of two logs, then both bulletins, compared with the files a caller gets.
 // The day holds a client user, a caller with "&", "<" and ">" in the name, a caller with no
-// minutes, a failed login whose name carries display codes and ESC, and a caller of yesterday.
+// minutes, a failed login under a name with display codes and ESC in it (withheld), and a caller
+// of yesterday.
 TEST_F(BulletinTest, AFixtureDayGivesTheGoldenBulletinsAndLeavesNoTallyFile) {
   for (const char* name : {"ACTIVITY.1", "ACTIVITY.2", "NVTALLY.ACT"}) {
     std::filesystem::copy_file(std::string(NVTALLY_FIXTURES) + "/bulletins/" + name,
@@ -81,10 +84,11 @@ TEST_F(BulletinTest, AFixtureDayGivesTheGoldenBulletinsAndLeavesNoTallyFile) {
   WriteFile(dir.File("NVTALLY.BBS"), std::string(20000, 'x'));
   WriteFile(dir.File("NVTALLY.HTM"), std::string(20000, 'x'));
   program.argument_text = "OUTPUT";
-  StartUpSteps steps;
-  steps.write_bulletins = WriteBulletins;
+  nvtest::TestStartUpSteps steps;
+  ModeSteps mode;
+  mode.write_bulletins = WriteBulletins;
 
-  EXPECT_EQ(RunStartUp(program, steps), kExitOk);
+  EXPECT_EQ(RunStartUp(program, steps, mode), kExitOk);
   EXPECT_EQ(Ansi(), ReadFile(std::string(NVTALLY_FIXTURES) + "/bulletins/expected.ans"));
   EXPECT_EQ(Html(), ReadFile(std::string(NVTALLY_FIXTURES) + "/bulletins/expected.htm"));
   EXPECT_FALSE(FileExists(dir.File(kCallerFileName)));
@@ -185,6 +189,67 @@ TEST_F(BulletinTest, CallerRows) {
   ASSERT_EQ(RunBulletins(program), std::nullopt);
   EXPECT_EQ(Lines(Ansi())[10],
             "@0F@   TOTAL STATISTICS FOR TODAY" + std::string(29, ' ') + "1:35  4  0  0  0  0");
+}
+
+// A failed password check makes a record under whatever was typed at the name prompt, often the
+// password itself: the bulletins, which every caller and the web see, withhold that name. A name
+// that also had a session of today is a caller's and shows. The logs are scanned as a run does.
+TEST_F(BulletinTest, FailedChecksWithholdTheNameTyped) {
+  const std::string sep(40, '-');
+  const std::string ann = "@0F@   10:00 ANN" + B(22) + "TOWN" + B(21) + B(1) + "@07@30";
+  const std::string ann_html = "&nbsp;10:00&nbsp;ANN" + N(22) + "TOWN" + N(21) + N(1) + "30";
+  const std::string withheld = "NAME WITHHELD" + B(12) + "USER VERIFICATION ERROR" + B(2);
+  const std::string withheld_html = "NAME WITHHELD" + N(12) + "USER VERIFICATION ERROR" + N(2);
+  const std::string zeros = N(2) + "0" + N(2) + "0" + N(2) + "0" + N(2) + "0<BR CLEAR=BOTH>";
+  const struct {
+    const char* what;
+    std::vector<std::string> log;
+    std::vector<std::string> ansi_rows, html_rows;
+  } cases[] = {
+      {"a new name: withheld, the time, place, numbers and the average minutes kept",
+       {sep, "10:00 ANN [4] - TOWN on 12/20/26", "10:30 Signed off",
+        "10:31 hunter2secret failed password check", "10:32 not examined", sep},
+       {ann + "  1  0  0  0  0", "@0F@   10:31 " + withheld + B(1) + "@07@30  0  0  0  0  0"},
+       {ann_html + N(2) + "1" + zeros,
+        "&nbsp;10:31&nbsp;" + withheld_html + N(2) + "0" + N(2) + "0" + zeros}},
+      {"a caller's name with a session before the check: the caller's row",
+       {sep, "10:00 ANN [4] - TOWN on 12/20/26", "10:30 Signed off", sep,
+        "11:00 ANN [4] - TOWN on 12/20/26", "11:01 ANN failed password check", sep},
+       {ann + "  2  0  0  0  0"},
+       {ann_html + N(2) + "2" + zeros}},
+      {"... and with its session after the check, which counts into the check's record",
+       {sep, "09:00 BOB [2] - CITY on 12/20/26", "09:01 ANN failed password check", sep,
+        "10:00 ANN [4] - TOWN on 12/20/26", "10:30 Signed off", sep},
+       {"@0F@   09:00 BOB" + B(22) + "CITY" + B(21) + B(1) + "@07@15  1  0  0  0  0",
+        "@0F@   09:01 ANN" + B(22) + "USER VERIFICATION ERROR" + B(2) + B(1) +
+            "@07@30  1  0  0  0  0"},
+       {"&nbsp;09:00&nbsp;BOB" + N(22) + "CITY" + N(21) + N(2) + "0" + N(2) + "1" + zeros,
+        "&nbsp;09:01&nbsp;ANN" + N(22) + "USER VERIFICATION ERROR" + N(2) + N(1) + "30" + N(2) +
+            "1" + zeros}},
+      {"names of 24 characters and past them leave no trace in the row's width",
+       {sep, "10:00 ANN [4] - TOWN on 12/20/26", "10:30 Signed off",
+        "10:31 ABCDEFGHIJKLMNOPQRSTUVWX failed password check", sep,
+        "11:00 ANN [4] - TOWN on 12/20/26",
+        "11:01 ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 failed password check", sep},
+       {ann + "  2  0  0  0  0", "@0F@   10:31 " + withheld + B(1) + "@07@15  0  0  0  0  0",
+        "@0F@   11:01 " + withheld + B(1) + "@07@15  0  0  0  0  0"},
+       {ann_html + N(2) + "2" + zeros,
+        "&nbsp;10:31&nbsp;" + withheld_html + N(2) + "0" + N(2) + "0" + zeros,
+        "&nbsp;11:01&nbsp;" + withheld_html + N(2) + "0" + N(2) + "0" + zeros}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir.File("ACTIVITY.1"), Crlf(c.log));
+    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
+    ASSERT_TRUE(ScanActivityLogs(program));
+    ASSERT_EQ(RunBulletins(program), std::nullopt);
+    const std::vector<std::string> ansi = Lines(Ansi());
+    const std::vector<std::string> html = Lines(Html());
+    ASSERT_EQ(ansi.size(), 11 + c.ansi_rows.size());
+    ASSERT_EQ(html.size(), 10 + c.html_rows.size());
+    EXPECT_EQ(std::vector<std::string>(ansi.begin() + 7, ansi.end() - 4), c.ansi_rows);
+    EXPECT_EQ(std::vector<std::string>(html.begin() + 6, html.end() - 4), c.html_rows);
+  }
 }
 
 // A board of many nodes passes the range of one record's count in its day's sums: every totals

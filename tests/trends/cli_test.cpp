@@ -51,6 +51,12 @@ TEST_F(CliTest, WritesEachOutputAskedFor) {
             kTrendsOk)
       << Said();
   EXPECT_TRUE(nvtest::FileExists(dir.File("web/bbs/trends.html")));
+  // So do --json and --html theirs.
+  EXPECT_EQ(Run({"--json", dir.File("exports/new/t.jsonl"), "--html", dir.File("pages/t.html")}),
+            kTrendsOk)
+      << Said();
+  EXPECT_TRUE(nvtest::FileExists(dir.File("exports/new/t.jsonl")));
+  EXPECT_TRUE(nvtest::FileExists(dir.File("pages/t.html")));
   EXPECT_FALSE(nvtest::FileExists(dir.File("web/bbs/trends.jsonl")));
   EXPECT_FALSE(nvtest::FileExists(dir.File("web/bbs/days.csv")));
   for (const char* name :
@@ -87,6 +93,51 @@ TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
   }
 }
 
+// A period that reaches past the days the logs hold says so, on the page and, when it holds
+// none of them, on standard error too.
+TEST_F(CliTest, APeriodBeyondTheLogsSaysWhichDaysTheyHold) {
+  SetUpBoard("ACTIVITY.1\r\n");
+  std::vector<std::string> lines = {std::string(40, '-')};
+  for (int day = 1; day <= 28; ++day) {
+    lines.push_back("10:00 ANN LEE [1] - X on 2/" + std::to_string(day) + "/97");
+    lines.push_back(std::string(40, '-'));
+  }
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), nvtest::Crlf(lines));
+  const struct {
+    std::vector<std::string> period;
+    const char* on_page;  // nullptr: the page says nothing of it
+    bool said;
+  } cases[] = {
+      {{"--days", "90"},
+       "The period is 90 days; the logs hold 28 of these days, from 1997-02-01.",
+       false},
+      {{"--days", "28"}, nullptr, false},
+      {{"--from", "1997-01-30", "--to", "1997-02-02"},
+       "The period is 4 days; the logs hold 2 of these days, from 1997-02-01.",
+       false},
+      {{"--from", "1997-03-05"},
+       "The logs hold no day of this period: they hold 1997-02-01 to 1997-02-28.",
+       true},
+      {{"--to", "1997-01-05"},
+       "The logs hold no day of this period: they hold 1997-02-01 to 1997-02-28.",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period[0] + " " + c.period[1]);
+    said.clear();
+    std::vector<std::string> args = {"--html", dir.File("t.html")};
+    args.insert(args.end(), c.period.begin(), c.period.end());
+    ASSERT_EQ(Run(args), kTrendsOk) << Said();
+    const std::string page = nvtest::ReadFile(dir.File("t.html"));
+    if (c.on_page) {
+      EXPECT_NE(page.find(std::string("<p>") + c.on_page + "</p>"), std::string::npos) << page;
+    } else {
+      EXPECT_EQ(page.find("the logs hold"), std::string::npos);
+    }
+    EXPECT_EQ(Said(), c.said ? "nvtally-trends: " + std::string(c.on_page) + "\n" : "");
+  }
+}
+
 TEST_F(CliTest, BadOptionsAreUsageErrors) {
   SetUpBoard("ACTIVITY.1\r\n");
   const std::vector<std::vector<std::string>> bad = {
@@ -109,6 +160,15 @@ TEST_F(CliTest, BadOptionsAreUsageErrors) {
 TEST_F(CliTest, MissingFilesAndUnreadableLogsAreNamed) {
   EXPECT_EQ(Run({"--out", dir.path}), kTrendsNoConfiguration);
   EXPECT_NE(Said().find("no NVTALLY.INI"), std::string::npos);
+  // An empty log path is told as nvtally and nvtally-trim tell it, with their status.
+  nvtest::WriteFile(dir.File("NVTALLY.INI"), "My BBS\r\nSysop\r\nLOCAL\r\n  \r\n\r\n\r\n7\r\n");
+  said.clear();
+  EXPECT_EQ(Run({"--out", dir.path}), kTrendsNoConfiguration);
+  EXPECT_EQ(said, std::vector<std::string>{"nvtally-trends: \"" + dir.File("NVTALLY.INI") +
+                                           "\" has an empty log path (line 4, LogPath): put the "
+                                           "BBS's log directory there, or start nvtally without "
+                                           "arguments on a display to set it up"});
+  said.clear();
 
   SetUpBoard("");
   EXPECT_EQ(Run({"--out", dir.path}), kTrendsNoLogList);
@@ -125,11 +185,11 @@ TEST_F(CliTest, MissingFilesAndUnreadableLogsAreNamed) {
 
   nvtest::WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\n");
   said.clear();
-  EXPECT_EQ(Run({"--html", dir.File("no/such/dir/t.html")}), kTrendsCannotWrite);
-  EXPECT_NE(Said().find("cannot write \"" + dir.File("no/such/dir/t.html") + "\": "),
-            std::string::npos)
-      << Said();
   nvtest::WriteFile(dir.File("plain"), "");
+  EXPECT_EQ(Run({"--html", dir.File("plain/t.html")}), kTrendsCannotWrite);
+  EXPECT_NE(Said().find("cannot write \"" + dir.File("plain") + "\": "), std::string::npos)
+      << Said();
+  said.clear();
   said.clear();
   EXPECT_EQ(Run({"--out", dir.File("plain")}), kTrendsCannotWrite);
   EXPECT_NE(Said().find("cannot write \"" + dir.File("plain") + "\": "), std::string::npos)

@@ -8,11 +8,11 @@
 
 #include <map>
 
-#include "../../bench/log_generator.h"
 #include "core/line_reader.h"
 #include "core/scan.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "log_generator.h"
 #include "support/temp_dir.h"
 #include "trends/date_keys.h"
 #include "trends/period.h"
@@ -45,18 +45,18 @@ struct Collected : DaySink {
   }
   void Day(const DayTally& day) override {
     order.push_back(DayNumber(day.date));
-    days[order.back()] = {Joined(day.program.tally.caller_file.records),
-                          Joined(day.program.tally.door_file.records)};
+    days[order.back()] = {Joined(day.tally.caller_file.records),
+                          Joined(day.tally.door_file.records)};
   }
 };
 
 // The plain reference: the daily parser of `day`, every log of the list in turn, every line.
 Tally Reference(const std::string& dir, const host::Date& day) {
-  Program program;
-  program.settings.log_path = dir;
-  program.today = day;
-  program.today_key = MakeDateKey(day);
-  KeepTallyInMemory(program.tally);
+  Settings settings;
+  settings.log_path = dir;
+  TallyState tally;
+  KeepTallyInMemory(tally);
+  SessionParser parser(settings, MakeDateKey(day), tally, nullptr, true);
   host::File list_file;
   EXPECT_EQ(host::Open(dir + "/NVTALLY.ACT", host::OpenMode::Read, list_file), host::IoError::None);
   LineReader list(list_file);
@@ -68,13 +68,11 @@ Tally Reference(const std::string& dir, const host::Date& day) {
     LineReader reader(file);
     std::string_view line;
     if (!reader.SkipToLineContaining(kSep, line)) continue;
-    SessionParser parser{program};
-    parser.kinds_of.emplace(program.today_key, true);
     parser.Feed(line, reader.AtEnd());
     while (!reader.AtEnd() && reader.ReadLine(line)) parser.Feed(line, reader.AtEnd());
-    parser.End();
+    parser.EndLog();
   }
-  return {Joined(program.tally.caller_file.records), Joined(program.tally.door_file.records)};
+  return {Joined(tally.caller_file.records), Joined(tally.door_file.records)};
 }
 
 Collected Scan(const std::string& dir, const host::Date& around, DayScan* scan_out = nullptr) {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <map>
 
+#include "support/setup_dialog_controls.h"
 #include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "widgets/fixed_font.h"
@@ -69,7 +70,7 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
   Action("aboutAction")->trigger();
   ViewerWindow viewer(form.get());
   viewer.Show();
-  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = nvtest::MenuSetupDialog(program);
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
   form->show();
   Editor& editor = OpenEditor();
@@ -77,7 +78,7 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
   const std::vector<QWidget*> windows = {form.get(),
                                          form->aboutBox()->window.get(),
                                          viewer.widgets()->window.data(),
-                                         setup->window.get(),
+                                         setup.get(),
                                          help->window.get(),
                                          editor.window.get()};
   for (const QWidget* window : windows)
@@ -111,7 +112,7 @@ TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
   ViewerWindow viewer(form.get());
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
   viewer.Show();
-  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
+  const std::unique_ptr<SetupDialog> setup = nvtest::MenuSetupDialog(program);
   const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
   form->show();
   Editor& editor = OpenEditor();
@@ -122,7 +123,7 @@ TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
       {form.get(), QAccessible::Window},
       {form->aboutBox()->window.get(), QAccessible::Dialog},
       {viewer.widgets()->window.data(), QAccessible::Window},
-      {setup->window.get(), QAccessible::Dialog},
+      {setup.get(), QAccessible::Dialog},
       {help->window.get(), QAccessible::Window},
       {editor.window.get(), QAccessible::Window},
   };
@@ -144,12 +145,10 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
   form->show();
   EXPECT_EQ(Clashes(*form), std::vector<std::string>{});
 
-  const std::unique_ptr<SetupDialog> setup = BuildSetupDialog(program, false, {});
-  setup->window->show();
-  // The one pair the dialog settles itself: Alt+S saves.
-  EXPECT_EQ(Clashes(*setup->window),
-            std::vector<std::string>{"S: &Save Configuration And Exit &Setup Help"});
-  setup->window->close();
+  const std::unique_ptr<SetupDialog> setup = nvtest::MenuSetupDialog(program);
+  setup->show();
+  EXPECT_EQ(Clashes(*setup), std::vector<std::string>{});
+  setup->close();
 
   ViewerWindow viewer(form.get());
   viewer.Show();

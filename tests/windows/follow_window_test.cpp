@@ -93,5 +93,27 @@ TEST_F(FollowWindowTest, ACallerWhoSignsOnIsHeardInTheListAndTheSelectionStays) 
   EXPECT_FALSE(form->statusBar()->isVisible());
 }
 
+// The selection is found again by the caller's name, not by columns of the line: with a first
+// time of four characters the columns move, and two names that differ only in their first
+// letter look alike there.
+TEST_F(FollowWindowTest, TheSelectionStaysOnItsCallerWhateverTheColumns) {
+  nvtest::WriteFile(dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+  nvtest::WriteFile(dir.File("ACTIVITY.1"),
+                    kSep + kCrLf + " 9:05 AL SMITH [1] - DALLAS on 3/20/97" + kCrLf + kSep + kCrLf +
+                        " 9:05 BL SMITH [1] - DALLAS on 3/20/97" + kCrLf + kSep + kCrLf);
+  ASSERT_TRUE(ScanActivityLogs(program));
+  form->ShowStartingReport();
+  form->show();
+  ASSERT_EQ(ToAnsi(CallerList()->item(1)->text().left(13)), "9:05 BL SMITH");
+  CallerList()->setCurrentRow(1);
+
+  Action("followAction")->setChecked(true);
+  QLabel* status = Child<QLabel>(*form, "followStatus");
+  ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Updated ")); }));
+  ASSERT_NE(CallerList()->currentItem(), nullptr);
+  EXPECT_EQ(ToAnsi(CallerList()->currentItem()->text().left(13)), "9:05 BL SMITH");
+  Action("followAction")->setChecked(false);
+}
+
 }  // namespace
 }  // namespace nv

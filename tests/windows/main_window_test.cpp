@@ -126,6 +126,20 @@ TEST_F(MainWindowTest, StartUpListsTheCallersWithTheClientMark) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{mary, john}));
 }
 
+// The bulletins withhold the name that a failed password check made; the SysOp's list shows it.
+TEST_F(MainWindowTest, TheListKeepsTheNameOfAFailedCheck) {
+  WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "", dir.path, "", "", "NONE"}));
+  WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
+  WriteFile(dir.File("ACTIVITY.1"),
+            Crlf({kSep, "10:00 ANN [4] - TOWN on 3/20/97", "10:05 Signed off",
+                  "10:06 hunter2secret failed password check", kSep, ""}));
+  ASSERT_EQ(RunWindowStartUp(*form), std::nullopt);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "10:00 ANN                      TOWN                       5  1  0  0  0  0",
+                "10:06 HUNTER2SECRET            USER VERIFICATION ERROR    0  0  0  0  0  0"}));
+}
+
 // The trim runs before the window shows, with its message, unless the argument text is OUTPUT
 // with blanks around it (an interactive run without the trim).
 TEST_F(MainWindowTest, StartUpTrimsTheLogsFirst) {
@@ -247,7 +261,7 @@ TEST_F(MainWindowTest, DisabledWhileTheSetupDialogIsOpen) {
   form->show();
   Action("setupAction")->trigger();
   ASSERT_TRUE(form->setupDialog());
-  EXPECT_TRUE(form->setupDialog()->window->isVisible());
+  EXPECT_TRUE(form->setupDialog()->isVisible());
   EXPECT_FALSE(form->isEnabled());
   EXPECT_FALSE(form->close());    // the close control does nothing
   Button("quitButton")->click();  // nor do the buttons
@@ -255,14 +269,14 @@ TEST_F(MainWindowTest, DisabledWhileTheSetupDialogIsOpen) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(FileExists(dir.File(kCallerFileName)));
 
-  form->setupDialog()->quitButton->click();
-  EXPECT_FALSE(form->setupDialog()->window->isVisible());
+  nvtest::Child<QPushButton>(*form->setupDialog(), "quitButton")->click();
+  EXPECT_FALSE(form->setupDialog()->isVisible());
   EXPECT_TRUE(form->isEnabled());
 
   // Closed by its own close control, the dialog re-enables the main window all the same.
   Action("setupAction")->trigger();
   EXPECT_FALSE(form->isEnabled());
-  form->setupDialog()->window->close();
+  form->setupDialog()->close();
   EXPECT_TRUE(form->isEnabled());
   form->hide();
 }

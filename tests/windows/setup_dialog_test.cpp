@@ -1,5 +1,6 @@
 #include "windows/setup_dialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "core/work_files.h"
 #include "platform/command_interpreter.h"
 #include "support/fake_help_viewer.h"
+#include "support/setup_dialog_controls.h"
 #include "support/window_fixture.h"
 #include "widgets/ansi_text.h"
 #include "windows/setup_files.h"
@@ -30,9 +33,14 @@
 namespace nv {
 namespace {
 
+using nvtest::Box;
 using nvtest::Crlf;
 using nvtest::FileExists;
+using nvtest::HelpAction;
+using nvtest::Label;
+using nvtest::QuitButton;
 using nvtest::ReadFile;
+using nvtest::SaveButton;
 using nvtest::WriteFile;
 
 const std::vector<std::string> kLabels = {"BBS Name",
@@ -45,16 +53,14 @@ const std::vector<std::string> kLabels = {"BBS Name",
 
 std::vector<std::string> Boxes(const QDialog& dialog) {
   std::vector<std::string> texts;
-  for (const QLineEdit* box : dialog.findChildren<QLineEdit*>())
-    texts.push_back(ToAnsi(box->text()));
+  for (size_t row = 0; row < kSettingCount; ++row)
+    texts.push_back(ToAnsi(Box(dialog, row)->text()));
   return texts;
 }
 
 void Type(QDialog& dialog, const std::vector<std::string>& texts) {
-  const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
-  ASSERT_EQ(boxes.size(), static_cast<qsizetype>(texts.size()));
-  for (size_t i = 0; i < texts.size(); ++i)
-    boxes[static_cast<qsizetype>(i)]->setText(FromAnsi(texts[i]));
+  ASSERT_EQ(texts.size(), kSettingCount);
+  for (size_t row = 0; row < texts.size(); ++row) Box(dialog, row)->setText(FromAnsi(texts[row]));
 }
 
 void Press(QDialog& dialog, const char* caption) {
@@ -113,8 +119,8 @@ struct SetupDialogTest : nvtest::WindowTest {
 };
 
 TEST_F(SetupDialogTest, WindowRowsAndButtonsAsDesigned) {
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-  QDialog& w = *f->window;
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  QDialog& w = *f;
   EXPECT_EQ(ToAnsi(w.windowTitle()), "NVTally Setup And Configuration");
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(w.font().bold());
@@ -122,58 +128,58 @@ TEST_F(SetupDialogTest, WindowRowsAndButtonsAsDesigned) {
 
   std::vector<std::string> labels;
   for (size_t row = 0; row < kSettingCount; ++row) {
-    labels.push_back(ToAnsi(f->labels[row]->text()));
-    EXPECT_EQ(f->labels[row]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    const int top = f->boxes[row]->y();
-    EXPECT_EQ(f->boxes[row]->geometry(), QRect(224, top, 201, 19));
-    EXPECT_EQ(f->labels[row]->geometry(), QRect(16, top + 1, 201, 17));
+    labels.push_back(ToAnsi(Label(*f, row)->text()));
+    EXPECT_EQ(Label(*f, row)->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    const int top = Box(*f, row)->y();
+    EXPECT_EQ(Box(*f, row)->geometry(), QRect(224, top, 201, 19));
+    EXPECT_EQ(Label(*f, row)->geometry(), QRect(16, top + 1, 201, 17));
     if (row > 0) {
-      EXPECT_EQ(top - f->boxes[row - 1]->y(), 24);
+      EXPECT_EQ(top - Box(*f, row - 1)->y(), 24);
     }
   }
   EXPECT_EQ(labels, kLabels);
 
-  EXPECT_EQ(ToAnsi(f->saveButton->text()), "&Save Configuration And Exit");
-  EXPECT_EQ(ToAnsi(f->quitButton->text()), "&Quit Without Saving");
-  EXPECT_EQ(f->saveButton->geometry().size(), QSize(201, 25));
-  EXPECT_EQ(f->quitButton->x(), 224);
-  ASSERT_EQ(f->menu_bar->actions().size(), 1);
-  EXPECT_EQ(ToAnsi(f->setupHelpAction->text()), "&Setup Help");
-  EXPECT_EQ(f->setupHelpAction->menu(), nullptr);  // acts at once, no submenu
+  EXPECT_EQ(ToAnsi(SaveButton(*f)->text()), "&Save Configuration And Exit");
+  EXPECT_EQ(ToAnsi(QuitButton(*f)->text()), "&Quit Without Saving");
+  EXPECT_EQ(SaveButton(*f)->geometry().size(), QSize(201, 25));
+  EXPECT_EQ(QuitButton(*f)->x(), 224);
+  ASSERT_EQ(f->findChild<QMenuBar*>()->actions().size(), 1);
+  EXPECT_EQ(ToAnsi(HelpAction(*f)->text()), "Setup &Help");
+  EXPECT_EQ(HelpAction(*f)->menu(), nullptr);  // acts at once, no submenu
 }
 
 // The boxes show the settings without their outer blanks, and a blank calling-from comment as
 // the default one; the settings themselves stay as read.
 TEST_F(SetupDialogTest, BoxesShowTheSettingsTrimmed) {
   program.settings = {" My BBS ", "Sy Sop", "  ", " C:\\BBS\\LOGS ", "a", "b", " 7"};
-  EXPECT_EQ(Boxes(*BuildSetupDialog(program, false, {})->window),
+  EXPECT_EQ(Boxes(*nvtest::MenuSetupDialog(program)),
             (std::vector<std::string>{"My BBS", "Sy Sop", "SomeWhere, USA", "C:\\BBS\\LOGS", "a",
                                       "b", "7"}));
   EXPECT_EQ(program.settings.default_from, "SomeWhere, USA");
   EXPECT_EQ(program.settings.bbs_name, " My BBS ");
 
   program.settings.default_from = " Here ";
-  EXPECT_EQ(Boxes(*BuildSetupDialog(program, false, {})->window)[2], "Here");
+  EXPECT_EQ(Boxes(*nvtest::MenuSetupDialog(program))[2], "Here");
   EXPECT_EQ(program.settings.default_from, " Here ");
 }
 
 // Tab visits the boxes from the first down, then the two buttons, and comes round.
 TEST_F(SetupDialogTest, TabVisitsTheBoxesThenTheButtons) {
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-  std::vector<QWidget*> chain = {f->boxes[0]};
-  for (QWidget* w = f->boxes[0]->nextInFocusChain(); w != f->boxes[0]; w = w->nextInFocusChain()) {
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  std::vector<QWidget*> chain = {Box(*f, 0)};
+  for (QWidget* w = Box(*f, 0)->nextInFocusChain(); w != Box(*f, 0); w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
   }
-  const std::vector<QWidget*> expected = {f->boxes[0], f->boxes[1],   f->boxes[2],
-                                          f->boxes[3], f->boxes[4],   f->boxes[5],
-                                          f->boxes[6], f->saveButton, f->quitButton};
+  const std::vector<QWidget*> expected = {Box(*f, 0), Box(*f, 1),     Box(*f, 2),
+                                          Box(*f, 3), Box(*f, 4),     Box(*f, 5),
+                                          Box(*f, 6), SaveButton(*f), QuitButton(*f)};
   EXPECT_EQ(chain, expected);
 }
 
 // Centred with the offset of 60 twips, once shown: 2 pixels above the middle.
 TEST_F(SetupDialogTest, CentredAFewPixelsAboveTheMiddle) {
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-  QDialog& w = *f->window;
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  QDialog& w = *f;
   w.show();
   QApplication::processEvents();
   const QRect screen = w.screen()->geometry();
@@ -183,10 +189,79 @@ TEST_F(SetupDialogTest, CentredAFewPixelsAboveTheMiddle) {
 
 TEST_F(SetupDialogTest, QuitWithoutSavingWritesNothingAndEnablesTheMainWindow) {
   bool enabled = false;
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
-  f->quitButton->click();
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+  QuitButton(*f)->click();
   EXPECT_TRUE(enabled);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(messages.shown.empty());  // a configuration is there to go on with: no question
   EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+}
+
+// A path longer than its box shows from its first character whenever the box is not being
+// edited, and its tooltip holds all of it; a screen reader meets each box by its label's caption
+// and its text.
+TEST_F(SetupDialogTest, ALongPathShowsFromItsFirstCharacter) {
+  const std::string path = "C:\\WILDCAT\\DISPLAY\\BULLETINS\\TODAY\\NVTALLY.BBS";
+  program.settings.ansi_bulletin_path = path;
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  QLineEdit* box = Box(*f, 4);
+  // What the box shows, beside a box of the same text that Qt shows from its start.
+  const auto shown_from_start = [box] {
+    QLineEdit start(box->text(), box->parentWidget());
+    start.setGeometry(box->geometry());
+    start.setCursorPosition(0);
+    return box->grab().toImage() == start.grab().toImage();
+  };
+  ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+  EXPECT_TRUE(shown_from_start());
+  EXPECT_EQ(ToAnsi(box->toolTip()), path);
+
+  // Edited at its end, then left by Tab: the start is in view again, the tooltip up to date.
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_End);
+  QTest::keyClicks(box, QStringLiteral("X"));
+  EXPECT_EQ(box->cursorPosition(), static_cast<int>(path.size()) + 1);
+  QTest::keyClick(box, Qt::Key_Tab);
+  EXPECT_EQ(f->focusWidget(), Box(*f, 5));
+  EXPECT_TRUE(shown_from_start());
+  EXPECT_EQ(ToAnsi(box->toolTip()), path + "X");
+
+  for (size_t row = 0; row < kSettingCount; ++row) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Box(*f, row));
+    EXPECT_EQ(reader->text(QAccessible::Name), Label(*f, row)->text()) << row;
+    EXPECT_EQ(reader->text(QAccessible::Value), Box(*f, row)->text()) << row;
+  }
+  f->close();
+}
+
+// An empty log path would put NVTALLY.DAT and CHECK.BAT in the root of the disk: Save refuses it
+// with the row named, writes nothing, and hands the box the focus.
+TEST_F(SetupDialogTest, SaveRefusesAnEmptyLogPath) {
+  for (const std::string path : {"", "   "}) {
+    messages.shown.clear();
+    bool enabled = false;
+    const std::unique_ptr<SetupDialog> f =
+        nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+    f->show();
+    Type(*f, {"My BBS", "", "", path, "", "", ""});
+    SaveButton(*f)->setFocus();
+    SaveButton(*f)->click();
+    ASSERT_EQ(messages.shown.size(), 1u) << "[" << path << "]";
+    EXPECT_EQ(messages.shown[0].text,
+              "The box \"Full Activity Log(s) Path\" is empty: NVTally keeps its files in the "
+              "directory of the activity logs and needs its name. Nothing was saved.");
+    EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(f->focusWidget(), Box(*f, 3));
+    EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
+    EXPECT_FALSE(FileExists(program_dir + "/NVTALLY.DAT"));
+    EXPECT_FALSE(FileExists(program_dir + "/CHECK.BAT"));
+    f->close();
+  }
 }
 
 TEST_F(SetupDialogTest, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
@@ -197,12 +272,12 @@ TEST_F(SetupDialogTest, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
     std::filesystem::remove(logs + "/NVTALLY.ACT");
     bool enabled = false;
     const std::unique_ptr<SetupDialog> f =
-        BuildSetupDialog(program, false, [&] { enabled = true; });
-    f->window->show();
-    Type(*f->window, typed);
-    f->saveButton->click();
+        nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+    f->show();
+    Type(*f, typed);
+    SaveButton(*f)->click();
     EXPECT_TRUE(enabled);
-    EXPECT_FALSE(f->window->isVisible());
+    EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Ini(), Crlf(typed));
     EXPECT_EQ(ReadFile(logs + "/NVTALLY.DAT"), "3/20/97\r\n");
     EXPECT_EQ(ReadFile(logs + "/CHECK.BAT"),
@@ -217,17 +292,17 @@ TEST_F(SetupDialogTest, SaveWritesTheBoxesAsTypedAndStartsTheListing) {
 
 // A line break pasted into a box would split NVTALLY.INI's lines: the box never takes it.
 TEST_F(SetupDialogTest, APastedLineBreakNeverReachesTheConfiguration) {
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-  f->window->show();
-  Type(*f->window, {"", "", "", logs, "", "", ""});
-  QLineEdit& name = *f->boxes[0];
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  f->show();
+  Type(*f, {"", "", "", logs, "", "", ""});
+  QLineEdit& name = *Box(*f, 0);
   name.setFocus();
   QGuiApplication::clipboard()->setText(FromAnsi("My BBS\r\nEvil"));
   name.paste();
   name.insert(FromAnsi("\n!"));
   EXPECT_EQ(ToAnsi(name.text()), "My BBSEvil!");
   EXPECT_EQ(name.cursorPosition(), 11);
-  f->saveButton->click();
+  SaveButton(*f)->click();
   EXPECT_EQ(Ini(), Crlf({"My BBSEvil!", "", "", logs, "", "", ""}));
 }
 
@@ -235,31 +310,31 @@ TEST_F(SetupDialogTest, WhatASaveThatFailsTellsTheSysOp) {
   // NVTALLY.INI cannot be written: nothing is saved and the dialog stays open.
   program.program_dir = dir.File("no such directory");
   bool enabled = false;
-  std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
-  f->window->show();
-  Type(*f->window, {"BBS", "", "", logs, "", "", ""});
-  f->saveButton->click();
+  std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+  f->show();
+  Type(*f, {"BBS", "", "", logs, "", "", ""});
+  SaveButton(*f)->click();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
   EXPECT_NE(messages.shown[0].text.find("NVTALLY.INI cannot be written"), std::string::npos);
-  EXPECT_TRUE(f->window->isVisible());
+  EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
-  f->window->close();
+  f->close();
 
   // The log directory does not exist: the configuration is saved, the SysOp told, the dialog
   // closed.
   program.program_dir = program_dir;
   messages.shown.clear();
-  f = BuildSetupDialog(program, false, [&] { enabled = true; });
-  f->window->show();
-  Type(*f->window, {"BBS", "", "", dir.File("missing logs"), "", "", ""});
-  f->saveButton->click();
+  f = nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+  f->show();
+  Type(*f, {"BBS", "", "", dir.File("missing logs"), "", "", ""});
+  SaveButton(*f)->click();
   EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("NVTALLY.DAT cannot be written in the log directory"),
             std::string::npos);
-  EXPECT_FALSE(f->window->isVisible());
+  EXPECT_FALSE(f->isVisible());
   EXPECT_TRUE(enabled);
 }
 
@@ -267,32 +342,32 @@ TEST_F(SetupDialogTest, WhatASaveThatFailsTellsTheSysOp) {
 // and the dialog keeps what was typed so the SysOp can mend it.
 TEST_F(SetupDialogTest, ALogPathTheInterpreterCannotTakeIsRefused) {
   bool enabled = false;
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
-  f->window->show();
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+  f->show();
   const std::string quoted = logs + "\\A\"B";
-  Type(*f->window, {"BBS", "", "", " " + quoted, "", "", ""});
-  f->saveButton->click();
+  Type(*f, {"BBS", "", "", " " + quoted, "", "", ""});
+  SaveButton(*f)->click();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
   EXPECT_EQ(messages.shown[0].text,
             "The log path \"" + quoted +
                 "\" holds a double quote, which the command interpreter cannot take in a path, so "
                 "the list of activity logs could not be made. Nothing was saved.");
-  EXPECT_TRUE(f->window->isVisible());
+  EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(enabled);
-  EXPECT_EQ(Boxes(*f->window)[3], " " + quoted);
+  EXPECT_EQ(Boxes(*f)[3], " " + quoted);
   EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
   EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
   EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
-  f->window->close();
+  f->close();
 }
 
 // A bulletin path that would destroy a log, a file of the program's or the other bulletin is
 // refused with the clash named, before anything is written; the mended path saves.
 TEST_F(SetupDialogTest, ABulletinPathThatNamesAnotherFileIsRefused) {
   bool enabled = false;
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, [&] { enabled = true; });
-  f->window->show();
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program, [&] { enabled = true; });
+  f->show();
   const std::string log = logs + "/ACTIVITY.1", page = dir.File("page.htm");
   const struct {
     std::string ansi, html, says;
@@ -306,22 +381,22 @@ TEST_F(SetupDialogTest, ABulletinPathThatNamesAnotherFileIsRefused) {
   };
   for (const auto& c : cases) {
     messages.shown.clear();
-    Type(*f->window, {"BBS", "", "", logs, c.ansi, c.html, ""});
-    f->saveButton->click();
+    Type(*f, {"BBS", "", "", logs, c.ansi, c.html, ""});
+    SaveButton(*f)->click();
     ASSERT_EQ(messages.shown.size(), 1u) << c.says;
     EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
     EXPECT_EQ(messages.shown[0].text,
               c.says + ", so no bulletin can be written there. Nothing was saved.");
-    EXPECT_TRUE(f->window->isVisible());
+    EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(enabled);
-    EXPECT_EQ(Boxes(*f->window)[4], c.ansi);
+    EXPECT_EQ(Boxes(*f)[4], c.ansi);
     EXPECT_FALSE(FileExists(program_dir + "/" + kConfigFileName));
     EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT"));
     EXPECT_FALSE(FileExists(logs + "/CHECK.BAT"));
   }
   messages.shown.clear();
-  Type(*f->window, {"BBS", "", "", logs, dir.File("bulletin.ans"), page, ""});
-  f->saveButton->click();
+  Type(*f, {"BBS", "", "", logs, dir.File("bulletin.ans"), page, ""});
+  SaveButton(*f)->click();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(FileExists(program_dir + "/" + kConfigFileName));
   EXPECT_TRUE(enabled);
@@ -333,19 +408,20 @@ TEST_F(SetupDialogTest, FirstStartSavesAConfigurationAndListsTheLogs) {
   ModalDriver driver({
       [&](QDialog& d) {
         EXPECT_EQ(Boxes(d), (std::vector<std::string>{"", "", "SomeWhere, USA", "", "", "", ""}));
-        Press(d, "&Quit Without Saving");  // no configuration yet: shown again
-      },
-      [&](QDialog& d) {
+        Press(d, "&Quit Without Saving");  // no, not without a configuration: it stays
+        EXPECT_TRUE(d.isVisible());
         Type(d, {"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"});
         Press(d, "&Save Configuration And Exit");
       },
   });
+  messages.answers = {Answer::No};
   EXPECT_EQ(RunWindowStartUp(*form), std::nullopt);
-  EXPECT_EQ(driver.next, 2u);
+  EXPECT_EQ(driver.next, 1u);
   EXPECT_EQ(Ini(), Crlf({"My BBS", "Sy Sop", "SomeWhere, USA", logs, "", "", "3"}));
   // The scan came after the listing, and the day was saved as trimmed.
   EXPECT_EQ(ReadFile(logs + "/NVTALLY.ACT"), kListing);
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, Icon::Question);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));
 }
 
@@ -399,13 +475,13 @@ TEST_F(SlowListing, AListingThatHangsIsWaitedForAFewSecondsOnly) {
 
 TEST_F(SlowListing, EditConfigurationStartsTheListingAndGoesOn) {
   const nvtest::BatchInterpreter slow(interpreter, "sleep 1; exec \"" + real + "\" \"$1\"");
-  const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-  f->window->show();
-  Type(*f->window, {"My BBS", "", "", logs, "", "", ""});
+  const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+  f->show();
+  Type(*f, {"My BBS", "", "", logs, "", "", ""});
   const auto start = std::chrono::steady_clock::now();
-  f->saveButton->click();
+  SaveButton(*f)->click();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
-  EXPECT_FALSE(f->window->isVisible());
+  EXPECT_FALSE(f->isVisible());
   EXPECT_FALSE(FileExists(logs + "/NVTALLY.ACT"));
   EXPECT_TRUE(WaitForFile(logs + "/NVTALLY.ACT", kListing));
 }
@@ -445,6 +521,53 @@ TEST_F(SetupDialogTest, StartUpNamesTheLogsItCouldNotReadAndHoldsTheTallyFiles) 
   EXPECT_TRUE(host::SlotHeldElsewhere(other, 1));
 }
 
+// At a start, leaving the dialog means running without a configuration: the SysOp is asked once
+// each time. No keeps the dialog with what was typed; Yes ends the run with status 3, writing
+// nothing. So in both of start-up's loops: no NVTALLY.INI, and one without a log path.
+TEST_F(SetupDialogTest, LeavingTheDialogAtAStartAsksWhetherToQuit) {
+  const std::string ini = program_dir + "/" + kConfigFileName;
+  const std::string without_log_path = Crlf({"My BBS", "", "", "  "});
+  const struct {
+    const char* how;
+    bool ini_there;
+    std::function<void(QDialog&)> leave;
+  } cases[] = {
+      {"Quit Without Saving", false, [](QDialog& d) { QuitButton(d)->click(); }},
+      {"the close control", false, [](QDialog& d) { d.close(); }},
+      {"Escape", true, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"the close control", true, [](QDialog& d) { d.close(); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(ini);
+    if (c.ini_there) WriteFile(ini, without_log_path);
+    messages.shown.clear();
+    messages.answers = {Answer::No, Answer::Yes};
+    ModalDriver driver({[&](QDialog& d) {
+      Type(d, {"Typed", "", "", logs, "", "", ""});
+      c.leave(d);
+      EXPECT_TRUE(d.isVisible()) << c.how;
+      EXPECT_EQ(Boxes(d)[0], "Typed") << c.how;
+      c.leave(d);
+    }});
+    EXPECT_EQ(RunWindowStartUp(*form), kExitNoConfiguration) << c.how;
+    EXPECT_EQ(driver.next, 1u) << c.how;
+    ASSERT_EQ(messages.shown.size(), 2u) << c.how;
+    for (const auto& shown : messages.shown) {
+      EXPECT_EQ(shown.text,
+                "NVTally cannot run without a configuration.\n\nQuit NVTally without one? "
+                "Nothing is saved.");
+      EXPECT_EQ(shown.icon, Icon::Question);
+      EXPECT_EQ(shown.buttons, Buttons::YesNoDefaultNo);
+    }
+    EXPECT_EQ(FileExists(ini), c.ini_there) << c.how;
+    if (c.ini_there) {
+      EXPECT_EQ(ReadFile(ini), without_log_path);
+    }
+    EXPECT_FALSE(FileExists(logs + "/NVTALLY.DAT")) << c.how;
+    EXPECT_FALSE(FileExists(logs + "/CHECK.BAT")) << c.how;
+  }
+}
+
 TEST_F(SetupDialogTest, FirstStartEndsWhenTheConfigurationCannotBeWritten) {
   program.program_dir = dir.File("read-only");
   messages.answers = {Answer::No, Answer::Yes};
@@ -469,9 +592,9 @@ TEST_F(SetupDialogTest, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
   std::filesystem::create_directories(own);
   WriteFile(own + "/NVTALLY.HLP", "the SysOp's own");
   for (const auto& [log_dir, expected] : {std::pair{logs, "bundled"}, {own, "the SysOp's own"}}) {
-    const std::unique_ptr<SetupDialog> f = BuildSetupDialog(program, false, {});
-    Type(*f->window, {"", "", "", log_dir, "", "", ""});
-    f->saveButton->click();
+    const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
+    Type(*f, {"", "", "", log_dir, "", "", ""});
+    SaveButton(*f)->click();
     EXPECT_EQ(ReadFile(log_dir + "/NVTALLY.HLP"), expected);
     EXPECT_EQ(HelpFilePath(program), log_dir + "\\NVTALLY.HLP");  // the new path, at once
   }
@@ -485,10 +608,7 @@ TEST_F(SetupDialogTest, SetupHelpWorksWhileTheFirstStartsDialogIsModal) {
   const std::string arguments = nvtest::InstallFakeHelpViewer(install_dir);
   std::optional<std::vector<std::string>> started;
   ModalDriver driver({[&](QDialog& d) {
-    QAction* help = d.findChild<QMenuBar*>()->actions().value(0);
-    ASSERT_TRUE(help);
-    EXPECT_EQ(ToAnsi(help->text()), "&Setup Help");
-    help->trigger();
+    HelpAction(d)->trigger();
     started = nvtest::ViewerArguments(arguments);
     EXPECT_TRUE(d.isVisible());
     Type(d, {"", "", "", logs, "", "", ""});

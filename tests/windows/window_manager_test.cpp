@@ -79,10 +79,10 @@ TEST_F(WindowManager, WindowsStandCentredByTheirOuterFrame) {
   EXPECT_GT(form->frameGeometry().height(), form->height());  // a real frame
 
   Action("setupAction")->trigger();
-  QWidget& dialog = *form->setupDialog()->window;
+  QWidget& dialog = *form->setupDialog();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_TRUE(BecomesCentred(dialog, 60)) << dialog.frameGeometry().y();
-  form->setupDialog()->window->close();
+  form->setupDialog()->close();
   form->hide();
 }
 
@@ -99,7 +99,7 @@ TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
       {"setup dialog",
        [](MainWindow& f) -> QWidget& {
          nvtest::Child<QAction>(f, "setupAction")->trigger();
-         return *f.setupDialog()->window;
+         return *f.setupDialog();
        }},
       {"About box",
        [](MainWindow& f) -> QWidget& {

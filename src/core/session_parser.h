@@ -1,0 +1,100 @@
+// The session parser: a small state machine over SessionOpen, driven line by line, that counts
+// the sessions of one day into a tally. Every test on a line is a case-sensitive substring test
+// or a cut of fixed columns, and the order of the tests decides what a line counts for (a line may
+// be of several kinds at once); see SessionParser::Feed.
+//
+// One parser serves one reading of the day: it is fed each log from the log's first separator
+// line on, one log after another in the order of the list. ParsedName, ParsedFrom and ParsedTime
+// carry from one log to the next (a header line without a name keeps the time of the last one
+// that had one, in whichever log); SignOnMinute and a failed login's skipping belong to one log.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/file_failure.h"
+#include "core/line_kinds.h"
+#include "core/settings.h"
+#include "core/tally.h"
+#include "platform/host.h"
+
+namespace nv {
+
+inline constexpr std::string_view kSeparator = "----------------------------------------";
+
+// 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
+int MinuteOfLine(std::string_view line);
+
+// Whether the parser takes the line, of the kinds `kinds`, for a session's header: a line of
+// the day that begins with its time.
+bool IsHeaderLine(std::string_view line, unsigned kinds);
+
+// What a companion of the daily tally learns beside the tally files: each call as it is counted,
+// with the minute of its header line, and each failed password check acted on, with the name
+// tried (empty when the line names none).
+struct SessionEvents {
+  virtual ~SessionEvents() = default;
+  virtual void CallCounted(const TallyState& tally, int sign_on_minute) = 0;
+  virtual void FailedLogin(std::string_view name) = 0;
+};
+
+class SessionParser {
+ public:
+  // Counts the sessions of the day `today_key` into `tally`, which it finds and adds records in,
+  // in the files of settings' LogPath; a caller without a calling-from text gets DefaultFrom.
+  // Both are used for as long as the parser lives. `whole_key`: the day's key counts only where
+  // it stands whole (LineKinds). `events`, when given, hears of each call and failed login.
+  SessionParser(const Settings& settings, std::string_view today_key, TallyState& tally,
+                SessionEvents* events = nullptr, bool whole_key = false);
+
+  // The next line of the current log; `last`: no line follows it.
+  void Feed(std::string_view line, bool last);
+  // The current log has ended: a session still open is counted.
+  void EndLog();
+  // What a line must contain to change anything: empty when every line counts. Lines that it
+  // rules out may be left unfed: they change nothing that is stored.
+  std::string_view Awaits() const;
+
+  bool SessionOpen() const { return session_open_; }
+  // The next lines of the log matter: a session is open, or a failed login's lines are skipped.
+  bool Active() const { return session_open_ || skipping_attempt_; }
+
+  // A tally file that could not be opened or read: the tally can no longer be trusted, and every
+  // line fed after it, and the end of a log, are passed over. The run reports it and ends.
+  const std::optional<FileFailure>& Failure() const { return failure_; }
+
+  // CurrentLog: the log being read, open while its lines are fed (without its lock, as LogWatch
+  // reads). The scan puts the log here and takes it back at its end; a parser fed lines kept from
+  // an earlier reading has none.
+  host::File& CurrentLog() { return current_log_; }
+
+ private:
+  bool FindOrAddCallerStep();
+  void CloseSession();
+  void HeaderStep(std::string_view line, unsigned kinds);
+  void DetailSteps(std::string_view line, unsigned kinds);
+  void RecordFailedLogin(unsigned kinds);
+  void SignOffStep(std::string_view line, unsigned kinds);
+
+  const Settings& settings_;
+  TallyState& tally_;
+  SessionEvents* const events_;
+  const std::string today_key_;
+  const LineKinds kinds_of_;
+
+  std::string current_line_;   // CurrentLine
+  bool session_open_ = false;  // SessionOpen
+  std::string parsed_name_;    // ParsedName
+  std::string parsed_from_;    // ParsedFrom
+  std::string parsed_time_;    // ParsedTime
+  std::string parsed_door_;    // ParsedDoor
+  host::File current_log_;     // CurrentLog
+  // The current log's.
+  int sign_on_minute_ = 0;         // SignOnMinute
+  bool skipping_attempt_ = false;  // a failed login skips to the next separator line
+
+  std::optional<FileFailure> failure_;
+};
+
+}  // namespace nv
