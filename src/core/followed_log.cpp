@@ -41,23 +41,6 @@ FollowedLog& FollowedLog::operator=(FollowedLog&&) noexcept = default;
 
 namespace {
 
-// FNV-1a over the bytes before `end`: enough to tell an append from a rewrite.
-host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t& mark) {
-  const uint64_t from = end - std::min(end, kFollowMarkBytes);
-  std::string bytes(static_cast<size_t>(end - from), '\0');
-  size_t got = 0;
-  if (const host::IoError err = host::ReadAt(file, from, bytes.data(), bytes.size(), got);
-      err != host::IoError::None) {
-    return err;
-  }
-  mark = 14695981039346656037ull;
-  for (size_t i = 0; i < got; ++i) {
-    mark = (mark ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-  }
-  if (got < bytes.size()) mark = ~mark;  // cut short: never the mark of the whole span
-  return host::IoError::None;
-}
-
 // Where the last whole line before `size` ends (just after its LF), searching back to `from`.
 host::IoError LastLineEnd(host::File& file, uint64_t from, uint64_t size, uint64_t& end) {
   std::string block(kFollowMarkBytes, '\0');
@@ -118,7 +101,7 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, LogWatch& watch) {
   }
   log.tail.resize(got);
   log.offset = whole_end;
-  const host::IoError err = MarkBefore(file, whole_end, log.mark);
+  const host::IoError err = MarkBefore(file, whole_end, kFollowMarkBytes, log.mark);
   watch.Check();  // the tail and the mark too were read as the log stood
   return err;
 }
@@ -133,7 +116,8 @@ LogReading ReadOnce(FollowedLog& log, const std::string& log_path, const std::st
   LogWatch watch(log_path, log.path, file, reading.opening.size);
   uint64_t mark = 0;
   if (!log.chooser || watch.size() < log.offset ||
-      MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
+      MarkBefore(file, log.offset, kFollowMarkBytes, mark) != host::IoError::None ||
+      mark != log.mark) {
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }

@@ -5,21 +5,21 @@
 
 namespace nv {
 
-namespace {
-
-// FNV-1a over the bytes before `end`; one that cannot be read whole marks nothing it could match.
-uint64_t MarkBefore(host::File& file, uint64_t end) {
-  const uint64_t from = end - std::min(end, kWatchMarkBytes);
-  std::string bytes(static_cast<size_t>(end - from), '\0');
+host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t bytes, uint64_t& mark) {
+  const uint64_t from = end - std::min(end, bytes);
+  std::string read(static_cast<size_t>(end - from), '\0');
   size_t got = 0;
-  if (host::ReadAt(file, from, bytes.data(), bytes.size(), got) != host::IoError::None) return 0;
-  uint64_t mark = 14695981039346656037ull;
-  for (size_t i = 0; i < got; ++i)
-    mark = (mark ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-  return got < bytes.size() ? ~mark : mark;
+  if (const host::IoError err = host::ReadAt(file, from, read.data(), read.size(), got);
+      err != host::IoError::None) {
+    return err;
+  }
+  mark = 14695981039346656037ull;
+  for (size_t i = 0; i < got; ++i) {
+    mark = (mark ^ static_cast<unsigned char>(read[i])) * 1099511628211ull;
+  }
+  if (got < read.size()) mark = ~mark;  // cut short: never the mark of the whole span
+  return host::IoError::None;
 }
-
-}  // namespace
 
 LogWatch::LogWatch(std::string log_path, std::string path, host::File& file, uint64_t size)
     : log_path_(std::move(log_path)), path_(std::move(path)), file_(file), size_(size) {
@@ -35,10 +35,14 @@ LogWatch::LogWatch(const LogWatch& watch, host::File& file)
       mark_(watch.mark_) {}
 
 void LogWatch::Check() const {
+  // A look that cannot be made sees nothing: the reading meets the failure itself.
   uint64_t now = 0;
+  uint64_t mark = 0;
   if (FindJournalHold(log_path_, path_, file_).state != JournalState::None ||
       (host::Size(file_, now) == host::IoError::None && now < size_) ||
-      (mark_end_ > 0 && MarkBefore(file_, mark_end_) != mark_)) {
+      (mark_end_ > 0 &&
+       MarkBefore(file_, mark_end_, kWatchMarkBytes, mark) == host::IoError::None &&
+       mark != mark_)) {
     throw LogRewritten{path_};
   }
 }
@@ -46,7 +50,7 @@ void LogWatch::Check() const {
 void LogWatch::ReadTo(uint64_t read_to) {
   Check();
   mark_end_ = std::min(read_to, size_);
-  mark_ = MarkBefore(file_, mark_end_);
+  if (MarkBefore(file_, mark_end_, kWatchMarkBytes, mark_) != host::IoError::None) mark_end_ = 0;
 }
 
 ReadBound LogWatch::Bound() {

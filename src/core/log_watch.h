@@ -32,6 +32,10 @@ inline const JournalHold kRewrittenWhileRead{JournalState::Running, {}};
 // How many bytes before the point a reading had got to are compared at the next look.
 inline constexpr uint64_t kWatchMarkBytes = 4096;
 
+// FNV-1a over the `bytes` bytes before `end` (fewer at the file's start): enough to tell an
+// append from a rewrite of what came before.
+host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t bytes, uint64_t& mark);
+
 class LogWatch {
  public:
   // `file`: the log `path` as OpenLogToRead opened it, `size` what the opening saw. Its lock
