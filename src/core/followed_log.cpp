@@ -115,12 +115,14 @@ LogReading ReadOnce(FollowedLog& log, const std::string& log_path, const std::st
   if (!reading.opening.Readable()) return reading;
   LogWatch watch(log_path, log.path, file, reading.opening.size);
   uint64_t mark = 0;
-  if (!log.chooser || watch.size() < log.offset ||
+  if (!log.chooser || !NotRewrittenSince(log.rewrites, watch.rewrites()) ||
+      watch.size() < log.offset ||
       MarkBefore(file, log.offset, kFollowMarkBytes, mark) != host::IoError::None ||
       mark != log.mark) {
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }
+  log.rewrites = watch.rewrites();
   // The chooser's tally is in memory: its parser meets no failure of a tally file.
   reading.read_error = ReadFrom(log, file, watch);
   return reading;

@@ -22,7 +22,11 @@ host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t bytes, uint64_
 }
 
 LogWatch::LogWatch(std::string log_path, std::string path, host::File& file, uint64_t size)
-    : log_path_(std::move(log_path)), path_(std::move(path)), file_(file), size_(size) {
+    : log_path_(std::move(log_path)),
+      path_(std::move(path)),
+      file_(file),
+      size_(size),
+      rewrites_(ReadRewriteMark(path_)) {
   host::UnlockWhole(file_);
 }
 
@@ -31,6 +35,7 @@ LogWatch::LogWatch(const LogWatch& watch, host::File& file)
       path_(watch.path_),
       file_(file),
       size_(watch.size_),
+      rewrites_(watch.rewrites_),
       mark_end_(watch.mark_end_),
       mark_(watch.mark_) {}
 
@@ -39,6 +44,7 @@ void LogWatch::Check() const {
   uint64_t now = 0;
   uint64_t mark = 0;
   if (FindJournalHold(log_path_, path_, file_).state != JournalState::None ||
+      !NotRewrittenSince(rewrites_, ReadRewriteMark(path_)) ||
       (host::Size(file_, now) == host::IoError::None && now < size_) ||
       (mark_end_ > 0 &&
        MarkBefore(file_, mark_end_, kWatchMarkBytes, mark) == host::IoError::None &&

@@ -3,8 +3,9 @@
 // go and reads up to there while the nodes append. A rewrite (a trim, an editor's save) changes
 // bytes before that point. While it runs it is seen through its journal, which lies in LogPath
 // from before the rewrite's first change to after its last; one that ended since the last look is
-// seen when the log got shorter, or when the bytes just before where the reading had got to are
-// no longer those it read. The reader looks after each block it reads.
+// seen by the log's rewrite mark. Another program's edit in place is seen as far as the bytes show
+// it: the log got shorter, or the bytes just before where the reading had got to are no longer
+// those it read. The reader looks after each block it reads.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "core/journal_hold.h"
 #include "core/line_reader.h"
+#include "core/rewrite_mark.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -38,16 +40,16 @@ host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t bytes, uint64_
 
 class LogWatch {
  public:
-  // `file`: the log `path` as OpenLogToRead opened it, `size` what the opening saw. Its lock
-  // goes here.
+  // `file`: the log `path` as OpenLogToRead opened it, `size` what the opening saw. The log's
+  // rewrite mark is taken here, under the lock, which then goes.
   LogWatch(std::string log_path, std::string path, host::File& file, uint64_t size);
   // The same watch, its last look included, over the handle the log was moved to.
   LogWatch(const LogWatch& watch, host::File& file);
   LogWatch(const LogWatch&) = delete;
   LogWatch& operator=(const LogWatch&) = delete;
 
-  // Throws LogRewritten when a journal concerns the log now, the log got shorter, or the bytes
-  // before where the reading had got to at the last look changed.
+  // Throws LogRewritten when a journal concerns the log now, its rewrite mark changed, the log got
+  // shorter, or the bytes before where the reading had got to at the last look changed.
   void Check() const;
   // Check, then the reading has got to `read_to`: the next look compares the bytes before it.
   void ReadTo(uint64_t read_to);
@@ -55,12 +57,15 @@ class LogWatch {
   // the reader.
   ReadBound Bound();
   uint64_t size() const { return size_; }
+  // The log's rewrite mark at the opening.
+  const RewriteMark& rewrites() const { return rewrites_; }
 
  private:
   std::string log_path_;
   std::string path_;
   host::File& file_;
   uint64_t size_;
+  RewriteMark rewrites_;
   uint64_t mark_end_ = 0;  // where the reading had got to at the last look
   uint64_t mark_ = 0;      // a hash of the kWatchMarkBytes before mark_end_
 };

@@ -22,7 +22,7 @@
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "maintenance/live_rewrite.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 #include "reports/batch_run.h"
 #include "support/held_rewrite.h"
 #include "support/other_process_lock.h"
@@ -86,7 +86,7 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   host::IoError trimmed = host::IoError::Other;
   nvtest::HeldRewrite trim(
       [&] {
-        trimmed = TrimLog({log, dir.File("ACTIVITY.TMP"), "3/18/97"}, small_steps);
+        trimmed = TrimOneLog({log, dir.File(kActivityJournalName), "3/18/97"}, small_steps);
       },
       at, hold);
   Outcome out;
@@ -197,8 +197,9 @@ std::vector<Rewrite> Rewrites() {
        [](const TwoLogs& logs, int n) {
          RewriteOptions small_steps;
          small_steps.chunk = 1024;
-         EXPECT_EQ(TrimLog({logs.Log(n), logs.dir.File(kActivityCopyName), "3/18/97"}, small_steps),
-                   host::IoError::None);
+         EXPECT_EQ(
+             TrimOneLog({logs.Log(n), logs.dir.File(kActivityJournalName), "3/18/97"}, small_steps),
+             host::IoError::None);
        }},
       {"an editor's save",
        [](const TwoLogs& logs, int n) {
@@ -206,7 +207,6 @@ std::vector<Rewrite> Rewrites() {
          text.replace(text.find("OLD CALLER 3"), 12, "OLD CALLER X");
          LiveRewrite save;
          save.path = logs.Log(n);
-         save.journal = LogDir(logs.dir.path).EditJournal();
          save.expected = ActivityLog();
          save.replacement = text;
          EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
@@ -215,7 +215,6 @@ std::vector<Rewrite> Rewrites() {
        [](const TwoLogs& logs, int n) {
          LiveRewrite save;
          save.path = logs.Log(n);
-         save.journal = LogDir(logs.dir.path).EditJournal();
          save.expected = ActivityLog();
          save.replacement = "00:00 A NOTE OF THE SYSOP'S\r\n" + ActivityLog();
          EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
@@ -436,15 +435,14 @@ TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
        [](const std::string& dir) {
          RewriteOptions options;
          options.lock_wait = milliseconds(200);  // the reading holds no lock of the log
-         EXPECT_EQ(
-             TrimLog({dir + "/ACTIVITY.1", dir + "/" + kActivityCopyName, "3/18/97"}, options),
-             host::IoError::None);
+         EXPECT_EQ(TrimOneLog({dir + "/ACTIVITY.1", dir + "/" + kActivityJournalName, "3/18/97"},
+                              options),
+                   host::IoError::None);
        }},
       {"a save that puts calls first (longer)",
        [&](const std::string& dir) {
          LiveRewrite save;
          save.path = dir + "/ACTIVITY.1";
-         save.journal = LogDir(dir).EditJournal();
          save.expected = BigLog();
          save.replacement = earlier + BigLog();
          save.lock_wait = milliseconds(200);
@@ -474,8 +472,9 @@ TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
   }
 }
 
-// What a reading without the lock takes for a rewrite: only a journal that concerns its log, or
-// a log shorter than it was; a node's append is none.
+// What a reading without the lock takes for a rewrite: a journal that concerns its log, its
+// rewrite mark changed, or a log shorter than it was; a node's append, or another log's rewrite,
+// is none.
 TEST(LogWatch, SeesARewriteOfItsLogOnly) {
   struct Case {
     const char* what;
@@ -501,6 +500,19 @@ TEST(LogWatch, SeesARewriteOfItsLogOnly) {
          return nullptr;
        },
        true},
+      // As long as it was, and the bytes before the point read to as they were: its mark tells.
+      {"its save ended",
+       [](TwoLogs& logs) {
+         Rewrites()[1].run(logs, 1);
+         return nullptr;
+       },
+       true},
+      {"a save of another log ended",
+       [](TwoLogs& logs) {
+         Rewrites()[1].run(logs, 2);
+         return nullptr;
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

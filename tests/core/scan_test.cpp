@@ -324,7 +324,7 @@ TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSameUnlessARewriteIsUnder
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(program.scan.Complete());
 
-  WriteFile(dir.File(kEditDraftName), "");
+  WriteFile(dir.File(kSaveDraftName), "");
   ASSERT_TRUE(Scan());
   EXPECT_TRUE(Callers().empty());
   EXPECT_EQ(
