@@ -11,8 +11,10 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/line_reader.cpp
   src/core/log_access.cpp
   src/core/log_search.cpp
+  src/core/log_watch.cpp
   src/core/program.cpp
   src/core/replace_file.cpp
+  src/core/rewrite_mark.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
   src/core/session_parser.cpp

@@ -21,6 +21,7 @@
 #include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
 #include "widgets/controls.h"
+#include "widgets/fixed_cells.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
@@ -142,7 +143,7 @@ void MainWindow::Build() {
   callerList_ = new QListWidget(inner);
   callerList_->setObjectName(QStringLiteral("callerList"));
   callerList_->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  callerList_->setFont(FixedFont());
+  UseFixedCells(*callerList_);
   callerList_->setUniformItemSizes(true);
   callerList_->setTextElideMode(Qt::ElideNone);
   QPalette list_palette = callerList_->palette();
@@ -252,10 +253,10 @@ void MainWindow::onContents() { ShowHelpTopic(program_, "Introduction"); }
 // Modeless, but the main window stays disabled until the box is dismissed.
 void MainWindow::onAbout() {
   setEnabled(false);
-  if (!about_box_) about_box_ = BuildAboutBox(*this, [this] { Reactivate(); });
-  about_box_->window->show();
-  about_box_->window->activateWindow();
-  about_box_->window->setFocus();
+  if (!about_box_) about_box_ = std::make_unique<AboutBox>(*this, [this] { Reactivate(); });
+  about_box_->show();
+  about_box_->activateWindow();
+  about_box_->setFocus();
 }
 
 void MainWindow::onFollowLogs(bool on) {

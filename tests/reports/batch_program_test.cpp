@@ -109,7 +109,7 @@ TEST(BatchProgram, ALaunchersDirectoryHoldsTheConfiguration) {
 // says what the SysOp can do, and exits 7; the journal and the log stay as they are.
 TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   nvtest::TempDir dir;
-  const std::string log = dir.File("ACTIVITY.1"), journal = dir.File(kEditJournalName);
+  const std::string log = dir.File("ACTIVITY.1"), journal = dir.File(kSaveJournalName);
   const std::string old_text = "10:00 a\r\n";
   nvtest::WriteFile(log, old_text);
   nvtest::WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
@@ -121,7 +121,7 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
     const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
       return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
     });
-    saved = RewriteLive({log, journal, true, old_text, new_text});
+    saved = RewriteLive({log, true, old_text, new_text});
   }
   ASSERT_EQ(saved, LiveRewriteResult::Unfinished);
   std::string bytes = ReadFile(journal);

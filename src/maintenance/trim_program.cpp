@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
@@ -102,7 +102,8 @@ const char kTrimUsageText[] =
     "without a display, run it once a night. The day of the last trim is NVTALLY.DAT in the\n"
     "log directory; when it is missing, today is written there and the logs are trimmed from\n"
     "the next day on. Silent when it did its job; --verbose tells what it did on standard\n"
-    "output. A failure is one line on standard error.\n"
+    "output. A failure is one line on standard error, and so is each file it sets aside\n"
+    "(a leftover of an older version, kept as NVTRIMnn.OLD in the log directory).\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where).\n";
 
@@ -140,7 +141,8 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
                     QuotedPath(log_path) + "; try again when it has ended");
     return kTrimRunLockHeld;
   }
-  FinishRewrites(log_path);
+  // A file kept aside is the SysOp's to look at, whether or not the trim goes on to say more.
+  for (const std::string& note : FinishRewrites(log_path)) report.complain(kName + (": " + note));
   const int status = Tell(program, TrimLogsOnce(program, {}), report);
   for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
     report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
