@@ -34,7 +34,7 @@ RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds boun
 void EndRun(Program& program);
 
 // How long a run waits for another to finish replacing the bulletins: each writes two files.
-inline constexpr std::chrono::milliseconds kBulletinLockWait{10000};
+inline constexpr std::chrono::milliseconds kBulletinLockWait{3000};
 
 // Holds the bulletins' byte for as long as it lives, once another run has let go of it or the
 // wait is over (the files are then written all the same: a lock file that cannot be had must not
