@@ -66,6 +66,9 @@ constexpr const char* kOwnFiles[] = {
     kServerDraftName,    // NVTRIMS.NEW
     kEditDraftName,      // NVEDIT.NEW
     kHelpFileName,       // NVTALLY.HLP
+    kHistoryFileName,    // NVHISTORY.DB
+    kHistoryWalName,     // NVHISTORY.DB-wal
+    kHistoryShmName,     // NVHISTORY.DB-shm
 };
 
 }  // namespace

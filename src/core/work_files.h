@@ -45,6 +45,11 @@ bool IsWorkFileName(std::string_view name);
 inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
 inline constexpr char kCheckBatchName[] = "CHECK.BAT";  // the listing command that makes the list
 inline constexpr char kHelpFileName[] = "NVTALLY.HLP";  // the help file, the SysOp's to extend
+// The history of every day tallied, beside NVTALLY.INI, with the two files SQLite keeps beside it
+// while it is in use.
+inline constexpr char kHistoryFileName[] = "NVHISTORY.DB";
+inline constexpr char kHistoryWalName[] = "NVHISTORY.DB-wal";
+inline constexpr char kHistoryShmName[] = "NVHISTORY.DB-shm";
 
 // Every file the program keeps in LogPath, and NVTALLY.INI beside the program: nothing else may
 // take the place of one (a bulletin written over the caller tally would be deleted at the end of
