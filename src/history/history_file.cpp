@@ -443,6 +443,14 @@ bool HistoryFile::PutTrim(const host::Date& trimmed_on, std::string_view cutoff_
 
 bool HistoryFile::Commit() {
   if (!in_transaction_) return false;
+  // The commit is the history's one change of the disk that matters: a test ends the process
+  // here, or has it fail as a full disk would.
+  if (const host::IoError fault = host::AskFaultSeam(host::FileCall::Write);
+      fault != host::IoError::None) {
+    failure_ = "cannot write";
+    Rollback();
+    return false;
+  }
   const int code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) {
     Fail(code);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
@@ -84,6 +85,7 @@ struct Reading {
   DayScan& scan;
   const std::function<void()>& tick;
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
+  const std::set<long long>& cut;  // days some log holds without their beginning
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -94,6 +96,8 @@ struct Reading {
     if (!slot) {
       slot = std::make_unique<DayTally>(
           settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
+      slot->whole = !cut.contains(number);
+      slot->log_names = &scan.logs;
       newest = std::max(newest, number);
     }
     return *slot;
@@ -204,8 +208,24 @@ struct Reading {
   }
 };
 
+// Notes in `cut` the days of a line before a log's first separator that no earlier day comes
+// before there: the log lost their beginning (the separator a trim cuts), so the reading of the
+// log, which begins at its first separator, holds them only in part.
+void NoteCutDays(std::string_view line, const host::Date& around, long long& earliest,
+                 std::set<long long>& cut, std::vector<host::Date>& found) {
+  if (line.size() < 6 || line.substr(0, 5) == "     ") return;
+  DaysInLine(line, around, found);
+  const long long before = earliest;
+  for (const host::Date& date : found) {
+    const long long key = DayNumber(date);
+    if (before == kNoDay || key <= before) cut.insert(key);
+    earliest = earliest == kNoDay ? key : std::min(earliest, key);
+  }
+}
+
 // The logs opened and put at their first separator line; those that cannot be read are noted.
-std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
+std::vector<LogCursor> OpenLogs(const Settings& settings, const host::Date& around, DayScan& scan,
+                                std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
   std::vector<std::string> held;
@@ -232,7 +252,18 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
     placed.reader.emplace(placed.file);
     std::string_view line;
     // Lines before the first separator are never tallied.
-    if (placed.reader->SkipToLineContaining(kSeparator, line)) {
+    long long earliest = kNoDay;
+    std::vector<host::Date> found;
+    bool at_separator = false;
+    while (placed.reader->ReadLine(line)) {
+      if (line.find(kSeparator) != std::string_view::npos) {
+        at_separator = true;
+        break;
+      }
+      NoteCutDays(line, around, earliest, cut, found);
+      if (placed.reader->AtEnd()) break;
+    }
+    if (at_separator) {
       placed.held.push_back({std::string(line), placed.reader->AtEnd(), kBeforeAll});
     } else {
       if (placed.reader->error() != host::IoError::None) {
@@ -250,7 +281,8 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
               DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
-  std::vector<LogCursor> logs = OpenLogs(settings, scan);
+  std::set<long long> cut;
+  std::vector<LogCursor> logs = OpenLogs(settings, around, scan, cut);
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -263,7 +295,7 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, {}, {}, 0, kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
