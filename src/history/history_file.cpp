@@ -20,7 +20,7 @@ constexpr int kApplicationId = 0x4E564854;
 constexpr int kBusyMilliseconds = 10000;
 
 constexpr const char* kTables[] = {"days",         "hours",     "callers", "doors",
-                                   "failed_names", "log_calls", "trims"};
+                                   "failed_names", "log_calls", "trims",   "cut_days"};
 
 constexpr char kSchema[] =
     "CREATE TABLE days (date TEXT PRIMARY KEY, day_key TEXT NOT NULL, calls INTEGER NOT NULL,"
@@ -41,7 +41,9 @@ constexpr char kSchema[] =
     " PRIMARY KEY (date, name)) WITHOUT ROWID;"
     "CREATE TABLE log_calls (date TEXT NOT NULL, position INTEGER NOT NULL, log TEXT NOT NULL,"
     " calls INTEGER NOT NULL, PRIMARY KEY (date, position)) WITHOUT ROWID;"
-    "CREATE TABLE trims (trimmed_on TEXT PRIMARY KEY, cutoff_key TEXT NOT NULL) WITHOUT ROWID;";
+    "CREATE TABLE trims (trimmed_on TEXT PRIMARY KEY, cutoff_day TEXT NOT NULL,"
+    " cutoff_key TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE cut_days (date TEXT PRIMARY KEY) WITHOUT ROWID;";
 
 // One prepared statement, finalized however its use ends.
 class Statement {
@@ -374,7 +376,7 @@ bool HistoryFile::Put(const Day& day) {
   if (!in_transaction_) return false;
   const std::string iso = IsoText(day.date);
   for (const char* table : kTables) {
-    if (std::string_view(table) == "trims") continue;
+    if (std::string_view(table) == "trims" || std::string_view(table) == "cut_days") continue;
     Statement gone(db_, (std::string("DELETE FROM ") + table + " WHERE date=?").c_str());
     gone.Bind(iso);
     if (gone.Step() != SQLITE_DONE) return Fail(gone.code());
@@ -434,11 +436,40 @@ bool HistoryFile::Put(const Day& day) {
   return true;
 }
 
-bool HistoryFile::PutTrim(const host::Date& trimmed_on, std::string_view cutoff_key) {
+bool HistoryFile::PutTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
+                          std::string_view cutoff_key) {
   if (!in_transaction_) return false;
-  Statement s(db_, "INSERT OR REPLACE INTO trims VALUES (?,?)");
-  s.Bind(IsoText(trimmed_on)).Bind(cutoff_key);
+  Statement s(db_, "INSERT OR REPLACE INTO trims VALUES (?,?,?)");
+  s.Bind(IsoText(trimmed_on)).Bind(IsoText(cutoff_day)).Bind(cutoff_key);
   return s.Step() == SQLITE_DONE || Fail(s.code());
+}
+
+bool HistoryFile::PutCutDay(const host::Date& date) {
+  if (!in_transaction_) return false;
+  Statement s(db_, "INSERT OR REPLACE INTO cut_days VALUES (?)");
+  s.Bind(IsoText(date));
+  return s.Step() == SQLITE_DONE || Fail(s.code());
+}
+
+std::optional<std::vector<host::Date>> HistoryFile::CutDays() {
+  if (state_ != State::Usable) return std::nullopt;
+  Statement s(db_, "SELECT date FROM cut_days ORDER BY date");
+  std::vector<host::Date> dates;
+  while (s.Step() == SQLITE_ROW) {
+    if (const std::optional<host::Date> date = ParseIso(s.Text(0))) dates.push_back(*date);
+  }
+  if (s.code() != SQLITE_OK) {
+    Fail(s.code());
+    return std::nullopt;
+  }
+  return dates;
+}
+
+std::optional<host::Date> HistoryFile::LatestCutoff() {
+  if (state_ != State::Usable) return std::nullopt;
+  Statement s(db_, "SELECT max(cutoff_day) FROM trims");
+  if (s.Step() != SQLITE_ROW || s.IsNull(0)) return std::nullopt;
+  return ParseIso(s.Text(0));
 }
 
 bool HistoryFile::Commit() {

@@ -10,7 +10,9 @@
 //   doors(date, record, name, played)         the day's NVGAMES.DAT
 //   failed_names(date, name, times)           the names tried at failed password checks
 //   log_calls(date, position, log, calls)     calls by node log, in the log list's order
-//   trims(trimmed_on, cutoff_key)             each trim, with the first day it kept
+//   trims(trimmed_on, cutoff_day, cutoff_key) each trim, with the first day it kept
+//   cut_days(date)                            days from a cutoff day on that a trim cut lines of
+//                                             (an edited log): the logs hold them no more whole
 // PRAGMA application_id marks the file as this program's, PRAGMA user_version is the schema's
 // version. The file is in WAL mode, so a reader never waits for a writer; every change is one
 // transaction, on the disk when it commits.
@@ -61,12 +63,18 @@ class HistoryFile {
   std::optional<std::vector<host::Date>> Dates();
   // One day as stored; false when it is not there or could not be read.
   bool Load(const host::Date& date, Day& day);
+  // The latest cutoff day of a trim: the logs may have lost part of any day before it.
+  std::optional<host::Date> LatestCutoff();
+  // The days a trim cut lines of after its cutoff day.
+  std::optional<std::vector<host::Date>> CutDays();
 
   // One transaction: begun, the days put (each replacing its row), committed. A failure rolls it
   // back, and false tells it; failure() says why.
   bool Begin();
   bool Put(const Day& day);
-  bool PutTrim(const host::Date& trimmed_on, std::string_view cutoff_key);
+  bool PutTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
+               std::string_view cutoff_key);
+  bool PutCutDay(const host::Date& date);
   bool Commit();
   void Rollback();
 

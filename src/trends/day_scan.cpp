@@ -75,6 +75,11 @@ struct LogCursor {
   long long next_day = kNoDay;    // the oldest day a held line names
   std::vector<DayTally*> active;  // open sessions and skipped attempts, of this log
   bool ended = false;
+  // The log begins inside a session whose header is gone (a trim cut at a line of that session
+  // that held the cutoff day's key): the day of that session is unknown, but none later than
+  // the first day the log names after its first separator.
+  bool headless = false;
+  long long first_key = kNoDay;
 };
 
 struct OutOfOrder {};
@@ -144,6 +149,9 @@ struct Reading {
       Hold(log, line, last, round);
       return false;
     }
+    if (log.first_key == kNoDay && !keys.empty()) {
+      log.first_key = *std::min_element(keys.begin(), keys.end());
+    }
     for (DayTally* day : log.active) Feed(*day, log, line, last);
     const bool feeds_later = log.index == 0 || round == kAll;
     for (const long long key : keys) {
@@ -200,8 +208,13 @@ struct Reading {
     host::Close(log.file);
   }
 
-  void HandOver(DaySink& sink, long long through) {
+  void HandOver(DaySink& sink, long long through, const std::vector<LogCursor>& logs) {
+    long long cut_through = kNoDay;
+    for (const LogCursor& log : logs) {
+      if (log.headless) cut_through = std::max(cut_through, log.first_key);
+    }
     while (!days.empty() && days.begin()->first <= through) {
+      if (days.begin()->first <= cut_through) days.begin()->second->whole = false;
       sink.Day(*days.begin()->second);
       days.erase(days.begin());
     }
@@ -255,12 +268,15 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const host::Date& arou
     long long earliest = kNoDay;
     std::vector<host::Date> found;
     bool at_separator = false;
+    bool first = true;
     while (placed.reader->ReadLine(line)) {
       if (line.find(kSeparator) != std::string_view::npos) {
         at_separator = true;
         break;
       }
       NoteCutDays(line, around, earliest, cut, found);
+      if (first) placed.headless = earliest == kNoDay;
+      first = false;
       if (placed.reader->AtEnd()) break;
     }
     if (at_separator) {
@@ -301,7 +317,7 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
       reading.Advance(logs[reading_now], kAll);
     }
     sink.Begin(reading.newest);
-    reading.HandOver(sink, kAll);
+    reading.HandOver(sink, kAll, logs);
     return true;
   }
   long long guess = kNoDay;
@@ -312,7 +328,7 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
       for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
         reading.Advance(logs[reading_now], round);
       }
-      if (round != kBeforeAll) reading.HandOver(sink, round);
+      if (round != kBeforeAll) reading.HandOver(sink, round, logs);
       tick();
       round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
       for (const LogCursor& log : logs) {

@@ -10,8 +10,9 @@ namespace nv::trends {
 HistoryDays::HistoryDays(PeriodBuilder& builder, history::HistoryFile* history)
     : builder_(builder), history_(history) {}
 
-void HistoryDays::StoreTrim(const host::Date& trimmed_on, const std::string& cutoff_key) {
-  trim_ = {trimmed_on, cutoff_key};
+void HistoryDays::StoreTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
+                            const std::string& cutoff_key, std::vector<host::Date> cut_days) {
+  trim_ = Trim{trimmed_on, cutoff_day, cutoff_key, std::move(cut_days)};
 }
 
 void HistoryDays::Failed() {
@@ -31,9 +32,19 @@ void HistoryDays::Begin(long long newest) {
   held_.clear();
   next_held_ = 0;
   stored_ = 0;
+  whole_from_ = LLONG_MIN;
+  cut_.clear();
   if (history_ && !failed_ && history_->state() == history::State::Usable) {
     if (std::optional<std::vector<host::Date>> dates = history_->Dates()) {
       held_ = std::move(*dates);
+    } else {
+      Failed();
+    }
+    if (const std::optional<host::Date> cutoff = history_->LatestCutoff()) {
+      whole_from_ = DayNumber(*cutoff);
+    }
+    if (const std::optional<std::vector<host::Date>> cut = history_->CutDays()) {
+      for (const host::Date& date : *cut) cut_.push_back(DayNumber(date));
     } else {
       Failed();
     }
@@ -62,7 +73,9 @@ void HistoryDays::Day(const DayTally& tally) {
   AddHeldBefore(number);
   const bool held = next_held_ < held_.size() && DayNumber(held_[next_held_]) == number;
   if (held) ++next_held_;
-  if (held && !tally.whole) {
+  const bool whole = tally.whole && number >= whole_from_ &&
+                     std::find(cut_.begin(), cut_.end(), number) == cut_.end();
+  if (held && !whole) {
     history::Day day;
     if (history_->Load(tally.date, day)) {
       builder_.Add(day);
@@ -72,7 +85,7 @@ void HistoryDays::Day(const DayTally& tally) {
   }
   history::Day day = StoredDay(tally);
   day.new_callers = builder_.Add(day);
-  if (tally.whole && writing_) {
+  if ((whole || !held) && writing_) {
     if (history_->Put(day)) {
       ++stored_;
     } else {
@@ -83,7 +96,14 @@ void HistoryDays::Day(const DayTally& tally) {
 
 bool HistoryDays::Finish() {
   if (history_ && !failed_) AddHeldBefore(LLONG_MAX);
-  if (writing_ && trim_ && !history_->PutTrim(trim_->first, trim_->second)) Failed();
+  if (writing_ && trim_ && !history_->PutTrim(trim_->on, trim_->cutoff_day, trim_->cutoff_key)) {
+    Failed();
+  }
+  if (writing_ && trim_) {
+    for (const host::Date& date : trim_->cut_days) {
+      if (!history_->PutCutDay(date)) Failed();
+    }
+  }
   if (writing_ && !history_->Commit()) Failed();
   writing_ = false;
   return !failed_;

@@ -1,8 +1,11 @@
 // The days of the history and of the logs, oldest first, into a period builder. A day the logs
 // hold whole is taken from them and stored in the history, replacing its row there; a day they
-// hold only in part (its beginning cut by a trim) comes from the history where the history has
-// it, so the figures of a day stay those of its last whole reading. The stores are one
-// transaction, committed when the reading has ended.
+// hold only in part comes from the history where the history has it, so the figures of a day
+// stay those of its last whole reading, and is stored only where the history has no row for it.
+// In part: its beginning cut by a trim in some log, or a day before the cutoff day of a trim
+// (a trim killed half way through, or one whose cutoff line held a later day's key, leaves some
+// logs without a part of it that nothing else shows). The stores are one transaction, committed
+// when the reading has ended.
 #pragma once
 
 #include <optional>
@@ -20,7 +23,9 @@ class HistoryDays : public DaySink {
   // `history`: nothing for the logs alone; a history opened only to read is read, not written.
   HistoryDays(PeriodBuilder& builder, history::HistoryFile* history);
   // A trim about to cut the logs from `cutoff_key` on, stored with the days.
-  void StoreTrim(const host::Date& trimmed_on, const std::string& cutoff_key);
+  // `cut_days`: the days from the cutoff day on whose lines it cuts too.
+  void StoreTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
+                 const std::string& cutoff_key, std::vector<host::Date> cut_days);
 
   void Begin(long long newest) override;
   void Day(const DayTally& day) override;
@@ -36,7 +41,14 @@ class HistoryDays : public DaySink {
 
   PeriodBuilder& builder_;
   history::HistoryFile* history_;
-  std::optional<std::pair<host::Date, std::string>> trim_;
+  struct Trim {
+    host::Date on, cutoff_day;
+    std::string cutoff_key;
+    std::vector<host::Date> cut_days;
+  };
+  std::vector<long long> cut_;  // days the logs hold no more whole, by DayNumber
+  std::optional<Trim> trim_;
+  long long whole_from_ = 0;      // no day before this one is whole in the logs
   std::vector<host::Date> held_;  // the history's days, oldest first
   size_t next_held_ = 0;
   bool writing_ = false;

@@ -107,7 +107,7 @@ TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
     ASSERT_EQ(history.Open(path, true), State::Usable) << history.failure();
     ASSERT_TRUE(history.Begin());
     ASSERT_TRUE(history.Put(day));
-    ASSERT_TRUE(history.PutTrim({2027, 1, 7}, "12/31/26"));
+    ASSERT_TRUE(history.PutTrim({2027, 1, 7}, {2026, 12, 31}, "12/31/26"));
     ASSERT_TRUE(history.Commit());
   }
   HistoryFile history;
@@ -124,7 +124,8 @@ TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
             "J\xC3\x89R\xC3\x94ME \xC2\x81X|M\xC3\x9CNCHEN \xE2\x80\x9CQ\xE2\x80\x9D|1439\n"
             "BOB'S\x01||\n");
   EXPECT_EQ(Query(file, "SELECT hour, calls FROM hours ORDER BY hour"), "0|1\n23|2\n");
-  EXPECT_EQ(Query(file, "SELECT * FROM trims"), "2027-01-07|12/31/26\n");
+  EXPECT_EQ(Query(file, "SELECT * FROM trims"), "2027-01-07|2026-12-31|12/31/26\n");
+  EXPECT_EQ(history.LatestCutoff(), std::optional<host::Date>({2026, 12, 31}));
   EXPECT_EQ(Query(file, "PRAGMA journal_mode"), "wal\n");
 
   // Stored again with fewer records: nothing of the first storing is left.
