@@ -46,6 +46,11 @@ struct Yes : nv::Messages {
   }
 };
 
+void Type(QPlainTextEdit& box, Qt::Key key, const char* text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, nv::FromAnsi(text));
+  QApplication::sendEvent(&box, &press);
+}
+
 int Run(const std::string& file, const Options& options) {
   Yes yes;
   nv::Program program;
@@ -59,24 +64,26 @@ int Run(const std::string& file, const Options& options) {
     return nv::FromAnsi(file);
   });
   window.findChild<QAction*>(QStringLiteral("editLogsAction"))->trigger();
-  if (!window.editor() || !window.editor()->state.loaded) return 1;
+  if (!window.editor() || !window.editor()->state().loaded) return 1;
   nv::Editor& e = *window.editor();
-  Painted(*e.textEdit);
+  QPlainTextEdit& box = *e.findChild<QPlainTextEdit*>(QStringLiteral("textEdit"));
+  Painted(box);
   std::printf("load_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
 
   if (options.key) {
-    e.textEdit->moveCursor(QTextCursor::End);
-    Painted(*e.textEdit);
+    box.moveCursor(QTextCursor::End);
+    Painted(box);
     timer.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, nv::FromAnsi("x"));
-    QApplication::sendEvent(e.textEdit, &press);
-    Painted(*e.textEdit);
+    Type(box, Qt::Key_X, "x");
+    Painted(box);
     std::printf("key_ms=%.1f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   if (options.save) {
-    e.state.EditorDirty = true;
+    // Typed and taken back: the text is the file's, and the editor offers to save it.
+    Type(box, Qt::Key_X, "x");
+    Type(box, Qt::Key_Backspace, "\b");
     timer.start();
-    e.saveAction->trigger();
+    e.findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
     std::printf("save_seconds=%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }
   return 0;

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   std::printf("fresh_seconds=%.4f update_seconds=%.5f ratio=%.0f callers=%d", fresh, update,
               fresh / update, list.count());
   if (idle > 0) {
-    nv::LogFollower follower(program, {});
+    nv::LogFollower follower(program, {}, {});
     follower.SetFollowing(true);
     // The first reading goes through every log; the idle time is measured after it.
     QTimer::singleShot(5000, &app, [] { QCoreApplication::exit(0); });

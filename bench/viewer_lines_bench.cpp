@@ -55,6 +55,10 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+QListView* LineList(const nv::ViewerWindow& viewer) {
+  return viewer.window()->findChild<QListView*>(QStringLiteral("lineList"));
+}
+
 void Paint(QListView& list) {
   list.viewport()->repaint();
   QApplication::processEvents();
@@ -66,8 +70,8 @@ void WarmUp(nv::ViewerWindow& viewer) {
   viewer.SetCaption("warm-up");
   viewer.AddLine("3/20/97 10:00 warm-up");
   viewer.Show();
-  Paint(*viewer.widgets()->lineList);
-  viewer.widgets()->window->close();
+  Paint(*LineList(viewer));
+  viewer.window()->close();
   QApplication::processEvents();
 }
 
@@ -91,7 +95,7 @@ int FillAndScroll(long count) {
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
   for (const std::string& line : lines) viewer.AddLine(line);
   viewer.Show();
-  QListView& list = *viewer.widgets()->lineList;
+  QListView& list = *LineList(viewer);
   Paint(list);
   const double add_seconds = Seconds(start);
 
@@ -114,7 +118,7 @@ int FillAndScroll(long count) {
   const long used = ResidentBytes() - before;
 
   std::printf("add_seconds=%.3f worst_scroll_ms=%.2f bytes=%zu rows=%d memory_ratio=%.2f\n",
-              add_seconds, worst * 1000, bytes, viewer.widgets()->lines->rowCount(),
+              add_seconds, worst * 1000, bytes, LineList(viewer)->model()->rowCount(),
               static_cast<double>(used) / static_cast<double>(bytes));
   return 0;
 }
@@ -188,7 +192,7 @@ int LongLine(const std::string& request, const std::string& dir, size_t long_byt
     nv::OpenCallerDetails(program, viewer, caller, nv::DetailsTrigger::DoubleClick);
   }
   const double request_seconds = Seconds(start);
-  QListView& list = *viewer.widgets()->lineList;
+  QListView& list = *LineList(viewer);
   const auto painting = Clock::now();
   Paint(list);
   const double paint_seconds = Seconds(painting);
@@ -216,7 +220,7 @@ int LongLine(const std::string& request, const std::string& dir, size_t long_byt
   std::printf(
       "request_seconds=%.4f paint_seconds=%.4f select_seconds=%.4f rows=%d heard=%zu "
       "peak_kib=%ld\n",
-      request_seconds, paint_seconds, select_seconds, viewer.widgets()->lines->rowCount(), heard,
+      request_seconds, paint_seconds, select_seconds, LineList(viewer)->model()->rowCount(), heard,
       usage.ru_maxrss);
   return 0;
 }

@@ -121,30 +121,30 @@ TEST_F(Screenshots, Viewers) {
                   "19:05 File DOOMSDAY.ZIP downloaded", "19:30 Signed off", sep}));
   form->show();
   Button("serverLogButton")->click();
-  Save(*form->viewer().widgets()->window, out, "server-log-viewer.png");
-  form->viewer().widgets()->window->close();
+  Save(*form->viewer().window(), out, "server-log-viewer.png");
+  form->viewer().window()->close();
   QApplication::processEvents();
 
   OpenCallerDetails(program, form->viewer(),
                     "08:12 JOHN DOE                 DALLAS, TEXAS             50  2  1  1  1  0",
                     DetailsTrigger::DoubleClick);
-  Save(*form->viewer().widgets()->window, out, "caller-details-viewer.png");
-  form->viewer().widgets()->window->close();
+  Save(*form->viewer().window(), out, "caller-details-viewer.png");
+  form->viewer().window()->close();
   form->hide();
 }
 
 TEST_F(Screenshots, AboutBoxAndHelpViewer) {
   form->show();
   Action("aboutAction")->trigger();
-  Save(*form->aboutBox()->window, out, "about-box.png");
-  form->aboutBox()->window->close();
+  Save(*form->aboutBox(), out, "about-box.png");
+  form->aboutBox()->close();
   form->hide();
 
-  const std::unique_ptr<HelpViewer> viewer = BuildHelpViewer();
-  OpenHelp(*viewer, NVTALLY_HELP_FILE, "Setup");
-  viewer->window->show();
-  Save(*viewer->window, out, "help-setup.png");
-  viewer->window->hide();
+  HelpViewer viewer;
+  viewer.OpenHelp(NVTALLY_HELP_FILE, "Setup");
+  viewer.show();
+  Save(viewer, out, "help-setup.png");
+  viewer.hide();
 }
 
 TEST_F(Screenshots, Editor) {
@@ -163,8 +163,8 @@ TEST_F(Screenshots, Editor) {
       [](QWidget&) { return FromAnsi(std::string(kLogPath) + "\\ACTIVITY.1"); });
   Action("editLogsAction")->trigger();
   ASSERT_TRUE(form->editor());
-  Save(*form->editor()->window, out, "editor.png");
-  form->editor()->window->close();
+  Save(*form->editor(), out, "editor.png");
+  form->editor()->close();
   form->hide();
 }
 

@@ -2,21 +2,35 @@
 
 #include <algorithm>
 
+#include "core/line_kinds.h"
 #include "core/line_reader.h"
 #include "core/text.h"
 
 namespace nv {
 
 struct FollowedLog::Chooser {
-  explicit Chooser(const std::string& today_key) : parser(settings, today_key, tally) {
+  explicit Chooser(const std::string& today_key)
+      : parser(settings, today_key, tally), kinds(today_key) {
     KeepTallyInMemory(tally);
   }
   Settings settings;
   TallyState tally;
   SessionParser parser;
+  LineKinds kinds;
   bool started = false;  // the first separator line has been handed over
+  // The session of the last header opened and, since it, no sign-off, failed check or
+  // separator: the parser keeps a session open past its sign-off until the next separator.
+  bool on_line = false;
 
   std::string_view Awaits() const { return started ? parser.Awaits() : kSeparator; }
+
+  void Feed(std::string_view line) {
+    started = true;
+    const unsigned kinds_of_line = kinds.Of(line);
+    if (kinds_of_line & (kSignOffLine | kFailedLoginLine | kSeparatorLine)) on_line = false;
+    parser.Feed(line, false);
+    if (IsHeaderLine(line, kinds_of_line)) on_line = parser.SessionOpen();
+  }
 };
 
 FollowedLog::FollowedLog() = default;
@@ -88,8 +102,7 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
     if (!got) break;
     const uint64_t end = reader.Position();
     if (end > whole_end) break;  // the line the BBS is still writing
-    chooser.started = true;
-    chooser.parser.Feed(line, false);
+    chooser.Feed(line);
     log.lines.emplace_back(line);
     log.lines_end = end;
   }
@@ -118,11 +131,14 @@ LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std
   reading.read_error = host::Size(file, size);
   if (reading.read_error != host::IoError::None) return reading;
   uint64_t mark = 0;
-  if (!log.chooser || size < log.offset ||
+  // Taken under the log's lock, as every rewrite changes it.
+  const RewriteMark rewrites = ReadRewriteMark(log.path);
+  if (!log.chooser || !NotRewrittenSince(log.rewrites, rewrites) || size < log.offset ||
       MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
     StartAfresh(log, today_key);
     reading.started_afresh = true;
   }
+  log.rewrites = rewrites;
   // The chooser's tally is in memory: its parser meets no failure of a tally file.
   reading.read_error = ReadFrom(log, file, size);
   // Half a reading is no reading: the next one starts from the log's start.
@@ -146,8 +162,10 @@ void FeedFollowedLog(const FollowedLog& log, SessionParser& parser) {
   if (started) parser.EndLog();
 }
 
+// Past the header that opened the session, the record loaded is that caller's until the next
+// header or failed check, each of which decides anew.
 std::string OnLineNow(const FollowedLog& log) {
-  if (!log.chooser || !log.chooser->parser.SessionOpen()) return {};
+  if (!log.chooser || !log.chooser->on_line) return {};
   return std::string(Trim(log.chooser->tally.caller.caller_name));
 }
 

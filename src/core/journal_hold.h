@@ -1,6 +1,7 @@
 // Whether a log may be read: a log whose in-place rewrite (a trim, an editor's save) is under
 // way, or was left half done, holds today's lines twice or not at all until that rewrite ends.
-// The journals of those rewrites lie in LogPath; each names the log it rewrites.
+// The journals of those rewrites lie in the directory of the file they rewrite (the trimmer's in
+// LogPath, an editor's save beside the file saved); each names its file there.
 #pragma once
 
 #include <string>
@@ -20,8 +21,9 @@ struct JournalHold {
   std::string journal;  // the journal's path, in the program's own form, when there is one
 };
 
-// Looks at the journals in `log_path` for one that concerns the log named `path`, open in `log`.
-// A journal whose opening record cannot be read concerns every log its kind could rewrite.
+// Looks at the journals in `log_path`, and at an editor's save's beside `path`, for one that
+// concerns the log named `path`, open in `log`. A journal whose opening record cannot be read
+// concerns every log its kind could rewrite.
 JournalHold FindJournalHold(const std::string& log_path, const std::string& path, host::File& log);
 
 }  // namespace nv

@@ -84,35 +84,66 @@ std::string PayloadReader::Bytes() {
   return bytes;
 }
 
-std::string OpeningRecord(const JournalOpening& opening) {
+void PutCheck(std::string& out, const LogCheck& check) {
+  PutNumber(out, check.new_from, 8);
+  PutNumber(out, check.new_to, 8);
+  PutNumber(out, check.old_from, 8);
+  PutNumber(out, check.old_to, 8);
+  PutNumber(out, check.crc, 4);
+}
+
+LogCheck ReadCheck(PayloadReader& reader) {
+  LogCheck check;
+  check.new_from = reader.Number(8);
+  check.new_to = reader.Number(8);
+  check.old_from = reader.Number(8);
+  check.old_to = reader.Number(8);
+  check.crc = static_cast<uint32_t>(reader.Number(4));
+  if (check.new_from > check.new_to || check.old_from > check.old_to) reader.bad = true;
+  return check;
+}
+
+std::string OpeningRecord(const RewritePlan& plan, const LogCheck& check) {
   std::string payload(kJournalMarker);
-  payload += static_cast<char>(opening.kind);
-  PutBytes(payload, opening.target);
-  PutBytes(payload, opening.identity);
-  PutNumber(payload, opening.size, 8);
-  PutNumber(payload, opening.input_start, 8);
-  PutNumber(payload, opening.output_start, 8);
-  PutNumber(payload, opening.prefix_size, 8);
+  payload += static_cast<char>(plan.kind);
+  PutBytes(payload, plan.target);
+  PutNumber(payload, plan.size, 8);
+  PutNumber(payload, plan.input_start, 8);
+  PutNumber(payload, plan.output_start, 8);
+  PutNumber(payload, plan.prefix.size(), 8);
+  PutCheck(payload, check);
   return Record(payload);
 }
 
-OpeningRead ReadOpening(host::File& journal, JournalOpening& opening) {
+bool IsBareName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+OpeningRead ReadOpening(host::File& journal, JournalOpening& opening, bool former) {
   opening = {};
   uint64_t size = 0;
   std::string head;
+  // Under a current name nothing but a whole journal of this format was ever put.
+  const OpeningRead no_journal = former ? OpeningRead::NoJournal : OpeningRead::Damaged;
   if (host::Size(journal, size) != host::IoError::None ||
       size < kRecordHead + kJournalMarker.size() ||
       !ReadExactly(journal, 0, head, kRecordHead + kJournalMarker.size())) {
-    return OpeningRead::NoJournal;
+    return no_journal;
   }
   const std::string_view marker = std::string_view(head).substr(kRecordHead);
-  if (marker != kJournalMarker && marker != kFirstJournalMarker) return OpeningRead::NoJournal;
-  opening.first_format = marker == kFirstJournalMarker;
+  if (marker == kFirstJournalMarker && former) {
+    opening.format = 1;
+  } else if (marker == kSecondJournalMarker && former) {
+    opening.format = 2;
+  } else if (marker != kJournalMarker || former) {
+    return no_journal;
+  }
 
   PayloadReader framing{head};
   const uint64_t length = framing.Number(4);
   const auto crc = static_cast<uint32_t>(framing.Number(4));
-  if (length > size - kRecordHead || (!opening.first_format && length > kMaxOpening)) {
+  if (length > size - kRecordHead || (opening.format != 1 && length > kMaxOpening)) {
     return OpeningRead::Damaged;
   }
   // The first format's record ends with the prefix, which may be long: its fields are taken
@@ -123,22 +154,25 @@ OpeningRead ReadOpening(host::File& journal, JournalOpening& opening) {
     return OpeningRead::Damaged;
   }
   PayloadReader fields{std::string_view(payload).substr(kJournalMarker.size())};
-  opening.kind = static_cast<uint8_t>(fields.Number(1));
-  opening.target = fields.Bytes();
-  opening.identity = fields.Bytes();
-  opening.size = fields.Number(8);
-  opening.input_start = fields.Number(8);
-  opening.output_start = fields.Number(8);
+  RewritePlan& plan = opening.plan;
+  const auto kind = fields.Number(1);
+  plan.kind = static_cast<RewriteKind>(kind);
+  plan.target = fields.Bytes();
+  if (opening.format != 3) opening.identity = fields.Bytes();
+  plan.size = fields.Number(8);
+  plan.input_start = fields.Number(8);
+  plan.output_start = fields.Number(8);
   opening.prefix_size = fields.Number(8);
+  if (opening.format == 3) opening.check = ReadCheck(fields);
   opening.end = kRecordHead + length;
-  if (opening.first_format) {
+  if (opening.format == 1) {
     opening.prefix_at = kRecordHead + (payload.size() - fields.rest.size());
     if (opening.prefix_at + opening.prefix_size != opening.end) fields.bad = true;
   } else if (!fields.rest.empty()) {
     fields.bad = true;
   }
-  if (fields.bad || opening.kind < 1 || opening.kind > 3 || opening.input_start > opening.size ||
-      opening.output_start > opening.size) {
+  if (fields.bad || kind < 1 || kind > 3 || plan.input_start > plan.size ||
+      plan.output_start > plan.size || (opening.format == 3 && !IsBareName(plan.target))) {
     return OpeningRead::Damaged;
   }
   return OpeningRead::Read;

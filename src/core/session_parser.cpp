@@ -10,6 +10,10 @@ int MinuteOfLine(std::string_view line) {
   return static_cast<int>(60 * NumericValue(Cut(line, 1, 2)) + NumericValue(Cut(line, 4, 2)));
 }
 
+bool IsHeaderLine(std::string_view line, unsigned kinds) {
+  return (kinds & kTodayLine) && Cut(line, 1, 5) != "     ";
+}
+
 SessionParser::SessionParser(const Settings& settings, std::string_view today_key,
                              TallyState& tally, SessionEvents* events, bool whole_key)
     : settings_(settings),
@@ -36,7 +40,7 @@ void SessionParser::CloseSession() {
 }
 
 void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
-  if (!(kinds & kTodayLine) || Cut(line, 1, 5) == "     ") return;
+  if (!IsHeaderLine(line, kinds)) return;
   sign_on_minute_ = MinuteOfLine(line);
   const size_t b = Column(line, "[");
   if (b > 8) {

@@ -26,6 +26,10 @@ inline constexpr std::string_view kSeparator = "--------------------------------
 // 60 times the number in columns 1-2 plus the number in columns 4-5 (hh:mm).
 int MinuteOfLine(std::string_view line);
 
+// Whether the parser takes the line, of the kinds `kinds`, for a session's header: a line of
+// the day that begins with its time.
+bool IsHeaderLine(std::string_view line, unsigned kinds);
+
 // What a companion of the daily tally learns beside the tally files: each call as it is counted,
 // with the minute of its header line, and each failed password check acted on, with the name
 // tried (empty when the line names none).

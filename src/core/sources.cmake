@@ -13,6 +13,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/log_search.cpp
   src/core/program.cpp
   src/core/replace_file.cpp
+  src/core/rewrite_mark.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
   src/core/session_parser.cpp
@@ -21,6 +22,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/tally.cpp
   src/core/text.cpp
   src/core/today_key.cpp
+  src/core/unlisted_logs.cpp
   src/core/usage.cpp
   src/core/work_files.cpp
 )

@@ -1,6 +1,6 @@
 // The program's own files and the names of the logs. The journals of the rewrites of a log in
-// place lie among the logs, and some match ACTIVITY.*, so a log list made by the setup dialog can
-// name them; no reader of logs may take them for a log.
+// place lie among the logs, and some that earlier versions left match ACTIVITY.*, so a log list
+// made by the setup dialog can name them; no reader of logs may take them for a log.
 #pragma once
 
 #include <span>
@@ -11,33 +11,52 @@
 
 namespace nv {
 
-// The journals of the rewrites of logs in place, each there only while its rewrite lasts.
-inline constexpr char kActivityCopyName[] = "ACTIVITY.TMP";  // the trimmer's, for an activity log
-inline constexpr char kServerCopyName[] = "WILDCAT.NEW";     // the trimmer's, for the server log
-inline constexpr char kEditJournalName[] = "NVEDIT.JNL";     // the editor's save; names its file
+// The journals of the rewrites of files in place, each there only while its rewrite lasts, in
+// the directory of the file it rewrites: the trimmer's in LogPath, an editor's save beside the
+// file saved. None matches ACTIVITY.*, and no earlier version wrote any of them.
+inline constexpr char kActivityJournalName[] = "NVTRIMA.JNL";  // the trimmer's, activity logs
+inline constexpr char kServerJournalName[] = "NVTRIMS.JNL";    // the trimmer's, the server log
+inline constexpr char kSaveJournalName[] = "NVSAVE.JNL";       // the editor's save
 
 // Where each journal is written whole before it takes its name, so that a journal under its
-// name is never one whose making was cut short. None matches ACTIVITY.*.
+// name is never one whose making was cut short.
 inline constexpr char kActivityDraftName[] = "NVTRIMA.NEW";
 inline constexpr char kServerDraftName[] = "NVTRIMS.NEW";
-inline constexpr char kEditDraftName[] = "NVEDIT.NEW";
+inline constexpr char kSaveDraftName[] = "NVSAVE.NEW";
 
+// The journal of the editor's save of `path`, beside it.
+std::string SaveJournalOf(std::string_view path);
 // The draft of the journal at `journal_path`, beside it.
 std::string JournalDraftPath(std::string_view journal_path);
 
-// A file left under a journal's name that is no journal is kept under this name, numbered on
-// ("NVTRIM01.OLD", "NVTRIM02.OLD", ...): it may be the only copy of a log an older version
-// trimmed.
+// The names earlier versions gave their journals, in LogPath: one they left may still be
+// finished. The trimmer's temporary copies had the first two names before that, so a file there
+// may also be a log's only trimmed copy.
+inline constexpr char kActivityCopyName[] = "ACTIVITY.TMP";
+inline constexpr char kServerCopyName[] = "WILDCAT.NEW";
+inline constexpr char kEditJournalName[] = "NVEDIT.JNL";
+inline constexpr char kEditDraftName[] = "NVEDIT.NEW";  // the draft of the last one
+inline constexpr const char* kFormerJournalNames[] = {kActivityCopyName, kServerCopyName,
+                                                      kEditJournalName};
+
+// A file left under a former journal's name that is no journal is kept under this name,
+// numbered on ("NVTRIM01.OLD", "NVTRIM02.OLD", ...): it may be the only copy of a log an older
+// version trimmed.
 std::string SetAsideName(int number);
 
-// Every journal of an in-place rewrite: while one of them lies in LogPath, a log may be in the
-// middle of its rewrite.
-inline constexpr const char* kJournalNames[] = {kActivityCopyName, kServerCopyName,
-                                                kEditJournalName};
+// Every journal of an in-place rewrite that may lie in LogPath, the former names first: while
+// one of them is there, a log may be in the middle of its rewrite.
+inline constexpr const char* kJournalNames[] = {kActivityCopyName,  kServerCopyName,
+                                                kEditJournalName,   kActivityJournalName,
+                                                kServerJournalName, kSaveJournalName};
+bool IsFormerJournalName(std::string_view name);
+
+// The marks of the rewrites of a directory's files (core/rewrite_mark.h).
+inline constexpr char kRewriteMarksName[] = "NVREWRIT.MRK";
 
 // Whether a name from the log list names one of the program's files among the logs: a journal,
-// its draft, or a copy set aside. Windows ignores the case of names, and both hosts drop trailing
-// blanks and dots, so those spellings name them too.
+// its draft, a copy set aside, the rewrite marks. Windows ignores the case of names, and both
+// hosts drop trailing blanks and dots, so those spellings name them too.
 bool IsWorkFileName(std::string_view name);
 
 // The day of the last trim: one line, a day's key. The setup dialog's Save writes it too, so that
@@ -51,10 +70,17 @@ inline constexpr char kHistoryFileName[] = "NVHISTORY.DB";
 inline constexpr char kHistoryWalName[] = "NVHISTORY.DB-wal";
 inline constexpr char kHistoryShmName[] = "NVHISTORY.DB-shm";
 
-// Every file the program keeps in LogPath, and NVTALLY.INI beside the program: nothing else may
-// take the place of one (a bulletin written over the caller tally would be deleted at the end of
-// the run). A file the program comes to keep there joins the list in work_files.cpp.
-std::span<const char* const> OwnFileNames();
+// Whether `name` is one the program may write or set aside in LogPath, or beside itself for
+// NVTALLY.INI: its own files, the temporary file of each that it replaces whole, the journals
+// and their drafts, the copies set aside, the rewrite marks. Nothing else may take the place of
+// one (a bulletin written over the caller tally would be deleted at the end of the run; one
+// written over a copy set aside would destroy the SysOp's data). A file the program comes to
+// keep there joins the list in work_files.cpp.
+bool IsOwnFileName(std::string_view name);
+
+// The directory of a path in the program's form ("." for a bare name), and its last name.
+std::string DirectoryOf(std::string_view path);
+std::string_view NameOf(std::string_view path);
 
 // The server's log, beside the nodes' activity logs.
 inline constexpr char kServerLogName[] = "WILDCAT.LOG";
@@ -85,9 +111,8 @@ class LogDir {
   std::string LastTrimFile() const { return File(kLastTrimFileName); }
   std::string CheckBatch() const { return File(kCheckBatchName); }
   std::string HelpFile() const { return File(kHelpFileName); }
-  std::string ActivityCopy() const { return File(kActivityCopyName); }
-  std::string ServerCopy() const { return File(kServerCopyName); }
-  std::string EditJournal() const { return File(kEditJournalName); }
+  std::string ActivityJournal() const { return File(kActivityJournalName); }
+  std::string ServerJournal() const { return File(kServerJournalName); }
 
  private:
   const std::string& path_;

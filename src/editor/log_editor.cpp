@@ -3,6 +3,7 @@
 #include "core/log_access.h"
 #include "core/text.h"
 #include "editor/saved_text.h"
+#include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
 
 namespace nv {
@@ -14,7 +15,7 @@ constexpr char kSaveQuestion[] = "Save And Overwrite Existing File?";
 constexpr char kSavedAs[] = "File Saved As ";
 constexpr char kSaveFailed[] = "Error Trying To Close File, Please Retry.";
 constexpr char kNoRoom[] =
-    "Not Enough Disk Space For The Save's Journal In The Log Directory, So Nothing Was "
+    "Not Enough Disk Space For The Save's Journal Beside The File, So Nothing Was "
     "Written. Please Free Some Space And Retry.";
 
 // The text box's text is the SysOp's typing, never to be lost on a failure: it counts as
@@ -71,6 +72,8 @@ FileRead ReadLogFile(const std::string& name, const Program& program, std::strin
 
 LoadOutcome LoadLogFile(EditorState& state, const std::string& name, Program& program) {
   if (state.caption == kEditorCaptionPrefix + name) return LoadOutcome::AlreadyShown;
+  // A start finishes what is left in LogPath; a save left beside a file elsewhere, here.
+  FinishSaveOf(name);
   std::string bytes;
   if (const FileRead read = ReadLogFile(name, program, bytes); !read.Read()) {
     if (read.hold.state != JournalState::None) {
@@ -107,7 +110,6 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
       state.loaded ? std::string_view(*state.loaded).substr(0, state.shown_length) : "";
   LiveRewrite save;
   save.path = name;
-  save.journal = LogDir(program.settings.log_path).EditJournal();
   // What the file should still begin with; nothing: the file should not exist yet.
   save.expected = state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
   save.replacement = SavedText(base, text) + "\r\n";

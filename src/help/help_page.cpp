@@ -34,6 +34,7 @@ std::string LinkedText(const HelpFile& file, std::string_view line) {
 
 struct PageWriter {
   const HelpFile& file;
+  PathForm form;
   std::string html;
   Block open = Block::None;
 
@@ -42,7 +43,9 @@ struct PageWriter {
     html += kEnds[static_cast<int>(open)];
     open = Block::None;
   }
-  void Line(std::string_view line) {
+  void Line(std::string_view marked) {
+    const std::string text = WithPathExamples(marked, form);
+    const std::string_view line = text;
     if (Trim(line).empty()) {
       if (open == Block::Example) {
         html += "\n";  // a blank line inside an example belongs to it
@@ -81,8 +84,28 @@ struct PageWriter {
 
 }  // namespace
 
-std::string TopicHtml(const HelpFile& file, const HelpTopic& topic) {
-  PageWriter page{file, "<h2>" + EscapeHtml(topic.title) + "</h2>\n"};
+std::string WithPathExamples(std::string_view line, PathForm form) {
+  std::string shown;
+  size_t done = 0;
+  for (size_t open = line.find("{{"); open != std::string_view::npos;
+       open = line.find("{{", done)) {
+    const size_t close = line.find("}}", open + 2);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = line.substr(open + 2, close - open - 2);
+    const size_t bar = inside.find('|');
+    if (bar == std::string_view::npos) {
+      shown += line.substr(done, close + 2 - done);
+    } else {
+      shown += line.substr(done, open - done);
+      shown += form == PathForm::Windows ? inside.substr(0, bar) : inside.substr(bar + 1);
+    }
+    done = close + 2;
+  }
+  return shown + std::string(line.substr(done));
+}
+
+std::string TopicHtml(const HelpFile& file, const HelpTopic& topic, PathForm form) {
+  PageWriter page{file, form, "<h2>" + EscapeHtml(topic.title) + "</h2>\n"};
   for (const std::string& line : topic.text) page.Line(line);
   page.Close();
   return page.html;

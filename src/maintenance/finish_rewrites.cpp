@@ -23,8 +23,8 @@ void RemoveLeftDraft(const std::string& draft) {
   host::Ignore(host::Remove(draft));  // a draft is never read; the next start tries again
 }
 
-// What lies under a journal's name and is no journal, holding bytes, may be an older version's
-// only trimmed copy of a log: it is kept under a name no reader takes for a log.
+// What lies under a former journal's name and is no journal, holding bytes, may be an older
+// version's only trimmed copy of a log: it is kept under a name no reader takes for a log.
 void SetAside(const std::string& log_path, const std::string& path,
               std::vector<std::string>& notes) {
   host::File file;
@@ -32,7 +32,7 @@ void SetAside(const std::string& log_path, const std::string& path,
   uint64_t size = 0;
   if (host::Open(path, host::OpenMode::Update, file) != host::IoError::None ||
       host::LockWhole(file) != host::IoError::None ||
-      ReadOpening(file, opening) != OpeningRead::NoJournal ||
+      ReadOpening(file, opening, true) != OpeningRead::NoJournal ||
       host::Size(file, size) != host::IoError::None || size == 0) {
     return;  // a journal, one in use, or empty: FinishRewrite's
   }
@@ -55,15 +55,24 @@ void SetAside(const std::string& log_path, const std::string& path,
 
 std::vector<std::string> FinishRewrites(const std::string& log_path) {
   std::vector<std::string> notes;
+  for (const char* draft : {kActivityDraftName, kServerDraftName, kSaveDraftName, kEditDraftName}) {
+    RemoveLeftDraft(host::JoinPath(log_path, draft));
+  }
   for (const char* name : kJournalNames) {
     const std::string journal = host::JoinPath(log_path, name);
-    RemoveLeftDraft(JournalDraftPath(journal));
     if (!host::Exists(journal)) continue;
-    SetAside(log_path, journal, notes);
+    if (IsFormerJournalName(name)) SetAside(log_path, journal, notes);
     // A journal that cannot be finished stays, and every reader of its log holds back for it.
     host::Ignore(FinishRewrite(journal));
   }
   return notes;
+}
+
+void FinishSaveOf(const std::string& path) {
+  const std::string journal = SaveJournalOf(path);
+  RemoveLeftDraft(JournalDraftPath(journal));
+  // One that cannot be finished stays, and the load then holds back for it.
+  if (host::Exists(journal)) host::Ignore(FinishRewrite(journal));
 }
 
 std::vector<std::string> FinishRewritesStep(Program& program) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/work_files.h"
 #include "maintenance/rewrite_engine.h"
 #include "platform/host.h"
 
@@ -56,9 +57,8 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
   }
   RewritePlan plan;
   plan.kind = RewriteKind::Splice;
-  plan.target = rewrite.path;
-  if (host::Identity(file, plan.identity) != host::IoError::None ||
-      host::Size(file, plan.size) != host::IoError::None) {
+  plan.target = NameOf(rewrite.path);
+  if (host::Size(file, plan.size) != host::IoError::None) {
     return LiveRewriteResult::Failed;
   }
   plan.input_start = plan.size;
@@ -80,7 +80,7 @@ LiveRewriteResult RewriteLive(const LiveRewrite& rewrite) {
     plan.output_start = static_cast<uint64_t>(differ.first - expected.begin());
   }
   plan.prefix = rewrite.replacement.substr(plan.output_start);
-  const RewriteResult result = Rewrite(file, rewrite.journal, plan);
+  const RewriteResult result = Rewrite(file, SaveJournalOf(rewrite.path), plan);
   switch (result.end) {
     case RewriteEnd::Done:
       return LiveRewriteResult::Saved;

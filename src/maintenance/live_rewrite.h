@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "core/work_files.h"  // kEditJournalName: the journal names its file, so any can be saved
 #include "platform/host.h"
 
 namespace nv {
 
+// The journal lies beside the file (SaveJournalOf), wherever that is, and names it there: a
+// directory moved or copied with a save left half done finishes its own file, and the next
+// load of a file outside LogPath by the editor finishes its save (FinishSaveOf).
 struct LiveRewrite {
-  std::string path;     // the file, as the program names it
-  std::string journal;  // where the journal goes: LogDir(LogPath).EditJournal()
+  std::string path;  // the file, as the program names it
   // Conditional: only when the file still begins with `expected` (the bytes loaded) is that
   // part replaced, and every byte after it (what the BBS appended since) kept; when `expected`
   // is nothing, the file must not exist yet, and it is created. Otherwise the file's whole

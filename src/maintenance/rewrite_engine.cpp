@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/rewrite_mark.h"
+#include "core/work_files.h"
+
 namespace nv {
 
 namespace {
@@ -14,6 +17,10 @@ using Kind = RewriteStep::Kind;
 // written after it first, which no appended line begins with, so the next start can tell a cut
 // file from one that was not cut yet and had lines appended.
 constexpr uint64_t kMarkLength = 16;
+// How much of the new content and of the old bytes each record vouches for: enough that a log
+// the journal no longer fits (another file under its name, one finished or changed since) is
+// told, little enough that a record costs no more than a look at two small pieces of the log.
+constexpr uint64_t kCheckWindow = 64 << 10;
 
 // How far a rewrite has come: what the last step of its journal says.
 struct Position {
@@ -26,8 +33,25 @@ struct Position {
   bool complete = false;     // the new content is on the disk, up to `written`
 };
 
-RewriteStep Step(Kind kind, const Position& at, std::string state, std::string bytes) {
-  return {kind, at.written, at.read, at.input_end, at.end, std::move(state), std::move(bytes)};
+// What a run going on from `at`, with `carry` in hand, relies on: the end of the new content so
+// far, and the first of the old bytes it reads from the log next.
+LogCheck WindowsOf(const Position& at, uint64_t carry) {
+  LogCheck check;
+  check.new_to = at.written;
+  check.new_from = at.written - std::min(at.written, kCheckWindow);
+  check.old_from = std::min(at.read + carry, at.input_end);
+  check.old_to = std::min(at.input_end, check.old_from + kCheckWindow);
+  return check;
+}
+
+// A step, with the check of the log as it stands; `carry` is the carry a run going on from it
+// has in hand.
+IoError AppendChecked(host::File& file, Journal& journal, Kind kind, const Position& at,
+                      std::string state, std::string bytes, uint64_t carry) {
+  RewriteStep step{kind,   at.written,       at.read,          at.input_end,
+                   at.end, std::move(state), std::move(bytes), WindowsOf(at, carry)};
+  if (auto err = CheckLog(file, step.check); err != IoError::None) return err;
+  return AppendStep(journal, step);
 }
 
 IoError ReadExactly(host::File& file, uint64_t offset, char* into, size_t size) {
@@ -62,7 +86,7 @@ struct Run {
       if (auto err = host::Flush(file); err != IoError::None) return err;
       dirty = false;
     }
-    if (auto err = AppendStep(journal, Step(Kind::Progress, at, state, carry));
+    if (auto err = AppendChecked(file, journal, Kind::Progress, at, state, carry, carry.size());
         err != IoError::None) {
       return err;
     }
@@ -194,7 +218,7 @@ struct Run {
     if (s.write_to <= at.end) return IoError::None;
     Position grown = at;
     grown.end = s.write_to;
-    if (auto err = AppendStep(journal, Step(Kind::Extending, grown, "", ""));
+    if (auto err = AppendChecked(file, journal, Kind::Extending, grown, "", "", at.carry.size());
         err != IoError::None) {
       return err;
     }
@@ -225,7 +249,8 @@ struct Run {
     if (auto err = host::Flush(file); err != IoError::None) return err;
     at.written = length;
     at.read = at.input_end;
-    if (auto err = AppendStep(journal, Step(Kind::Complete, at, "", "")); err != IoError::None) {
+    if (auto err = AppendChecked(file, journal, Kind::Complete, at, "", "", 0);
+        err != IoError::None) {
       return err;
     }
     if (length != at.end) {
@@ -252,15 +277,17 @@ struct Replay {
   std::string state;
   bool extending = false, cutting = false;
   uint64_t extend_to = 0;
+  LogCheck check;  // of the last record: what going on from it relies on
 
-  explicit Replay(const RewritePlan& plan) {
-    at.written = plan.output_start;
-    at.read = plan.input_start;
-    at.input_end = at.end = plan.size;
+  explicit Replay(const JournalOpening& opening) : check(opening.check) {
+    at.written = opening.plan.output_start;
+    at.read = opening.plan.input_start;
+    at.input_end = at.end = opening.plan.size;
   }
 
   void Apply(RewriteStep&& step) {
     extending = cutting = false;
+    check = step.check;
     switch (step.kind) {
       case Kind::Progress:
         at.written = step.written;
@@ -296,8 +323,9 @@ struct Replay {
   enum class Fit { Yes, NotItsFile, Unsound };
   // Makes sure of the end of the rewrite's part of the file where a kill may have come between
   // a record and the change of size it announced. A file shorter than the rewrite left it is
-  // another file under the same name (a new file can get a removed one's identity back).
-  Fit Settle(host::File& file) {
+  // another file under the same name (a new file can get a removed one's identity back), and so
+  // is one whose bytes are not those the last record vouches for.
+  Fit Settle(host::File& file, bool checked) {
     uint64_t size = 0;
     if (host::Size(file, size) != IoError::None) return Fit::Unsound;
     if (extending && extend_to > at.end && size >= extend_to &&
@@ -311,6 +339,16 @@ struct Replay {
       at.end = at.read = at.input_end = at.written;
     }
     if (size < at.end) return Fit::NotItsFile;
+    // What lies past the end was appended by others, and no line they append begins with a
+    // zero byte: zeros there are the rewrite's own growth, whose record is lost.
+    char first = 1;
+    size_t got = 0;
+    if (checked &&
+        (!LogFits(file, check) ||
+         (size > at.end &&
+          (host::ReadAt(file, at.end, &first, 1, got) != IoError::None || first == 0)))) {
+      return Fit::NotItsFile;
+    }
     return at.read <= at.input_end && at.input_end <= at.end &&
                    at.read + at.carry.size() <= at.input_end
                ? Fit::Yes
@@ -334,18 +372,22 @@ IoError Drop(Journal& journal, const std::string& journal_path) {
 
 RewriteResult Rewrite(host::File& file, const std::string& journal_path, const RewritePlan& plan,
                       const RewriteOptions& options) {
+  Position start;
+  start.written = plan.output_start;
+  start.read = plan.input_start;
+  start.input_end = start.end = plan.size;
+  LogCheck check = WindowsOf(start, 0);
+  if (auto err = CheckLog(file, check); err != IoError::None) return {err, RewriteEnd::Untouched};
   Journal journal;
   // Failing, it leaves nothing behind; a journal already there is not ours to remove.
-  if (auto err = CreateJournal(journal_path, plan, journal); err != IoError::None) {
+  if (auto err = CreateJournal(journal_path, plan, check, journal); err != IoError::None) {
     return {err, RewriteEnd::Untouched};
   }
   const std::unique_ptr<RewriteSource> source = MakeSource(plan, journal);
-  Run run{file, journal, journal_path, *source, options, {}};
-  run.at.written = plan.output_start;
-  run.at.read = plan.input_start;
-  run.at.input_end = run.at.end = plan.size;
+  Run run{file, journal, journal_path, *source, options, std::move(start)};
   run.recorded_safe = plan.input_start;
-  const IoError err = run.Go();
+  IoError err = MarkRewrite(host::JoinPath(DirectoryOf(journal_path), plan.target));
+  if (err == IoError::None) err = run.Go();
   if (err == IoError::None) return {};
   // The log is as it was: nothing is left to finish, and a full disk gets its room back.
   if (!run.touched) host::Ignore(host::Remove(journal_path));  // `err` is the one reported
@@ -356,10 +398,11 @@ RewriteResult Rewrite(host::File& file, const std::string& journal_path, const R
 IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options) {
   Journal journal;
   if (OpenLeftJournal(journal_path, journal) != JournalFound::Left) return IoError::None;
+  const bool former = IsFormerJournalName(NameOf(journal_path));
   // Which file it concerns, from its opening record alone: the rest is read under that file's
   // lock, as the rewrite went on under it.
   JournalOpening opening;
-  switch (ReadOpening(journal.file, opening)) {
+  switch (ReadOpening(journal.file, opening, former)) {
     case OpeningRead::NoJournal: {
       uint64_t size = 1;
       if (host::Size(journal.file, size) == IoError::None && size == 0) {
@@ -373,37 +416,47 @@ IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& opt
     case OpeningRead::Read:
       break;
   }
-
+  // This format names a file beside the journal, whose bytes decide whether it still fits;
+  // earlier ones named it as the program did, and by its identity.
+  const bool checked = opening.format == 3;
+  const std::string target = checked
+                                 ? host::JoinPath(DirectoryOf(journal_path), opening.plan.target)
+                                 : opening.plan.target;
   host::File file;
   std::string identity;
-  if (auto err = host::Open(opening.target, host::OpenMode::Update, file); err != IoError::None) {
+  if (auto err = host::Open(target, host::OpenMode::Update, file); err != IoError::None) {
     // A journal whose file is gone is nobody's; one whose file cannot be opened now waits.
     return err == IoError::FileNotFound || err == IoError::PathNotFound
                ? Drop(journal, journal_path)
                : err;
   }
-  if (auto err = host::Identity(file, identity); err != IoError::None) return err;
-  if (identity != opening.identity) return Drop(journal, journal_path);
+  if (!checked) {
+    if (auto err = host::Identity(file, identity); err != IoError::None) return err;
+    if (identity != opening.identity) return Drop(journal, journal_path);
+  }
   if (auto err = host::LockWholeWaiting(file, options.lock_wait); err != IoError::None) return err;
 
-  RewritePlan plan;
   std::optional<Replay> replay;
-  const JournalRead read = ReadJournal(journal, plan, [&](RewriteStep&& step) {
-    if (!replay) replay.emplace(plan);
+  const JournalRead read = ReadJournal(journal, former, opening, [&](RewriteStep&& step) {
+    if (!replay) replay.emplace(opening);
     replay->Apply(std::move(step));
   });
-  if (read != JournalRead::Whole || plan.identity != identity) return Keep(journal);
-  if (!replay) replay.emplace(plan);
-  const std::unique_ptr<RewriteSource> source = MakeSource(plan, journal);
-  switch (replay->Settle(file)) {
+  if (read != JournalRead::Whole || (!checked && opening.identity != identity)) {
+    return Keep(journal);
+  }
+  if (!replay) replay.emplace(opening);
+  const std::unique_ptr<RewriteSource> source = MakeSource(opening.plan, journal);
+  switch (replay->Settle(file, checked)) {
     case Replay::Fit::NotItsFile:
-      return Drop(journal, journal_path);
+      // Only the SysOp can say what a file the journal no longer fits should be.
+      return checked ? Keep(journal) : Drop(journal, journal_path);
     case Replay::Fit::Unsound:
       return Keep(journal);
     case Replay::Fit::Yes:
       break;
   }
   if (!replay->state.empty() && !source->RestoreState(replay->state)) return Keep(journal);
+  if (auto err = MarkRewrite(target); err != IoError::None) return err;
   Position at = std::move(replay->at);
   uint64_t size = 0;
   if (auto err = host::Size(file, size); err != IoError::None) return err;
@@ -412,7 +465,8 @@ IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& opt
     std::string tail;
     if (auto err = AppendOld(file, at.end, size, tail); err != IoError::None) return err;
     at.end = size;
-    if (auto err = AppendStep(journal, Step(Kind::Tail, at, "", tail)); err != IoError::None) {
+    if (auto err = AppendChecked(file, journal, Kind::Tail, at, "", tail, at.carry.size());
+        err != IoError::None) {
       return err;
     }
     at.pending_tail += tail;

@@ -95,19 +95,23 @@ struct RewriteResult {
 };
 
 // Rewrites `file`, open for update and locked, as `plan` says, journaled in `journal_path`,
-// which must not exist yet.
+// which must not exist yet and lies beside the file (plan.target is the file's name there).
+// The file's rewrite mark changes before its first byte does.
 RewriteResult Rewrite(host::File& file, const std::string& journal_path, const RewritePlan& plan,
                       const RewriteOptions& options = {});
 
 // Finishes the rewrite that a killed run left in the journal at `journal_path`, if one is there.
 // The file's lock is taken first, waiting as for any lock, and the journal read again under it,
 // so a rewrite that another run is still doing is left alone. The file becomes its new content
-// plus whatever was appended after the rewrite's part of it, once, in order. A journal that
-// does not belong to its file (its file gone, or another file under its name) is removed
-// without being applied, and so is an empty file under a journal's name. A journal whose rest
-// cannot be read or whose rewrite cannot go on is kept, and its file left as it is: the file may
-// be half-written, and only the SysOp can say what it should be. So is a file there that is no
-// journal, which start-up sets aside.
+// plus whatever was appended after the rewrite's part of it, once, in order. The journal names
+// its file beside it, and its last record says which of the file's bytes a run going on from it
+// relies on: a file whose bytes are not those (another file under the name, a copy that went
+// on elsewhere, one changed since) is left as it is, and so is one whose journal is damaged
+// anywhere but in the torn tail of its last write. The journal is kept then, and every reader
+// holds back from its file: only the SysOp can say what the file should be. A journal whose
+// file is gone is removed without being applied. Under a former name (work_files.h), a journal
+// of an earlier format is finished as those versions did, an empty file removed, and a file
+// that is no journal kept for start-up to set aside.
 host::IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& options = {});
 
 }  // namespace nv

@@ -43,17 +43,10 @@ host::IoError OpenDraft(const std::string& draft, host::File& file) {
 }
 
 // The journal's records in the order they go to the disk, with where the prefix's lie.
-host::IoError WriteJournal(host::File& file, const RewritePlan& plan, Journal& journal) {
-  JournalOpening opening;
-  opening.kind = static_cast<uint8_t>(plan.kind);
-  opening.target = plan.target;
-  opening.identity = plan.identity;
-  opening.size = plan.size;
-  opening.input_start = plan.input_start;
-  opening.output_start = plan.output_start;
-  opening.prefix_size = plan.prefix.size();
+host::IoError WriteJournal(host::File& file, const RewritePlan& plan, const LogCheck& check,
+                           Journal& journal) {
   // Records go out a few at a time: few calls, and little held beside the plan.
-  std::string pending = OpeningRecord(opening);
+  std::string pending = OpeningRecord(plan, check);
   uint64_t at = pending.size();
   const std::string_view prefix = plan.prefix;
   for (size_t done = 0; done < prefix.size();) {
@@ -98,7 +91,7 @@ bool ReadRecordAt(host::File& file, uint64_t size, uint64_t& at, uint64_t most,
   return true;
 }
 
-bool ParseStep(std::string_view payload, RewriteStep& step) {
+bool ParseStep(std::string_view payload, int format, RewriteStep& step) {
   PayloadReader r{payload};
   const uint64_t kind = r.Number(1);
   step.written = r.Number(8);
@@ -107,20 +100,74 @@ bool ParseStep(std::string_view payload, RewriteStep& step) {
   step.end = r.Number(8);
   step.state = r.Bytes();
   step.bytes = r.Bytes();
-  if (r.bad || kind < 1 || kind > 4) return false;
+  if (format == 3) step.check = ReadCheck(r);
+  if (r.bad || kind < 1 || kind > 4 || (format == 3 && !r.rest.empty())) return false;
   step.kind = static_cast<RewriteStep::Kind>(kind);
+  return true;
+}
+
+// Whether what lies from `at` to the journal's end is the torn tail of the last write: a record
+// begun there and cut short (one that was to reach past the file's end may fill the rest),
+// then only the zero bytes of the reserve. A byte of anything else further on is damage.
+bool TornTail(host::File& file, uint64_t size, uint64_t at) {
+  char head[4] = {};
+  size_t got = 0;
+  uint64_t span = size;
+  if (host::ReadAt(file, at, head, sizeof head, got) != host::IoError::None) return false;
+  if (got == sizeof head) {
+    PayloadReader length{std::string_view(head, sizeof head)};
+    const uint64_t claimed = length.Number(4);
+    if (claimed <= size - std::min(size, at + kRecordHead)) span = at + kRecordHead + claimed;
+  }
+  std::vector<char> block(1 << 16);
+  for (uint64_t from = std::min(span, size); from < size;) {
+    if (host::ReadAt(file, from, block.data(),
+                     static_cast<size_t>(std::min<uint64_t>(block.size(), size - from)),
+                     got) != host::IoError::None ||
+        got == 0) {
+      return false;
+    }
+    if (std::any_of(block.begin(), block.begin() + static_cast<ptrdiff_t>(got),
+                    [](char c) { return c != '\0'; })) {
+      return false;
+    }
+    from += got;
+  }
   return true;
 }
 
 }  // namespace
 
-host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Journal& journal) {
+host::IoError CheckLog(host::File& log, LogCheck& check) {
+  std::string bytes;
+  check.crc = 0;
+  for (const auto& [from, to] :
+       {std::pair{check.new_from, check.new_to}, std::pair{check.old_from, check.old_to}}) {
+    bytes.resize(static_cast<size_t>(to - from));
+    size_t got = 0;
+    if (auto err = host::ReadAt(log, from, bytes.data(), bytes.size(), got);
+        err != host::IoError::None) {
+      return err;
+    }
+    if (got != bytes.size()) return host::IoError::PastEnd;
+    check.crc = Crc32(bytes, check.crc);
+  }
+  return host::IoError::None;
+}
+
+bool LogFits(host::File& log, const LogCheck& check) {
+  LogCheck now = check;
+  return CheckLog(log, now) == host::IoError::None && now.crc == check.crc;
+}
+
+host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, const LogCheck& check,
+                            Journal& journal) {
   journal.prefix.clear();
   // A journal there is a rewrite not finished yet: no draft is written in vain.
   if (host::Exists(path)) return host::IoError::FileAlreadyOpen;
   const std::string draft = JournalDraftPath(path);
   if (auto err = OpenDraft(draft, journal.file); err != host::IoError::None) return err;
-  host::IoError err = WriteJournal(journal.file, plan, journal);
+  host::IoError err = WriteJournal(journal.file, plan, check, journal);
   if (err == host::IoError::None) err = host::MoveNoReplace(draft, path);
   if (err != host::IoError::None) {
     // The file was never touched: the draft goes, and a full disk gets its room back.
@@ -153,6 +200,7 @@ host::IoError AppendStep(Journal& journal, const RewriteStep& step) {
   PutNumber(payload, step.end, 8);
   PutBytes(payload, step.state);
   PutBytes(payload, step.bytes);
+  PutCheck(payload, step.check);
   const std::string record = Record(payload);
   if (auto err = host::WriteAt(journal.file, journal.at, record.data(), record.size());
       err != host::IoError::None) {
@@ -162,10 +210,9 @@ host::IoError AppendStep(Journal& journal, const RewriteStep& step) {
   return host::Flush(journal.file);
 }
 
-JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
+JournalRead ReadJournal(Journal& journal, bool former, JournalOpening& opening,
                         const std::function<void(RewriteStep&&)>& step) {
-  JournalOpening opening;
-  switch (ReadOpening(journal.file, opening)) {
+  switch (ReadOpening(journal.file, opening, former)) {
     case OpeningRead::NoJournal:
       return JournalRead::NoJournal;
     case OpeningRead::Damaged:
@@ -173,20 +220,14 @@ JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
     case OpeningRead::Read:
       break;
   }
-  plan.kind = static_cast<RewriteKind>(opening.kind);
-  plan.target = opening.target;
-  plan.identity = opening.identity;
-  plan.size = opening.size;
-  plan.input_start = opening.input_start;
-  plan.output_start = opening.output_start;
-  plan.prefix.clear();
+  journal.format = opening.format;
   journal.prefix.clear();
   uint64_t size = 0;
   if (host::Size(journal.file, size) != host::IoError::None) return JournalRead::DamagedRest;
 
   uint64_t at = opening.end;
   std::string payload;
-  if (opening.first_format) {
+  if (opening.format == 1) {
     if (opening.prefix_size > 0) journal.prefix.push_back({opening.prefix_at, opening.prefix_size});
   } else {
     for (uint64_t found = 0; found < opening.prefix_size; found += payload.size()) {
@@ -197,13 +238,17 @@ JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
       journal.prefix.push_back({at - payload.size(), payload.size()});
     }
   }
-  for (RewriteStep next; ReadRecordAt(journal.file, size, at, size, payload);) {
-    if (!ParseStep(payload, next)) {
+  RewriteStep next;
+  while (ReadRecordAt(journal.file, size, at, size, payload)) {
+    if (!ParseStep(payload, opening.format, next)) {
+      // Whole, and yet no step: never written so by this format.
+      if (opening.format == 3) return JournalRead::DamagedRest;
       at -= kRecordHead + payload.size();
       break;
     }
     step(std::move(next));
   }
+  if (opening.format == 3 && !TornTail(journal.file, size, at)) return JournalRead::DamagedRest;
   journal.at = at;
   return JournalRead::Whole;
 }

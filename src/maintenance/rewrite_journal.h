@@ -5,10 +5,13 @@
 // Layout (core/journal_opening.h has the records and the opening one): the opening record, the
 // plan's new bytes in records of bounded size, then a reserve of zero bytes that the steps'
 // records are written into, so a disk that fills up during the rewrite seldom keeps the
-// journal from recording its progress. A step record that is cut short or damaged ends the
-// journal: it was being written when the run was killed, and what came before it holds. The
-// journal is written whole under a name of its own and only then given its name, so one that
-// has its name and is damaged before its steps was damaged after it was made.
+// journal from recording its progress. A step record is followed by the next one, or by zero
+// bytes only: the last one may have been cut short by a kill while it was written, and the
+// records before it hold; a record that cannot be read anywhere else is damage. Each record's
+// check says which bytes of the log a run going on from it relies on, and a start verifies them
+// before it copies anything. The journal is written whole under a name of its own and only then
+// given its name, so one that has its name and is damaged before its steps was damaged after it
+// was made.
 #pragma once
 
 #include <cstdint>
@@ -20,24 +23,6 @@
 #include "platform/host.h"
 
 namespace nv {
-
-enum class RewriteKind : uint8_t {
-  TrimActivityLog = 1,  // the kept lines of an activity log
-  TrimServerLog = 2,    // the kept lines of the server log
-  Splice = 3,           // new bytes, then the old bytes from input_start on
-};
-
-// What a rewrite is to do: the file's new content is its first `output_start` bytes as they are,
-// then `prefix`, then what is made of the old bytes from `input_start` to `size`.
-struct RewritePlan {
-  RewriteKind kind = RewriteKind::Splice;
-  std::string target;    // the file, as the program names it
-  std::string identity;  // host::Identity of the file when the rewrite began
-  uint64_t size = 0;     // the file's size then
-  uint64_t input_start = 0;
-  uint64_t output_start = 0;
-  std::string prefix;  // given to CreateJournal; a journal read back holds it in its pieces
-};
 
 // One step of the rewrite.
 struct RewriteStep {
@@ -55,19 +40,28 @@ struct RewriteStep {
   std::string state;       // the state of what makes the new content from the old bytes
   // Progress: the old bytes from `read` on that the file may no longer hold. Tail: the bytes.
   std::string bytes;
+  LogCheck check;  // what a run going on from this step relies on
 };
 
 struct Journal {
   host::File file;
+  int format = 3;                    // of the opening read; earlier ones carry no checks
   uint64_t at = 0;                   // where the next record goes
   std::vector<JournalPiece> prefix;  // where the plan's new bytes lie in the file, in order
 };
 
-// Creates the journal anew with the plan, on the disk, failing when one is there. It is written
+// The check of the log's bytes [new_from, new_to) and [old_from, old_to), as they are now.
+host::IoError CheckLog(host::File& log, LogCheck& check);
+// Whether the log's bytes are still those that `check` vouches for.
+bool LogFits(host::File& log, const LogCheck& check);
+
+// Creates the journal anew with the plan and the check of the log's bytes that a run going on
+// from its start relies on, on the disk, failing when one is there. It is written
 // whole beside its place and moved there, so it is whole under its name from the start; a disk
 // without room for it fails with DiskFull before anything else changed. The journal stays
 // locked while it is open, which tells every other run that its rewrite is going on.
-host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, Journal& journal);
+host::IoError CreateJournal(const std::string& path, const RewritePlan& plan, const LogCheck& check,
+                            Journal& journal);
 
 enum class JournalFound {
   None,  // no journal at `path`
@@ -81,12 +75,13 @@ host::IoError AppendStep(Journal& journal, const RewriteStep& step);
 enum class JournalRead {
   NoJournal,       // the file is no journal at all
   DamagedOpening,  // it begins as a journal, but which file it concerns cannot be read
-  DamagedRest,     // the plan was read, but its new bytes cannot be
+  DamagedRest,     // the plan was read, but its new bytes or one of its steps cannot be
   Whole,
 };
 // Reads a journal record by record, handing each step to `step` in order, and leaves
-// `journal.at` after its last whole record and `journal.prefix` where the new bytes lie.
-JournalRead ReadJournal(Journal& journal, RewritePlan& plan,
+// `journal.at` after its last whole record and `journal.prefix` where the new bytes lie. The
+// opening is read under a former name when `former`.
+JournalRead ReadJournal(Journal& journal, bool former, JournalOpening& opening,
                         const std::function<void(RewriteStep&&)>& step);
 
 }  // namespace nv

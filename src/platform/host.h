@@ -153,6 +153,9 @@ IoError Replace(std::string_view from, std::string_view to);
 // (equal texts name the same file); the text ends in the name the file has in its directory.
 std::string ResolvedPath(std::string_view path);
 
+// The names of the regular files in the directory `dir` (a link to one counts), in no order.
+IoError ListFiles(std::string_view dir, std::vector<std::string>& names);
+
 // Makes the directory `path` and any missing directory above it; one that is there is fine.
 IoError MakeDirectories(std::string_view path);
 

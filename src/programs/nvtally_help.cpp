@@ -38,13 +38,13 @@ int main(int argc, char** argv) {
     return nv::kExitNoDisplay;
   }
   QApplication app(argc, argv);
-  const std::unique_ptr<nv::HelpViewer> viewer = nv::BuildHelpViewer();
+  nv::HelpViewer viewer;
   // The arguments come in the system's code page, as nvtally's own paths are.
   const std::string path = argc > 1 ? argv[1] : "";
   const std::string keyword = argc > 2 ? argv[2] : "";
-  nv::OpenHelp(*viewer,
-               path.empty() ? host::JoinPath(host::ExecutableDirectory(), nv::kHelpFileName) : path,
-               keyword);
-  viewer->window->show();
+  viewer.OpenHelp(
+      path.empty() ? host::JoinPath(host::ExecutableDirectory(), nv::kHelpFileName) : path,
+      keyword);
+  viewer.show();
   return app.exec();
 }

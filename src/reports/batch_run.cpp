@@ -7,6 +7,7 @@
 #include "core/replace_file.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "core/unlisted_logs.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "reports/ansi_bulletin.h"
@@ -147,6 +148,9 @@ int RunBatch(Program& program) {
   // The SysOp hears of every file the scan left out, whether the bulletins came or not.
   for (const std::string& unread : UnreadDescriptions(program.scan)) {
     std::fprintf(stderr, "nvtally: cannot read %s\n", unread.c_str());
+  }
+  for (const std::string& name : FindUnlistedLogs(program.settings.log_path, program.today_key)) {
+    std::fprintf(stderr, "nvtally: %s\n", UnlistedLogText(name, program.today_key).c_str());
   }
   return status.value_or(kExitOk);
 }

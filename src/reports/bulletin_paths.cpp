@@ -40,12 +40,8 @@ void KeepListedLogs(std::vector<Kept>& kept, const std::string& log_path) {
   }
 }
 
-std::vector<Kept> KeptFiles(const std::string& log_path, const std::string& program_dir) {
+std::vector<Kept> KeptFiles(const std::string& log_path) {
   std::vector<Kept> kept;
-  for (const char* name : OwnFileNames()) {
-    Keep(kept, host::JoinPath(log_path, name), "NVTally's own file");
-    Keep(kept, host::JoinPath(program_dir, name), "NVTally's own file");
-  }
   Keep(kept, LogDir(log_path).ServerLog(), "the server log");
   KeepListedLogs(kept, log_path);
   return kept;
@@ -62,19 +58,23 @@ std::vector<std::string> WrittenFiles(const std::string& path) {
   return written;
 }
 
-std::string_view NameOf(std::string_view resolved) {
-  const size_t slash = resolved.find_last_of("/\\");
-  return slash == std::string_view::npos ? resolved : resolved.substr(slash + 1);
-}
-
 struct Bulletin {
   const char* name;      // "ANSI bulletin"
   const char* as_other;  // "the ANSI bulletin"
   const std::string& path;
 };
 
+// The file of `dir` that `resolved` names, when it does.
+std::optional<std::string> In(const std::string& dir, std::string_view name,
+                              const std::string& resolved) {
+  std::string path = host::JoinPath(dir, name);
+  if (host::ResolvedPath(path) != resolved) return std::nullopt;
+  return path;
+}
+
 std::optional<BulletinClash> ClashOf(const Bulletin& bulletin, std::vector<Kept> kept,
-                                     const Bulletin& other, const std::string& log_path) {
+                                     const Bulletin& other, const std::string& log_path,
+                                     const std::string& program_dir) {
   if (BulletinWanted(other.path)) Keep(kept, other.path, other.as_other);
   for (const std::string& written : WrittenFiles(bulletin.path)) {
     const std::string resolved = host::ResolvedPath(written);
@@ -84,11 +84,20 @@ std::optional<BulletinClash> ClashOf(const Bulletin& bulletin, std::vector<Kept>
       }
     }
     // Any file of the log directory that the listing would take for an activity log, listed
-    // yet or not.
+    // yet or not, and any name the program may write or set aside there or beside itself.
     const std::string name(NameOf(resolved));
-    const std::string as_log = host::JoinPath(log_path, name);
-    if (IsActivityLogName(name) && host::ResolvedPath(as_log) == resolved) {
-      return BulletinClash{bulletin.name, bulletin.path, written, "the activity log", as_log};
+    if (IsActivityLogName(name)) {
+      if (auto as_log = In(log_path, name, resolved)) {
+        return BulletinClash{bulletin.name, bulletin.path, written, "the activity log", *as_log};
+      }
+    }
+    if (IsOwnFileName(name)) {
+      // as the program spells it: a host that minds letter case has other files by that name
+      for (const std::string* dir : {&log_path, &program_dir}) {
+        if (auto own = In(*dir, Upper(name), resolved)) {
+          return BulletinClash{bulletin.name, bulletin.path, written, "NVTally's own file", *own};
+        }
+      }
     }
   }
   return std::nullopt;
@@ -104,10 +113,11 @@ std::optional<BulletinClash> FindBulletinClash(const Settings& settings,
   const Bulletin html{"HTML bulletin", "the HTML bulletin", settings.html_bulletin_path};
   if (!BulletinWanted(ansi.path) && !BulletinWanted(html.path)) return std::nullopt;
   const std::string log_path(Trim(settings.log_path));
-  const std::vector<Kept> kept = KeptFiles(log_path, program_dir);
+  const std::vector<Kept> kept = KeptFiles(log_path);
   for (const auto& [bulletin, other] : {std::pair{ansi, html}, std::pair{html, ansi}}) {
     if (!BulletinWanted(bulletin.path)) continue;
-    if (std::optional<BulletinClash> clash = ClashOf(bulletin, kept, other, log_path)) {
+    if (std::optional<BulletinClash> clash =
+            ClashOf(bulletin, kept, other, log_path, program_dir)) {
       return clash;
     }
   }

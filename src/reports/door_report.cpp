@@ -22,8 +22,8 @@ std::string DoorLine(const DoorRecord& record, int64_t total) {
   return line;
 }
 
-host::IoError BuildDoorReport(Program& program,
-                              const std::function<void(const std::string&)>& each) {
+host::IoError BuildDoorReport(
+    Program& program, const std::function<void(const std::string&, const DoorRecord&)>& each) {
   int64_t& total = program.totals.doors;
   total = 0;
   CloseEveryFile(program);
@@ -35,7 +35,10 @@ host::IoError BuildDoorReport(Program& program,
   CloseEveryFile(program);
   const int64_t tg = total;
   return ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
-                       [&](std::string_view bytes) { each(DoorLine(DecodeDoor(bytes), tg)); });
+                       [&](std::string_view bytes) {
+                         const DoorRecord door = DecodeDoor(bytes);
+                         each(DoorLine(door, tg), door);
+                       });
 }
 
 }  // namespace nv

@@ -23,9 +23,9 @@ int DoorShare(int times_played, int64_t total);
 std::string DoorLine(const DoorRecord& record, int64_t total);
 
 // Sets the TG sum of program.totals to the times played of all doors in NVGAMES.DAT, then reads
-// the file again and hands over each door's line, in record order. Every open file is closed
-// first. Stops with the error of a failed open or read.
-host::IoError BuildDoorReport(Program& program,
-                              const std::function<void(const std::string&)>& each);
+// the file again and hands over each door's line with the record it was made from, in record
+// order. Every open file is closed first. Stops with the error of a failed open or read.
+host::IoError BuildDoorReport(
+    Program& program, const std::function<void(const std::string&, const DoorRecord&)>& each);
 
 }  // namespace nv

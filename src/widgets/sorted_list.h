@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QListWidget;
@@ -11,10 +12,23 @@ class QListWidgetItem;
 
 namespace nv {
 
-// Adds `lines` to the list in one step, each in its sorted place; a line equal to one already
+// A line of the list and the name of what it stands for (a caller, a door game), kept as the
+// row's data: a row is found again by its name after the list is filled anew, whatever the
+// layout of its text. A line that stands for nothing has no name.
+struct ListRow {
+  // Not explicit: a bare line is a row that stands for nothing.
+  ListRow(std::string line_in, std::string name_in = {})
+      : line(std::move(line_in)), name(std::move(name_in)) {}
+  std::string line;
+  std::string name;
+};
+
+// Adds `rows` to the list in one step, each in its sorted place; a line equal to one already
 // there comes after it, as do equal lines after one another in the order given.
-void AddSorted(QListWidget& list, std::vector<std::string> lines);
+void AddSorted(QListWidget& list, std::vector<ListRow> rows);
 // The bytes of a line of the list.
 std::string LineBytes(const QListWidgetItem& item);
+// The name its row was added with.
+std::string RowName(const QListWidgetItem& item);
 
 }  // namespace nv

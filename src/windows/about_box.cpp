@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTextEdit>
 
 #include "widgets/ansi_text.h"
@@ -18,30 +19,20 @@
 
 namespace nv {
 
-void ClickPanel::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  if (on_click) on_click();
-}
-
-void AboutBoxWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (on_close) on_close();
-}
-
-void AboutBoxWindow::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-      close();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
-}
-
 namespace {
+
+// A panel that reports a click; Qt gives a label no click of its own.
+class ClickPanel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> on_click;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QLabel::mousePressEvent(event);
+    if (on_click) on_click();
+  }
+};
 
 constexpr char kTitle[] = "About NVTally And Varnoth Software";
 constexpr int kWidth = 4455;
@@ -62,8 +53,9 @@ QFont Serif(double points) {
   return font;
 }
 
-ClickPanel* MakePanel(QWidget* parent, QRect place) {
+ClickPanel* MakePanel(QWidget* parent, QRect place, const char* name) {
   auto* panel = new ClickPanel(parent);
+  panel->setObjectName(QLatin1String(name));
   panel->setGeometry(place);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setAlignment(Qt::AlignCenter);
@@ -72,9 +64,10 @@ ClickPanel* MakePanel(QWidget* parent, QRect place) {
 }
 
 // Disabled, so that it takes no focus and no input, yet black on grey like the rest of the box.
-QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double points,
-                    const char* name) {
+QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double points, const char* name,
+                    const char* object_name) {
   auto* box = new QTextEdit(parent);
+  box->setObjectName(QLatin1String(object_name));
   box->setGeometry(place);
   box->setFrameStyle(QFrame::NoFrame);
   box->setFont(Serif(points));
@@ -97,44 +90,55 @@ QTextEdit* MakeText(QWidget* parent, QRect place, const char* text, double point
   return box;
 }
 
-void Build(AboutBox& f, QWidget& owner) {
-  f.window = std::make_unique<AboutBoxWindow>();
-  AboutBoxWindow& w = *f.window;
-  w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  w.setWindowTitle(FromAnsi(kTitle));
-  SetProgramIcon(w);
-  w.setAccessibleName(FromAnsi(kTitle));
-  w.setAccessibleDescription(QStringLiteral("Escape, Enter or Space closes it."));
-  w.setFocusPolicy(Qt::StrongFocus);
-  SetBackground(w, kLightGrey);
-  w.resize(Pixels(kWidth), Pixels(kHeight));
-
-  // Made from back to front: a later sibling is drawn over an earlier one.
-  f.backPanel = MakePanel(&w, TwipsRect(0, 0, 4455, 2895));
-  f.contactText = MakeText(&w, TwipsRect(360, 1080, 3735, 735), kContact, 9.75, "Contact details");
-  f.namePanel = MakePanel(&w, TwipsRect(480, 360, 3615, 735));
-  f.namePanel->setText(FromAnsi("Varnoth Software"));
-  f.namePanel->setFont(Serif(21.75));
-  QPalette red = f.namePanel->palette();
-  red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-  f.namePanel->setPalette(red);
-  f.noticeText = MakeText(&w, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice");
-
-  KeepAboveOwner(w, owner);
-}
-
 }  // namespace
 
-std::unique_ptr<AboutBox> BuildAboutBox(QWidget& owner, std::function<void()> dismissed) {
-  auto form = std::make_unique<AboutBox>();
-  AboutBox& f = *form;
-  Build(f, owner);
-  AboutBoxWindow* window = f.window.get();
-  f.backPanel->on_click = [window] { window->close(); };
-  f.namePanel->on_click = [window] { window->close(); };
-  window->on_close = std::move(dismissed);
-  CentreOnScreen(*window, kCentreOffset);
-  return form;
+AboutBox::AboutBox(QWidget& owner, std::function<void()> dismissed)
+    : dismissed_(std::move(dismissed)) {
+  Build();
+  KeepAboveOwner(*this, owner);
+  CentreOnScreen(*this, kCentreOffset);
+}
+
+void AboutBox::Build() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle(FromAnsi(kTitle));
+  SetProgramIcon(*this);
+  setAccessibleName(FromAnsi(kTitle));
+  setAccessibleDescription(QStringLiteral("Escape, Enter or Space closes it."));
+  setFocusPolicy(Qt::StrongFocus);
+  SetBackground(*this, kLightGrey);
+  resize(Pixels(kWidth), Pixels(kHeight));
+
+  // Made from back to front: a later sibling is drawn over an earlier one.
+  ClickPanel* back = MakePanel(this, TwipsRect(0, 0, 4455, 2895), "backPanel");
+  MakeText(this, TwipsRect(360, 1080, 3735, 735), kContact, 9.75, "Contact details", "contactText");
+  ClickPanel* name = MakePanel(this, TwipsRect(480, 360, 3615, 735), "namePanel");
+  name->setText(FromAnsi("Varnoth Software"));
+  name->setFont(Serif(21.75));
+  QPalette red = name->palette();
+  red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+  name->setPalette(red);
+  MakeText(this, TwipsRect(480, 2040, 3495, 255), kNotice, 9, "Copyright notice", "noticeText");
+  back->on_click = [this] { close(); };
+  name->on_click = [this] { close(); };
+}
+
+void AboutBox::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (dismissed_) dismissed_();
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      close();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
 }
 
 }  // namespace nv

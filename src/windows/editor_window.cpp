@@ -6,16 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
+#include <QPlainTextEdit>
 
 #include "core/text.h"
 #include "widgets/ansi_text.h"
 #include "widgets/centre_on_screen.h"
-#include "widgets/controls.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
@@ -42,181 +42,220 @@ QString PathText(const std::string& bytes) {
   return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-// Puts what the logic says into the window: the caption and File > Close.
-void ShowState(Editor& e) {
-  e.window->setWindowTitle(PathText(e.state.caption));
-  e.closeAction->setEnabled(e.state.close_enabled);
-}
-
-QAction* AddAction(QMenu& menu, const char* caption, QKeySequence shortcut = {}) {
+QAction* AddAction(QMenu& menu, const char* caption, const char* name, QKeySequence shortcut = {}) {
   QAction* action = menu.addAction(FromAnsi(caption));
+  action->setObjectName(QLatin1String(name));
   action->setShortcut(shortcut);
   return action;
 }
 
-std::unique_ptr<Editor> Build(QWidget& owner, Program& program, const LogFileChooser& choose) {
-  auto editor = std::make_unique<Editor>();
-  Editor& e = *editor;
-  e.program = &program;
-  e.choose_log_file = choose;
-  // The fixed border cannot be dragged; Windows draws it so, other window systems ignore it.
-  e.window = std::make_unique<EditorWindow>(
-      &owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                  Qt::MSWindowsFixedSizeDialogHint);
-  EditorWindow& w = *e.window;
-  w.setWindowTitle(FromAnsi(kEditorTitle));
-  SetProgramIcon(w);
+// The text box, a class for its keys: it tells when a key types a character, and leaves the keys
+// of Cut, Copy and Paste to the Edit menu, whose items decide whether they act.
+class EditorTextBox : public QPlainTextEdit {
+ public:
+  std::function<void()> on_typed;
 
-  e.fileMenu = w.menuBar()->addMenu(FromAnsi("&File"));
-  e.openAction = AddAction(*e.fileMenu, "&Open");
-  e.saveAction = AddAction(*e.fileMenu, "&Save");
-  e.closeAction = AddAction(*e.fileMenu, "&Close");
-  e.closeAction->setEnabled(false);
-  e.fileMenu->addSeparator();
-  e.exitAction = AddAction(*e.fileMenu, "E&xit");
-  e.editMenu = w.menuBar()->addMenu(FromAnsi("&Edit"));
-  e.cutAction = AddAction(*e.editMenu, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
-  e.copyAction = AddAction(*e.editMenu, "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C));
-  e.pasteAction = AddAction(*e.editMenu, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+ protected:
+  bool event(QEvent* event) override {
+    // Not taken by the box: the keys go to the Edit menu's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && IsEditKey(static_cast<QKeyEvent*>(event))) {
+      event->ignore();
+      return true;
+    }
+    return QPlainTextEdit::event(event);
+  }
 
-  // As the central widget the box fills the inner area at every size, maximized or restored.
-  e.textEdit = new EditorTextBox;
-  EditorTextBox& t = *e.textEdit;
-  w.setCentralWidget(&t);
-  t.setFont(FixedFont());
-  t.setLineWrapMode(QPlainTextEdit::NoWrap);
-  t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  t.setContextMenuPolicy(Qt::NoContextMenu);  // Cut, Copy and Paste are the Edit menu's
-  // The selection stays visible while the box has no focus.
-  QPalette palette = t.palette();
-  for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-  t.setPalette(palette);
-  t.setAccessibleName(FromAnsi("Log text"));
-  t.setAccessibleDescription(FromAnsi("The text of the file being edited"));
-  w.resize(Pixels(kWidth), Pixels(kHeight) + w.menuBar()->sizeHint().height());
-  CentreOnScreen(w, 0);
-  KeepAboveOwner(w, owner);
-  SetBoxOwner(program.messages, &w);
-  return editor;
-}
+  void keyPressEvent(QKeyEvent* event) override {
+    // Here only while the menu item is disabled, or by another key for the same: nothing happens.
+    if (IsEditKey(event)) return;
+    const QString text = event->text();
+    if (event->key() != Qt::Key_Delete && !text.isEmpty() && TypesACharacter(text[0].unicode()) &&
+        on_typed)
+      on_typed();
+    QPlainTextEdit::keyPressEvent(event);
+  }
 
-SaveOutcome Save(Editor& e) {
-  return SaveLogFile(e.state, e.state.EditorFile, TextBytes(e), *e.program);
-}
-
-void Load(Editor& e, const std::string& name) {
-  if (LoadLogFile(e.state, name, *e.program) != LoadOutcome::Loaded) return;
-  e.textEdit->setPlainText(
-      FromAnsi(std::string_view(*e.state.loaded).substr(0, e.state.shown_length)));
-  ShowState(e);
-}
-
-void Leave(Editor& e) {
-  e.window->hide();
-  if (e.left) e.left();
-}
-
-void onOpen(Editor& e) {
-  if (!SaveLetsGoOn(Save(e))) return;
-  e.state.EditorFile = PathBytes(e.choose_log_file(*e.window));
-  Load(e, e.state.EditorFile);
-  e.textEdit->setFocus();
-}
-
-void onClose(Editor& e) {
-  if (!SaveLetsGoOn(Save(e))) return;
-  e.textEdit->clear();
-  CloseLogFile(e.state);
-  ShowState(e);
-}
-
-void onExit(Editor& e) {
-  if (!SaveLetsGoOn(Save(e))) return;
-  CloseEveryFile(*e.program);
-  Leave(e);
-}
-
-// The state the items get here is the state their shortcuts keep until the menu opens again.
-void onEditMenuShown(Editor& e) {
-  const bool selected = e.textEdit->textCursor().hasSelection();
-  e.cutAction->setEnabled(selected);
-  e.copyAction->setEnabled(selected);
-  e.pasteAction->setEnabled(true);
-}
-
-QString SelectedText(const Editor& e) {
-  return e.textEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                         QLatin1Char('\n'));
-}
-
-// Cut and Copy put the selection alone on the clipboard; Cut then removes it.
-void CopySelection(Editor& e, bool cut) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  clipboard->clear();
-  clipboard->setText(SelectedText(e));
-  if (!cut) return;
-  QTextCursor cursor = e.textEdit->textCursor();
-  cursor.removeSelectedText();
-  e.textEdit->setTextCursor(cursor);
-}
-
-void onPaste(Editor& e) {
-  QTextCursor cursor = e.textEdit->textCursor();
-  cursor.insertText(QGuiApplication::clipboard()->text());
-  e.textEdit->setTextCursor(cursor);
-}
-
-void Connect(Editor& e) {
-  QObject::connect(e.openAction, &QAction::triggered, [&e] { onOpen(e); });
-  QObject::connect(e.saveAction, &QAction::triggered, [&e] { Save(e); });
-  QObject::connect(e.closeAction, &QAction::triggered, [&e] { onClose(e); });
-  QObject::connect(e.exitAction, &QAction::triggered, [&e] { onExit(e); });
-  QObject::connect(e.cutAction, &QAction::triggered, [&e] { CopySelection(e, true); });
-  QObject::connect(e.copyAction, &QAction::triggered, [&e] { CopySelection(e, false); });
-  QObject::connect(e.pasteAction, &QAction::triggered, [&e] { onPaste(e); });
-  QObject::connect(e.editMenu, &QMenu::aboutToShow, [&e] { onEditMenuShown(e); });
-  e.textEdit->on_typed = [&e] { e.state.EditorDirty = true; };
-  // The close control discards the typing without a question.
-  e.window->on_close = [&e] { Leave(e); };
-}
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!event->commitString().isEmpty() && on_typed) on_typed();
+    QPlainTextEdit::inputMethodEvent(event);
+  }
+};
 
 }  // namespace
 
-void EditorWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (on_close) on_close();
+Editor::Editor(QWidget& owner, Program& program, const LogFileChooser& choose,
+               std::function<void()> left)
+    // The fixed border cannot be dragged; Windows draws it so, other window systems ignore it.
+    : QMainWindow(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      program_(program),
+      choose_log_file_(choose),
+      left_(std::move(left)) {
+  setWindowTitle(FromAnsi(kEditorTitle));
+  SetProgramIcon(*this);
+  BuildMenus();
+  BuildTextBox();
+  resize(Pixels(kWidth), Pixels(kHeight) + menuBar()->sizeHint().height());
+  CentreOnScreen(*this, 0);
+  KeepAboveOwner(*this, owner);
+  SetBoxOwner(program.messages, this);
+  Connect();
 }
 
-bool EditorTextBox::event(QEvent* event) {
-  // Not taken by the box: the keys go to the Edit menu's shortcuts.
-  if (event->type() == QEvent::ShortcutOverride && IsEditKey(static_cast<QKeyEvent*>(event))) {
-    event->ignore();
-    return true;
+void Editor::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(FromAnsi("&File"));
+  file->setObjectName(QStringLiteral("fileMenu"));
+  openAction_ = AddAction(*file, "&Open", "openAction");
+  saveAction_ = AddAction(*file, "&Save", "saveAction");
+  closeAction_ = AddAction(*file, "&Close", "closeAction");
+  closeAction_->setEnabled(false);
+  file->addSeparator();
+  exitAction_ = AddAction(*file, "E&xit", "exitAction");
+  editMenu_ = menuBar()->addMenu(FromAnsi("&Edit"));
+  editMenu_->setObjectName(QStringLiteral("editMenu"));
+  cutAction_ = AddAction(*editMenu_, "Cu&t", "cutAction", QKeySequence(Qt::CTRL | Qt::Key_X));
+  copyAction_ = AddAction(*editMenu_, "C&opy", "copyAction", QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAction_ = AddAction(*editMenu_, "&Paste", "pasteAction", QKeySequence(Qt::CTRL | Qt::Key_V));
+  editMenu_->addSeparator();
+  findAction_ = AddAction(*editMenu_, "&Find...", "findAction", QKeySequence(Qt::CTRL | Qt::Key_F));
+  findNextAction_ = AddAction(*editMenu_, "Find &Next", "findNextAction", QKeySequence(Qt::Key_F3));
+}
+
+// As the central widget the box fills the inner area at every size, maximized or restored.
+void Editor::BuildTextBox() {
+  auto* box = new EditorTextBox;
+  box->on_typed = [this] { state_.EditorDirty = true; };
+  textEdit_ = box;
+  textEdit_->setObjectName(QStringLiteral("textEdit"));
+  setCentralWidget(textEdit_);
+  textEdit_->setFont(FixedFont());
+  textEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  textEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  textEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  textEdit_->setContextMenuPolicy(Qt::NoContextMenu);  // Cut, Copy and Paste are the Edit menu's
+  // The selection stays visible while the box has no focus.
+  QPalette palette = textEdit_->palette();
+  for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  textEdit_->setPalette(palette);
+  textEdit_->setAccessibleName(FromAnsi("Log text"));
+  textEdit_->setAccessibleDescription(FromAnsi("The text of the file being edited"));
+}
+
+void Editor::Connect() {
+  connect(openAction_, &QAction::triggered, this, [this] { onOpen(); });
+  connect(saveAction_, &QAction::triggered, this, [this] { Save(); });
+  connect(closeAction_, &QAction::triggered, this, [this] { onClose(); });
+  connect(exitAction_, &QAction::triggered, this, [this] { onExit(); });
+  connect(cutAction_, &QAction::triggered, this, [this] { CopySelection(true); });
+  connect(copyAction_, &QAction::triggered, this, [this] { CopySelection(false); });
+  connect(pasteAction_, &QAction::triggered, this, [this] { onPaste(); });
+  connect(findAction_, &QAction::triggered, this, [this] { Find(true); });
+  connect(findNextAction_, &QAction::triggered, this, [this] { Find(find_text_.isEmpty()); });
+  connect(editMenu_, &QMenu::aboutToShow, this, [this] { onEditMenuShown(); });
+}
+
+// Puts what the logic says into the window: the caption and File > Close.
+void Editor::ShowState() {
+  setWindowTitle(PathText(state_.caption));
+  closeAction_->setEnabled(state_.close_enabled);
+}
+
+SaveOutcome Editor::Save() { return SaveLogFile(state_, state_.EditorFile, TextBytes(), program_); }
+
+void Editor::Load(const std::string& name) {
+  if (LoadLogFile(state_, name, program_) != LoadOutcome::Loaded) return;
+  textEdit_->setPlainText(
+      FromAnsi(std::string_view(*state_.loaded).substr(0, state_.shown_length)));
+  ShowState();
+}
+
+void Editor::Leave() {
+  hide();
+  if (left_) left_();
+}
+
+void Editor::onOpen() {
+  if (!SaveLetsGoOn(Save())) return;
+  state_.EditorFile = PathBytes(choose_log_file_(*this));
+  Load(state_.EditorFile);
+  textEdit_->setFocus();
+}
+
+void Editor::onClose() {
+  if (!SaveLetsGoOn(Save())) return;
+  textEdit_->clear();
+  CloseLogFile(state_);
+  ShowState();
+}
+
+void Editor::onExit() {
+  if (!SaveLetsGoOn(Save())) return;
+  CloseEveryFile(program_);
+  Leave();
+}
+
+// The state the items get here is the state their shortcuts keep until the menu opens again.
+void Editor::onEditMenuShown() {
+  const bool selected = textEdit_->textCursor().hasSelection();
+  cutAction_->setEnabled(selected);
+  copyAction_->setEnabled(selected);
+  pasteAction_->setEnabled(true);
+}
+
+// Cut and Copy put the selection alone on the clipboard; Cut then removes it.
+void Editor::CopySelection(bool cut) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(
+      textEdit_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+  if (!cut) return;
+  QTextCursor cursor = textEdit_->textCursor();
+  cursor.removeSelectedText();
+  textEdit_->setTextCursor(cursor);
+}
+
+void Editor::onPaste() {
+  QTextCursor cursor = textEdit_->textCursor();
+  cursor.insertText(QGuiApplication::clipboard()->text());
+  textEdit_->setTextCursor(cursor);
+}
+
+// Find asks what to look for; Find Next looks again for the same. Either looks on from the caret
+// (after the selection), without regard to letter case, round to the top once, and selects what
+// it finds. Looking changes no text, so it never counts as typing.
+void Editor::Find(bool ask) {
+  if (ask) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("findDialog"));
+    dialog.setWindowTitle(FromAnsi("Find"));
+    dialog.setLabelText(FromAnsi("Find &what:"));
+    dialog.setTextValue(find_text_);
+    if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty()) return;
+    find_text_ = dialog.textValue();
   }
-  return QPlainTextEdit::event(event);
+  QTextCursor found = textEdit_->document()->find(find_text_, textEdit_->textCursor());
+  if (found.isNull()) found = textEdit_->document()->find(find_text_, 0);
+  if (found.isNull()) {
+    if (program_.messages) {
+      program_.messages->Show("Cannot find \"" + ToAnsi(find_text_) + "\".", kEditorTitle,
+                              Icon::Information, Buttons::Ok);
+    }
+    return;
+  }
+  textEdit_->setTextCursor(found);
+  textEdit_->setFocus();
 }
 
-void EditorTextBox::keyPressEvent(QKeyEvent* event) {
-  // Here only while the menu item is disabled, or by another key for the same: nothing happens.
-  if (IsEditKey(event)) return;
-  const QString text = event->text();
-  if (event->key() != Qt::Key_Delete && !text.isEmpty() && TypesACharacter(text[0].unicode()) &&
-      on_typed)
-    on_typed();
-  QPlainTextEdit::keyPressEvent(event);
+void Editor::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Leave();
 }
 
-void EditorTextBox::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() && on_typed) on_typed();
-  QPlainTextEdit::inputMethodEvent(event);
-}
-
-std::string TextBytes(const Editor& editor) {
-  QString text = editor.textEdit->document()->toRawText();
+std::string Editor::TextBytes() const {
+  QString text = textEdit_->document()->toRawText();
   return ToAnsi(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
@@ -227,14 +266,11 @@ std::unique_ptr<Editor> LaunchEditor(QWidget& owner, Program& program, const Log
   QDir::setCurrent(PathText(host::NativePath(program.settings.log_path)));
   const std::string chosen = PathBytes(choose(owner));
   if (Trim(chosen).empty()) return nullptr;
-  std::unique_ptr<Editor> editor = Build(owner, program, choose);
-  Editor& e = *editor;
-  e.left = std::move(left);
-  Connect(e);
-  e.state.EditorFile = chosen;
-  e.state.EditorDirty = false;
-  e.window->show();
-  Load(e, e.state.EditorFile);
+  std::unique_ptr<Editor> editor(new Editor(owner, program, choose, std::move(left)));
+  editor->state_.EditorFile = chosen;
+  editor->state_.EditorDirty = false;
+  editor->show();
+  editor->Load(editor->state_.EditorFile);
   return editor;
 }
 

@@ -1,9 +1,10 @@
 // Editor, the activity log editor: one text box filling the window, the File and Edit menus. The
-// window is a shell around the editor's logic (editor/log_editor.h), which keeps its state.
+// window is a shell around the editor's logic (editor/log_editor.h), which keeps its state. Its
+// controls keep their object names ("textEdit", "fileMenu", "openAction", ..., "findNextAction"),
+// for tests and tools that look one up.
 #pragma once
 
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,51 +16,62 @@
 
 class QAction;
 class QCloseEvent;
-class QInputMethodEvent;
-class QKeyEvent;
 class QMenu;
+class QPlainTextEdit;
 
 namespace nv {
 
-// The window itself, a class only for its close event.
-class EditorWindow : public QMainWindow {
+class Editor : public QMainWindow {
  public:
-  using QMainWindow::QMainWindow;
-  std::function<void()> on_close;
+  // The text box's text as bytes, each line break one LF.
+  std::string TextBytes() const;
+  // What the editor's logic holds: the file, whether the SysOp has typed, the caption.
+  const EditorState& state() const { return state_; }
 
  protected:
+  // The close control discards the typing without a question.
   void closeEvent(QCloseEvent* event) override;
-};
 
-// The text box, a class for its keys: it tells when a key types a character, and leaves the keys of
-// Cut, Copy and Paste to the Edit menu, whose items decide whether they act.
-class EditorTextBox : public QPlainTextEdit {
- public:
-  std::function<void()> on_typed;
+ private:
+  friend std::unique_ptr<Editor> LaunchEditor(QWidget& owner, Program& program,
+                                              const LogFileChooser& choose,
+                                              std::function<void()> left);
+  Editor(QWidget& owner, Program& program, const LogFileChooser& choose,
+         std::function<void()> left);
 
- protected:
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
-};
+  void BuildMenus();
+  void BuildTextBox();
+  void Connect();
+  void ShowState();
+  SaveOutcome Save();
+  void Load(const std::string& name);
+  void Leave();
+  void CopySelection(bool cut);
+  void Find(bool ask);
 
-struct Editor {
-  std::unique_ptr<EditorWindow> window;  // owned by the main window, above it
-  EditorTextBox* textEdit = nullptr;
-  QMenu* fileMenu = nullptr;
-  QAction* openAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* closeAction = nullptr;
-  QAction* exitAction = nullptr;
-  QMenu* editMenu = nullptr;
-  QAction* cutAction = nullptr;
-  QAction* copyAction = nullptr;
-  QAction* pasteAction = nullptr;
-  LogFileChooser choose_log_file;  // the file-open dialog of File > Open
+  void onOpen();
+  void onClose();
+  void onExit();
+  void onEditMenuShown();
+  void onPaste();
 
-  EditorState state;
-  Program* program = nullptr;
-  std::function<void()> left;  // File > Exit or the close control, once the window is hidden
+  Program& program_;
+  LogFileChooser choose_log_file_;  // the file-open dialog of File > Open
+  std::function<void()> left_;      // File > Exit or the close control, once the window is hidden
+  EditorState state_;
+  QString find_text_;  // what Find last looked for
+
+  QPlainTextEdit* textEdit_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* closeAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QAction* cutAction_ = nullptr;
+  QAction* copyAction_ = nullptr;
+  QAction* pasteAction_ = nullptr;
+  QAction* findAction_ = nullptr;
+  QAction* findNextAction_ = nullptr;
 };
 
 // Options > Edit Activity Logs: LogPath the current directory, a file chosen over `owner` and
@@ -67,8 +79,5 @@ struct Editor {
 // leaves the editor, inside its handlers: the editor may be destroyed only after them.
 std::unique_ptr<Editor> LaunchEditor(QWidget& owner, Program& program, const LogFileChooser& choose,
                                      std::function<void()> left);
-
-// The text box's text as bytes, each line break one LF.
-std::string TextBytes(const Editor& editor);
 
 }  // namespace nv

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/text.h"
@@ -25,6 +26,13 @@ namespace {
 constexpr char kCaption[] = "NVTally Help";
 constexpr size_t kNearest = 8;
 
+// Path examples as the SysOp types paths on this host.
+#ifdef _WIN32
+constexpr PathForm kHostPaths = PathForm::Windows;
+#else
+constexpr PathForm kHostPaths = PathForm::Posix;
+#endif
+
 QString Text(std::string_view bytes) { return FromAnsi(bytes); }
 
 void AddEntry(QListWidget& list, std::string_view text, int place) {
@@ -32,82 +40,25 @@ void AddEntry(QListWidget& list, std::string_view text, int place) {
   item->setData(Qt::UserRole, place);
 }
 
-int PlaceOf(const HelpViewer& v, const HelpTopic* topic) {
-  return static_cast<int>(topic - v.file.topics.data());
-}
-
-// A page of the viewer's own, not a topic: the history stays as it is.
-void ShowNotice(HelpViewer& v, std::string_view title, const std::string& body_html) {
-  v.page->setHtml(Text("<h2>" + EscapeHtml(title) + "</h2>\n" + body_html));
-  v.window->setWindowTitle(Text(std::string(kCaption) + " - " + std::string(title)));
-}
-
 std::string Paragraph(std::string_view text) { return "<p>" + EscapeHtml(text) + "</p>\n"; }
 
-void UpdateHistoryActions(HelpViewer& v) {
-  v.back->setEnabled(!v.history.empty() && v.at > 0);
-  v.forward->setEnabled(!v.history.empty() && v.at + 1 < v.history.size());
-}
-
-void Display(HelpViewer& v, int place) {
-  const HelpTopic& topic = v.file.topics[static_cast<size_t>(place)];
-  v.page->setHtml(Text(TopicHtml(v.file, topic)));
-  v.window->setWindowTitle(Text(std::string(kCaption) + " - " + topic.title));
-  v.contents->setCurrentRow(place);
-  UpdateHistoryActions(v);
-}
-
-void Step(HelpViewer& v, int by) {
-  if (v.history.empty()) return;
-  const long to = static_cast<long>(v.at) + by;
-  if (to < 0 || to >= static_cast<long>(v.history.size())) return;
-  v.at = static_cast<size_t>(to);
-  Display(v, v.history[v.at]);
-}
-
-void FillIndex(HelpViewer& v, const QString& filter) {
-  v.index->clear();
-  for (const HelpKeyword& entry : KeywordIndex(v.file)) {
-    const QString keyword = Text(entry.keyword);
-    if (keyword.startsWith(filter, Qt::CaseInsensitive) || filter.isEmpty())
-      AddEntry(*v.index, entry.keyword, PlaceOf(v, entry.topic));
-  }
-  if (v.index->count() > 0) v.index->setCurrentRow(0);
-}
-
-void Search(HelpViewer& v) {
-  v.results->clear();
-  const std::vector<const HelpTopic*> found = SearchTopics(v.file, ToAnsi(v.search_box->text()));
-  for (const HelpTopic* topic : found) AddEntry(*v.results, topic->title, PlaceOf(v, topic));
-  if (found.empty() && !v.search_box->text().trimmed().isEmpty()) {
-    auto* none = new QListWidgetItem(Text("(no topic holds these words)"), v.results);
-    none->setFlags(Qt::NoItemFlags);
-  } else if (!found.empty()) {
-    v.results->setCurrentRow(0);
-  }
-}
-
-void ShowItem(HelpViewer& v, QListWidgetItem* item) {
-  if (!item || !item->data(Qt::UserRole).isValid()) return;
-  ShowTopic(v, item->data(Qt::UserRole).toInt());
-}
-
-void FollowLink(HelpViewer& v, const QUrl& url) {
-  if (url.scheme() != QLatin1String(kTopicScheme)) return;
-  bool ok = false;
-  const int place = url.path().toInt(&ok);
-  if (ok && place >= 0 && place < static_cast<int>(v.file.topics.size())) ShowTopic(v, place);
-}
-
-QListWidget* MakeList(const char* name) {
+// An entry longer than the pane wraps onto the lines below: a title cut off in the middle says
+// less than none.
+QListWidget* MakeList(const char* accessible_name, const char* name) {
   auto* list = new QListWidget;
-  list->setAccessibleName(Text(name));
+  list->setObjectName(QLatin1String(name));
+  list->setAccessibleName(Text(accessible_name));
+  list->setWordWrap(true);
+  list->setTextElideMode(Qt::ElideNone);
+  list->setResizeMode(QListView::Adjust);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return list;
 }
 
-QLineEdit* MakeBox(const char* name, const char* hint) {
+QLineEdit* MakeBox(const char* accessible_name, const char* hint, const char* name) {
   auto* box = new QLineEdit;
-  box->setAccessibleName(Text(name));
+  box->setObjectName(QLatin1String(name));
+  box->setAccessibleName(Text(accessible_name));
   box->setPlaceholderText(Text(hint));
   box->setClearButtonEnabled(true);
   return box;
@@ -125,65 +76,6 @@ QWidget* BoxAndList(const char* label_text, QLineEdit* box, QListWidget* list) {
   return page;
 }
 
-void Build(HelpViewer& v) {
-  v.window = std::make_unique<QMainWindow>();
-  QMainWindow& w = *v.window;
-  w.setWindowTitle(Text(kCaption));
-  SetProgramIcon(w);
-  w.resize(760, 520);
-
-  QToolBar* bar = w.addToolBar(Text("Navigation"));
-  bar->setMovable(false);
-  v.back = bar->addAction(Text("&Back"));
-  v.back->setShortcut(QKeySequence::Back);
-  v.back->setToolTip(Text("Back (Alt+Left)"));
-  v.forward = bar->addAction(Text("&Forward"));
-  v.forward->setShortcut(QKeySequence::Forward);
-  v.forward->setToolTip(Text("Forward (Alt+Right)"));
-
-  v.contents = MakeList("Contents");
-  v.index_filter = MakeBox("Keyword", "Type a keyword");
-  v.index = MakeList("Index");
-  v.search_box = MakeBox("Search for", "Words to find, then Enter");
-  v.results = MakeList("Topics found");
-  v.tabs = new QTabWidget;
-  v.tabs->setAccessibleName(Text("Contents, index and search"));
-  v.tabs->addTab(v.contents, Text("&Contents"));
-  v.tabs->addTab(BoxAndList("&Keyword:", v.index_filter, v.index), Text("&Index"));
-  v.tabs->addTab(BoxAndList("Search &for:", v.search_box, v.results), Text("&Search"));
-
-  v.page = new QTextBrowser;
-  v.page->setOpenLinks(false);
-  v.page->setAccessibleName(Text("Help topic"));
-  v.page->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
-
-  auto* split = new QSplitter;
-  split->addWidget(v.tabs);
-  split->addWidget(v.page);
-  split->setStretchFactor(1, 1);
-  split->setSizes({240, 520});
-  w.setCentralWidget(split);
-  UpdateHistoryActions(v);
-}
-
-void Connect(HelpViewer& v) {
-  QObject::connect(v.back, &QAction::triggered, [&v] { Step(v, -1); });
-  QObject::connect(v.forward, &QAction::triggered, [&v] { Step(v, +1); });
-  QObject::connect(v.page, &QTextBrowser::anchorClicked,
-                   [&v](const QUrl& url) { FollowLink(v, url); });
-  for (QListWidget* list : {v.contents, v.index, v.results}) {
-    QObject::connect(list, &QListWidget::itemActivated,
-                     [&v](QListWidgetItem* item) { ShowItem(v, item); });
-    QObject::connect(list, &QListWidget::itemClicked,
-                     [&v](QListWidgetItem* item) { ShowItem(v, item); });
-  }
-  QObject::connect(v.index_filter, &QLineEdit::textChanged,
-                   [&v](const QString& text) { FillIndex(v, text); });
-  QObject::connect(v.index_filter, &QLineEdit::returnPressed,
-                   [&v] { ShowItem(v, v.index->currentItem()); });
-  QObject::connect(v.search_box, &QLineEdit::returnPressed, [&v] { Search(v); });
-}
-
 std::string ReadFailure(host::IoError error) {
   switch (error) {
     case host::IoError::FileNotFound:
@@ -198,101 +90,222 @@ std::string ReadFailure(host::IoError error) {
   }
 }
 
-void ShowUnknownKeyword(HelpViewer& v, std::string_view keyword) {
-  const std::vector<std::string> nearest = NearestKeywords(v.file, keyword, kNearest);
+}  // namespace
+
+HelpViewer::HelpViewer() {
+  Build();
+  Connect();
+}
+
+void HelpViewer::Build() {
+  setWindowTitle(Text(kCaption));
+  SetProgramIcon(*this);
+  resize(760, 520);
+
+  QToolBar* bar = addToolBar(Text("Navigation"));
+  bar->setMovable(false);
+  back_ = bar->addAction(Text("&Back"));
+  back_->setObjectName(QStringLiteral("backAction"));
+  back_->setShortcut(QKeySequence::Back);
+  back_->setToolTip(Text("Back (Alt+Left)"));
+  forward_ = bar->addAction(Text("&Forward"));
+  forward_->setObjectName(QStringLiteral("forwardAction"));
+  forward_->setShortcut(QKeySequence::Forward);
+  forward_->setToolTip(Text("Forward (Alt+Right)"));
+
+  contents_ = MakeList("Contents", "contentsList");
+  indexFilter_ = MakeBox("Keyword", "Type a keyword", "keywordBox");
+  index_ = MakeList("Index", "indexList");
+  searchBox_ = MakeBox("Search for", "Words to find, then Enter", "searchBox");
+  results_ = MakeList("Topics found", "resultsList");
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("tabs"));
+  tabs_->setAccessibleName(Text("Contents, index and search"));
+  tabs_->addTab(contents_, Text("&Contents"));
+  tabs_->addTab(BoxAndList("&Keyword:", indexFilter_, index_), Text("&Index"));
+  tabs_->addTab(BoxAndList("Search &for:", searchBox_, results_), Text("&Search"));
+
+  page_ = new QTextBrowser;
+  page_->setObjectName(QStringLiteral("topicPage"));
+  page_->setOpenLinks(false);
+  page_->setAccessibleName(Text("Help topic"));
+  page_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+
+  auto* split = new QSplitter;
+  split->addWidget(tabs_);
+  split->addWidget(page_);
+  split->setStretchFactor(1, 1);
+  split->setSizes({240, 520});
+  setCentralWidget(split);
+  UpdateHistoryActions();
+}
+
+void HelpViewer::Connect() {
+  connect(back_, &QAction::triggered, this, [this] { Step(-1); });
+  connect(forward_, &QAction::triggered, this, [this] { Step(+1); });
+  connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { FollowLink(url); });
+  for (QListWidget* list : {contents_, index_, results_}) {
+    connect(list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ShowItem(item); });
+    connect(list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowItem(item); });
+  }
+  connect(indexFilter_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { FillIndex(text); });
+  connect(indexFilter_, &QLineEdit::returnPressed, this,
+          [this] { ShowItem(index_->currentItem()); });
+  connect(searchBox_, &QLineEdit::returnPressed, this, [this] { Search(); });
+}
+
+int HelpViewer::PlaceOf(const HelpTopic* topic) const {
+  return static_cast<int>(topic - file_.topics.data());
+}
+
+// A page of the viewer's own, not a topic: the history stays as it is.
+void HelpViewer::ShowNotice(std::string_view title, const std::string& body_html) {
+  page_->setHtml(Text("<h2>" + EscapeHtml(title) + "</h2>\n" + body_html));
+  setWindowTitle(Text(std::string(kCaption) + " - " + std::string(title)));
+}
+
+void HelpViewer::UpdateHistoryActions() {
+  back_->setEnabled(!history_.empty() && at_ > 0);
+  forward_->setEnabled(!history_.empty() && at_ + 1 < history_.size());
+}
+
+void HelpViewer::Display(int place) {
+  const HelpTopic& topic = file_.topics[static_cast<size_t>(place)];
+  page_->setHtml(Text(TopicHtml(file_, topic, kHostPaths)));
+  setWindowTitle(Text(std::string(kCaption) + " - " + topic.title));
+  contents_->setCurrentRow(place);
+  UpdateHistoryActions();
+}
+
+void HelpViewer::Step(int by) {
+  if (history_.empty()) return;
+  const long to = static_cast<long>(at_) + by;
+  if (to < 0 || to >= static_cast<long>(history_.size())) return;
+  at_ = static_cast<size_t>(to);
+  Display(history_[at_]);
+}
+
+void HelpViewer::FillIndex(const QString& filter) {
+  index_->clear();
+  for (const HelpKeyword& entry : KeywordIndex(file_)) {
+    const QString keyword = Text(entry.keyword);
+    if (keyword.startsWith(filter, Qt::CaseInsensitive) || filter.isEmpty())
+      AddEntry(*index_, entry.keyword, PlaceOf(entry.topic));
+  }
+  if (index_->count() > 0) index_->setCurrentRow(0);
+}
+
+void HelpViewer::Search() {
+  results_->clear();
+  const std::vector<const HelpTopic*> found = SearchTopics(file_, ToAnsi(searchBox_->text()));
+  for (const HelpTopic* topic : found) AddEntry(*results_, topic->title, PlaceOf(topic));
+  if (found.empty() && !searchBox_->text().trimmed().isEmpty()) {
+    auto* none = new QListWidgetItem(Text("(no topic holds these words)"), results_);
+    none->setFlags(Qt::NoItemFlags);
+  } else if (!found.empty()) {
+    results_->setCurrentRow(0);
+  }
+}
+
+void HelpViewer::ShowItem(QListWidgetItem* item) {
+  if (!item || !item->data(Qt::UserRole).isValid()) return;
+  ShowTopic(item->data(Qt::UserRole).toInt());
+}
+
+void HelpViewer::FollowLink(const QUrl& url) {
+  if (url.scheme() != QLatin1String(kTopicScheme)) return;
+  bool ok = false;
+  const int place = url.path().toInt(&ok);
+  if (ok && place >= 0 && place < static_cast<int>(file_.topics.size())) ShowTopic(place);
+}
+
+void HelpViewer::ShowUnknownKeyword(std::string_view keyword) {
+  const std::vector<std::string> nearest = NearestKeywords(file_, keyword, kNearest);
   std::string body = Paragraph("No topic of this help file has the keyword \"" +
                                std::string(keyword) + "\". The nearest keywords are:");
   body += "<ul>\n";
   for (const std::string& near : nearest) {
-    const int place = PlaceOf(v, FindKeyword(v.file, near));
+    const int place = PlaceOf(FindKeyword(file_, near));
     body += "<li><a href=\"" + std::string(kTopicScheme) + ":" + std::to_string(place) + "\">" +
             EscapeHtml(near) + "</a></li>\n";
   }
   body += "</ul>\n" + Paragraph("The Index tab lists every keyword.");
-  ShowNotice(v, "Unknown keyword", body);
-  v.tabs->setCurrentIndex(1);
-  v.index_filter->clear();
-  FillIndex(v, {});
+  ShowNotice("Unknown keyword", body);
+  tabs_->setCurrentIndex(1);
+  indexFilter_->clear();
+  FillIndex({});
   if (!nearest.empty()) {
-    const QList<QListWidgetItem*> match = v.index->findItems(Text(nearest[0]), Qt::MatchExactly);
-    if (!match.isEmpty()) v.index->setCurrentItem(match[0]);
+    const QList<QListWidgetItem*> match = index_->findItems(Text(nearest[0]), Qt::MatchExactly);
+    if (!match.isEmpty()) index_->setCurrentItem(match[0]);
   }
 }
 
-void ReportProblems(HelpViewer& v) {
-  if (v.file.problems.empty()) {
-    v.window->statusBar()->clearMessage();
+void HelpViewer::ReportProblems() {
+  if (file_.problems.empty()) {
+    statusBar()->clearMessage();
     return;
   }
-  const HelpProblem& first = v.file.problems.front();
+  const HelpProblem& first = file_.problems.front();
   std::string text =
       kHelpFileName + std::string(" line ") + std::to_string(first.line) + ": " + first.text;
-  if (v.file.problems.size() > 1)
-    text += " (and " + std::to_string(v.file.problems.size() - 1) + " more)";
-  v.window->statusBar()->showMessage(Text(text));
+  if (file_.problems.size() > 1)
+    text += " (and " + std::to_string(file_.problems.size() - 1) + " more)";
+  statusBar()->showMessage(Text(text));
 }
 
-}  // namespace
-
-std::unique_ptr<HelpViewer> BuildHelpViewer() {
-  auto viewer = std::make_unique<HelpViewer>();
-  Build(*viewer);
-  Connect(*viewer);
-  return viewer;
-}
-
-void OpenHelp(HelpViewer& v, std::string_view path, std::string_view keyword) {
-  v.path = path;
-  v.history.clear();
-  v.at = 0;
-  v.file = {};
-  v.contents->clear();
-  v.index->clear();
-  v.results->clear();
+void HelpViewer::OpenHelp(std::string_view path, std::string_view keyword) {
+  history_.clear();
+  at_ = 0;
+  file_ = {};
+  contents_->clear();
+  index_->clear();
+  results_->clear();
   std::string bytes;
   if (const host::IoError error = ReadHelpFile(path, bytes); error != host::IoError::None) {
     ShowNotice(
-        v, "The help file cannot be opened",
+        "The help file cannot be opened",
         Paragraph("The help file " + std::string(path) + " was asked for. " + ReadFailure(error)) +
             Paragraph("NVTally looks for NVTALLY.HLP in the log directory first, then "
                       "beside the program. Saving the configuration in the setup dialog "
                       "places a copy in the log directory."));
-    UpdateHistoryActions(v);
+    UpdateHistoryActions();
     return;
   }
-  v.file = ParseHelpFile(bytes);
-  ReportProblems(v);
-  for (const HelpTopic& topic : v.file.topics)
-    AddEntry(*v.contents, topic.title, PlaceOf(v, &topic));
-  FillIndex(v, {});
-  if (v.file.topics.empty()) {
-    ShowNotice(v, "The help file holds no topics",
+  file_ = ParseHelpFile(bytes);
+  ReportProblems();
+  for (const HelpTopic& topic : file_.topics) AddEntry(*contents_, topic.title, PlaceOf(&topic));
+  FillIndex({});
+  if (file_.topics.empty()) {
+    ShowNotice("The help file holds no topics",
                Paragraph("The help file " + std::string(path) + " holds no \"@topic\" line."));
-    UpdateHistoryActions(v);
+    UpdateHistoryActions();
     return;
   }
   // The keyboard starts where the reading does: the topic, or the index of an unknown keyword.
   if (Trim(keyword).empty()) {
-    ShowTopic(v, 0);
-  } else if (const HelpTopic* topic = FindKeyword(v.file, Trim(keyword))) {
-    ShowTopic(v, PlaceOf(v, topic));
+    ShowTopic(0);
+  } else if (const HelpTopic* topic = FindKeyword(file_, Trim(keyword))) {
+    ShowTopic(PlaceOf(topic));
   } else {
-    ShowUnknownKeyword(v, keyword);
-    v.index->setFocus();
+    ShowUnknownKeyword(keyword);
+    index_->setFocus();
     return;
   }
-  v.page->setFocus();
+  page_->setFocus();
 }
 
-void ShowTopic(HelpViewer& v, int place) {
-  if (!v.history.empty() && v.history[v.at] == place) {
-    Display(v, place);
+void HelpViewer::ShowTopic(int place) {
+  if (!history_.empty() && history_[at_] == place) {
+    Display(place);
     return;
   }
-  if (!v.history.empty()) v.history.resize(v.at + 1);  // a new way forward replaces the old
-  v.history.push_back(place);
-  v.at = v.history.size() - 1;
-  Display(v, place);
+  if (!history_.empty()) history_.resize(at_ + 1);  // a new way forward replaces the old
+  history_.push_back(place);
+  at_ = history_.size() - 1;
+  Display(place);
 }
 
 }  // namespace nv

@@ -16,8 +16,9 @@ QString WatchedPath(const std::string& path) { return FromAnsi(host::NativePath(
 
 }  // namespace
 
-LogFollower::LogFollower(Program& program, std::function<void(const BoardTally&)> updated)
-    : program_(program), updated_(std::move(updated)) {
+LogFollower::LogFollower(Program& program, std::function<void(const BoardTally&)> changed,
+                         std::function<void()> looked)
+    : program_(program), changed_(std::move(changed)), looked_(std::move(looked)) {
   poll_.setInterval(kFollowPollMs);
   gather_.setSingleShot(true);
   gather_.setInterval(kFollowGatherMs);
@@ -80,8 +81,10 @@ void LogFollower::Finished() {
   // Nothing new: the views already show this moment.
   if (board_->changed) {
     const BoardTally tally = TallyBoard(*board_, program_);
-    if (updated_) updated_(tally);
+    if (changed_) changed_(tally);
   }
+  // A change the window could not tally ends the following.
+  if (on_ && looked_) looked_();
   if (again_) {
     again_ = false;
     Request();

@@ -26,8 +26,10 @@ inline constexpr int kFollowGatherMs = 100;
 
 class LogFollower : public QObject {
  public:
-  // `updated` is called on the window's thread after each tally.
-  LogFollower(Program& program, std::function<void(const BoardTally&)> updated);
+  // On the window's thread: `changed` after the tally of a reading that found a change, then
+  // `looked` after every reading.
+  LogFollower(Program& program, std::function<void(const BoardTally&)> changed,
+              std::function<void()> looked);
   ~LogFollower() override;
 
   // Starts following, with an update at once, or stops; the board's state goes with a stop, so
@@ -42,7 +44,8 @@ class LogFollower : public QObject {
   void Watch();
 
   Program& program_;
-  std::function<void(const BoardTally&)> updated_;
+  std::function<void(const BoardTally&)> changed_;
+  std::function<void()> looked_;
   bool on_ = false;
   bool again_ = false;  // a change came while a reading ran
   std::unique_ptr<FollowedBoard> board_;

@@ -15,6 +15,8 @@
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/tally.h"
+#include "core/unlisted_logs.h"
+#include "core/work_files.h"
 #include "reports/caller_list.h"
 #include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
@@ -22,6 +24,7 @@
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
+#include "widgets/sorted_list.h"
 #include "widgets/twips.h"
 #include "windows/caller_details_triggers.h"
 #include "windows/show_help_topic.h"
@@ -78,7 +81,8 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   Build();
   viewer_ = std::make_unique<ViewerWindow>(this);
   follower_ = std::make_unique<LogFollower>(
-      program_, [this](const BoardTally& tally) { onFollowUpdate(tally); });
+      program_, [this](const BoardTally& tally) { onFollowChanged(tally); },
+      [this] { onFollowLooked(); });
   Connect();
 }
 
@@ -91,6 +95,7 @@ void MainWindow::SetLogFileChooser(LogFileChooser choose) { choose_log_file_ = s
 void MainWindow::ShowStartingReport() {
   setWindowTitle(FromAnsi(kMainTitle));
   FillCallerList(Report(), program_, true);
+  ShowUnlistedLogs();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -155,11 +160,8 @@ void MainWindow::Build() {
   serverLogButton_ = MakeButton(buttonFrame_, "serverLogButton", "&View Server Log", 4680);
   quitButton_ = MakeButton(buttonFrame_, "quitButton", "&Quit NVTally", 6960);
 
-  followStatus_ = new QLabel(this);
-  followStatus_->setObjectName(QStringLiteral("followStatus"));
-  followStatus_->setTextFormat(Qt::PlainText);
-  followStatus_->setAccessibleName(QStringLiteral("Following the logs"));
-  statusBar()->addWidget(followStatus_, 1);
+  statusLine_ = new StatusLine(this);
+  statusBar()->addWidget(statusLine_, 1);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
 }
@@ -250,42 +252,64 @@ void MainWindow::onContents() { ShowHelpTopic(program_, "Introduction"); }
 // Modeless, but the main window stays disabled until the box is dismissed.
 void MainWindow::onAbout() {
   setEnabled(false);
-  if (!about_box_) about_box_ = BuildAboutBox(*this, [this] { Reactivate(); });
-  about_box_->window->show();
-  about_box_->window->activateWindow();
-  about_box_->window->setFocus();
+  if (!about_box_) about_box_ = std::make_unique<AboutBox>(*this, [this] { Reactivate(); });
+  about_box_->show();
+  about_box_->activateWindow();
+  about_box_->setFocus();
 }
 
-// The status bar below the buttons: the window grows by its height, so every control keeps its
-// place.
 void MainWindow::onFollowLogs(bool on) {
-  const int bar = statusBar()->sizeHint().height();
-  if (on) {
-    followStatus_->setText(QStringLiteral("Reading the logs..."));
-    statusBar()->show();
-    resize(width(), height() + bar);
-  } else {
-    statusBar()->hide();
-    resize(width(), height() - bar);
-  }
   follower_->SetFollowing(on);
+  statusLine_->SetFollowing(on ? StatusLine::Text{QStringLiteral("Reading the logs..."), {}}
+                               : StatusLine::Text{});
+  FitStatusBar();
 }
 
-void MainWindow::onFollowUpdate(const BoardTally& tally) {
+void MainWindow::onFollowChanged(const BoardTally& tally) {
   if (!tally.written) {
     // The failure was reported; a tally that cannot be written cannot be followed.
     followAction_->setChecked(false);
     return;
   }
+  followed_ = tally;
+  changed_at_ = QTime::currentTime();
   RefillReport();
-  ShowFollowStatus(tally);
 }
 
-// The selected line is found again by its caller or door name, as its counts may have changed;
-// the list scrolls back to where it was.
+void MainWindow::onFollowLooked() {
+  statusLine_->SetFollowing(
+      FollowingText(QTime::currentTime(), changed_at_, followed_, program_.scan));
+}
+
+// Named once a run, at the start: a node added later is named at the next.
+void MainWindow::ShowUnlistedLogs() {
+  QStringList names, sentences;
+  for (const std::string& name : FindUnlistedLogs(program_.settings.log_path, program_.today_key)) {
+    names << FromAnsi(name);
+    sentences << FromAnsi(UnlistedLogText(name, program_.today_key));
+  }
+  if (names.isEmpty()) return;
+  statusLine_->SetUnlisted({QStringLiteral("Left out, not in ") + FromAnsi(kLogListName) +
+                                QStringLiteral(": ") + names.join(QStringLiteral(", ")),
+                            sentences.join(QLatin1Char('\n'))});
+  FitStatusBar();
+}
+
+// The status bar below the buttons is there while the logs are followed or a log is left out:
+// the window grows by its height, so every control keeps its place.
+void MainWindow::FitStatusBar() {
+  const bool wanted = follower_->following() || statusLine_->HasUnlisted();
+  if (wanted == !statusBar()->isHidden()) return;
+  const int bar = statusBar()->sizeHint().height();
+  statusBar()->setVisible(wanted);
+  resize(width(), height() + (wanted ? bar : -bar));
+}
+
+// The selected line is found again by the name of its caller or door, as its counts may have
+// changed; the list scrolls back to where it was.
 void MainWindow::RefillReport() {
   const QListWidgetItem* current = callerList_->currentItem();
-  const QString selected = current ? current->text() : QString();
+  const std::string selected = current ? RowName(*current) : std::string();
   const int row = callerList_->currentRow();
   const int scrolled = callerList_->verticalScrollBar()->value();
   QWidget* const focused = QApplication::focusWidget();
@@ -299,39 +323,15 @@ void MainWindow::RefillReport() {
       FillDoorList(Report(), program_);
       break;
   }
-  if (!selected.isEmpty()) {
-    const QString name = shown_ == Shown::GameStats ? selected.left(24) : selected.mid(6, 25);
+  if (current) {
     int found = -1;
-    for (int i = 0; i < callerList_->count() && found < 0; ++i) {
-      const QString text = callerList_->item(i)->text();
-      if ((shown_ == Shown::GameStats ? text.left(24) : text.mid(6, 25)) == name) found = i;
+    for (int i = 0; i < callerList_->count() && found < 0 && !selected.empty(); ++i) {
+      if (RowName(*callerList_->item(i)) == selected) found = i;
     }
     callerList_->setCurrentRow(found >= 0 ? found : std::min(row, callerList_->count() - 1));
   }
   callerList_->verticalScrollBar()->setValue(scrolled);
   if (focused) focused->setFocus();
-}
-
-void MainWindow::ShowFollowStatus(const BoardTally& tally) {
-  QString text =
-      QStringLiteral("Updated ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-  if (tally.on_line.empty()) {
-    text += QStringLiteral("   Nobody on line");
-  } else {
-    text += QStringLiteral("   On line:");
-    for (size_t i = 0; i < tally.on_line.size(); ++i) {
-      text += (i ? QStringLiteral(", ") : QStringLiteral(" ")) + FromAnsi(tally.on_line[i].caller) +
-              QStringLiteral(" (") + FromAnsi(tally.on_line[i].log_name) + QStringLiteral(")");
-    }
-  }
-  if (!program_.scan.Complete()) {
-    text += QStringLiteral("   Not read: ") + QString::number(program_.scan.unread.size()) +
-            QStringLiteral(" file(s)");
-  }
-  QStringList unread;
-  for (const std::string& line : UnreadDescriptions(program_.scan)) unread << FromAnsi(line);
-  followStatus_->setToolTip(unread.join(QLatin1Char('\n')));
-  followStatus_->setText(text);
 }
 
 }  // namespace nv

@@ -14,6 +14,7 @@
 #include "windows/log_follower.h"
 #include "windows/report_view.h"
 #include "windows/setup_dialog.h"
+#include "windows/status_line.h"
 #include "windows/viewer_window.h"
 
 class QCloseEvent;
@@ -35,7 +36,8 @@ class MainWindow : public QMainWindow {
   void SetEndProgram(std::function<void(int)> end_program);
   // The file-open dialog of Edit Activity Logs; tests and tools script it.
   void SetLogFileChooser(LogFileChooser choose);
-  // Start-up's filling: the caption, then the caller list with the client mark and the totals.
+  // Start-up's filling: the caption, then the caller list with the client mark and the totals,
+  // and in the status bar the node logs of the day that the log list leaves out.
   void ShowStartingReport();
 
   // The windows it has opened, while they are there; the viewer is always there.
@@ -60,7 +62,8 @@ class MainWindow : public QMainWindow {
   void Reactivate();
   // The report the list shows now, filled again from the tally files.
   void RefillReport();
-  void ShowFollowStatus(const BoardTally& tally);
+  void ShowUnlistedLogs();
+  void FitStatusBar();
 
   void onCallerStats();
   void onGameStats();
@@ -73,7 +76,8 @@ class MainWindow : public QMainWindow {
   void onContents();
   void onAbout();
   void onFollowLogs(bool on);
-  void onFollowUpdate(const BoardTally& tally);
+  void onFollowChanged(const BoardTally& tally);
+  void onFollowLooked();
 
   Program& program_;
   std::function<void(int)> end_program_;
@@ -88,7 +92,7 @@ class MainWindow : public QMainWindow {
   QPushButton* gameStatsButton_ = nullptr;
   QPushButton* serverLogButton_ = nullptr;
   QPushButton* quitButton_ = nullptr;
-  QLabel* followStatus_ = nullptr;  // in the status bar, shown only while following
+  StatusLine* statusLine_ = nullptr;  // in the status bar
 
   enum class Shown { StartList, CallerStats, GameStats };
   Shown shown_ = Shown::StartList;
@@ -105,6 +109,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<AboutBox> about_box_;  // made at its first showing, then only hidden
   std::unique_ptr<Editor> editor_;       // while the editor is open
   std::unique_ptr<LogFollower> follower_;
+  BoardTally followed_;  // the last tally of the followed logs
+  QTime changed_at_;     // when it was made
 };
 
 }  // namespace nv

@@ -26,14 +26,15 @@ void FillCallerList(const ReportView& view, Program& program, bool with_mark) {
   view.header.setText(FromAnsi(kCallerHeader));
   SetReportName(view.list, kCallerReportName, kCallerHeader);
   CloseEveryFile(program);
-  std::vector<std::string> lines;
-  host::Ignore(ForEachRecord(program.settings.log_path, kCallerFileName, kCallerRecordLength,
-                             [&](std::string_view bytes) {
-                               lines.push_back(CallerLine(DecodeCaller(bytes), with_mark));
-                             }));
+  std::vector<ListRow> rows;
+  host::Ignore(ForEachRecord(
+      program.settings.log_path, kCallerFileName, kCallerRecordLength, [&](std::string_view bytes) {
+        const CallerRecord caller = DecodeCaller(bytes);
+        rows.emplace_back(CallerLine(caller, with_mark), std::string(Trim(caller.caller_name)));
+      }));
   host::Ignore(ComputeDayTotals(program));
-  if (program.totals.minutes == 0) lines.push_back(NoCallersLine(program.today_key));
-  AddSorted(view.list, std::move(lines));
+  if (program.totals.minutes == 0) rows.emplace_back(NoCallersLine(program.today_key));
+  AddSorted(view.list, std::move(rows));
   view.totals.setText(FromAnsi(TotalsLine(program.totals)));
 }
 
@@ -42,10 +43,11 @@ void FillDoorList(const ReportView& view, Program& program) {
   view.header.setText(FromAnsi(kDoorHeader));
   SetReportName(view.list, kDoorReportName, kDoorHeader);
   view.totals.clear();
-  std::vector<std::string> lines;
-  host::Ignore(
-      BuildDoorReport(program, [&lines](const std::string& line) { lines.push_back(line); }));
-  AddSorted(view.list, std::move(lines));
+  std::vector<ListRow> rows;
+  host::Ignore(BuildDoorReport(program, [&rows](const std::string& line, const DoorRecord& door) {
+    rows.emplace_back(line, std::string(Trim(door.door_name)));
+  }));
+  AddSorted(view.list, std::move(rows));
   view.list.update();
   view.list.setFocus();
 }

@@ -10,6 +10,7 @@ set(NVTALLY_WINDOWS_SOURCES
   src/windows/setup_dialog.cpp
   src/windows/setup_files.cpp
   src/windows/show_help_topic.cpp
+  src/windows/status_line.cpp
   src/windows/viewer_lines.cpp
   src/windows/viewer_window.cpp
   src/windows/window_start_up.cpp)

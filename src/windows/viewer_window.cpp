@@ -18,11 +18,6 @@
 
 namespace nv {
 
-void ViewerFrame::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (on_close) on_close();
-}
-
 namespace {
 
 constexpr int kWidth = 9495;
@@ -49,111 +44,112 @@ class RowDelegate : public QStyledItemDelegate {
   }
 };
 
-std::unique_ptr<ViewerWidgets> Build(QWidget* owner) {
-  auto f = std::make_unique<ViewerWidgets>();
-  // Owned, so that it stays above the main window; a window of its own, without minimize and
-  // maximize buttons.
-  f->window = new ViewerFrame(owner);
-  ViewerFrame& w = *f->window;
-  w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  w.setWindowTitle(FromAnsi("Viewer"));
-  SetProgramIcon(w);
-  w.resize(Pixels(kWidth), Pixels(kHeight));
+}  // namespace
+
+ViewerFrame::ViewerFrame(QWidget* owner, std::function<void()> closed)
+    // Owned, so that it stays above the main window; a window of its own, without minimize and
+    // maximize buttons.
+    : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      closed_(std::move(closed)) {
+  Build();
+  CentreOnScreen(*this, 0);
+  connect(quitButton_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void ViewerFrame::Build() {
+  setWindowTitle(FromAnsi("Viewer"));
+  SetProgramIcon(*this);
+  resize(Pixels(kWidth), Pixels(kHeight));
   // Controls keep their places whatever the size of the window: no layout.
-  auto* inner = new QWidget(&w);
-  w.setCentralWidget(inner);
+  auto* inner = new QWidget(this);
+  setCentralWidget(inner);
 
-  f->headerPanel = new QLabel(FromAnsi("Panel3D1"), inner);
-  f->headerPanel->setTextFormat(Qt::PlainText);
-  f->headerPanel->setGeometry(TwipsRect(120, 120, 9255, 255));
-  f->headerPanel->setFont(FixedFont());
-  f->headerPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  f->headerPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  SetBackground(*f->headerPanel, kLightGrey);
+  headerPanel_ = new QLabel(FromAnsi("Panel3D1"), inner);
+  headerPanel_->setObjectName(QStringLiteral("headerPanel"));
+  headerPanel_->setTextFormat(Qt::PlainText);
+  headerPanel_->setGeometry(TwipsRect(120, 120, 9255, 255));
+  headerPanel_->setFont(FixedFont());
+  headerPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  headerPanel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetBackground(*headerPanel_, kLightGrey);
 
-  f->lineList = new QListView(inner);
-  f->lineList->setGeometry(TwipsRect(120, 480, 9255, 2985));
-  f->lineList->setFont(FixedFont());
+  lineList_ = new QListView(inner);
+  lineList_->setObjectName(QStringLiteral("lineList"));
+  lineList_->setGeometry(TwipsRect(120, 480, 9255, 2985));
+  lineList_->setFont(FixedFont());
   // Rows of one height are what lets the view place a quarter of a million lines at once.
-  f->lineList->setUniformItemSizes(true);
-  f->lineList->setTextElideMode(Qt::ElideNone);
-  f->lineList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  f->lineList->setItemDelegate(new RowDelegate(f->lineList));
-  f->lineList->setAccessibleDescription(FromAnsi("The log lines, in the order of the logs"));
-  f->lines = new ViewerLines(f->lineList);
-  f->lineList->setModel(f->lines);
+  lineList_->setUniformItemSizes(true);
+  lineList_->setTextElideMode(Qt::ElideNone);
+  lineList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lineList_->setItemDelegate(new RowDelegate(lineList_));
+  lineList_->setAccessibleDescription(FromAnsi("The log lines, in the order of the logs"));
+  lines_ = new ViewerLines(lineList_);
+  lineList_->setModel(lines_);
 
-  f->quitButton = new QPushButton(FromAnsi("&Quit Viewer"), inner);
-  f->quitButton->setGeometry(TwipsRect(120, 3600, 9255, 375));
+  quitButton_ = new QPushButton(FromAnsi("&Quit Viewer"), inner);
+  quitButton_->setObjectName(QStringLiteral("quitButton"));
+  quitButton_->setGeometry(TwipsRect(120, 3600, 9255, 375));
   QFont button_font = QApplication::font();
   button_font.setPointSizeF(8.25);
   button_font.setBold(true);
-  f->quitButton->setFont(button_font);
-  f->quitButton->setAutoDefault(false);
-  return f;
+  quitButton_->setFont(button_font);
+  quitButton_->setAutoDefault(false);
 }
 
-}  // namespace
-
-ViewerWindow::~ViewerWindow() {
-  if (widgets_) delete widgets_->window.data();
+void ViewerFrame::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (closed_) closed_();
 }
 
-// The load step of a new viewer: centred, and no lines yet.
-ViewerWidgets& ViewerWindow::Open() {
-  if (widgets_) return *widgets_;
-  widgets_ = Build(owner_);
-  ViewerWidgets& f = *widgets_;
-  CentreOnScreen(*f.window, 0);
-  f.lines->Clear();
-  QObject::connect(f.quitButton, &QPushButton::clicked, f.window,
-                   [this] { widgets_->window->close(); });
-  f.window->on_close = [this] { Discard(); };
-  return f;
-}
-
-// The window goes once its close event is done with it; a request after this creates a new one.
-void ViewerWindow::Discard() {
-  if (widgets_->window) widgets_->window->deleteLater();
-  widgets_.reset();
-}
-
-void ViewerWindow::SetCaption(std::string_view text) {
-  Open().window->setWindowTitle(FromAnsi(text));
-}
-
-void ViewerWindow::SetHeader(std::string_view text) {
-  ViewerWidgets& f = Open();
-  f.headerPanel->setText(FromAnsi(text));
+void ViewerFrame::SetHeader(std::string_view text) {
+  headerPanel_->setText(FromAnsi(text));
   // A screen reader names the list by what it lists.
-  f.lineList->setAccessibleName(FromAnsi(text));
+  lineList_->setAccessibleName(FromAnsi(text));
 }
 
-void ViewerWindow::SetButtonCaption(std::string_view text) {
-  Open().quitButton->setText(FromAnsi(text));
-}
+void ViewerFrame::SetButtonCaption(std::string_view text) { quitButton_->setText(FromAnsi(text)); }
 
-void ViewerWindow::AddLine(std::string_view line) { Open().lines->Append(line); }
+void ViewerFrame::AddLine(std::string_view line) { lines_->Append(line); }
 
-void ViewerWindow::EmptyList() { Open().lines->Clear(); }
+void ViewerFrame::EmptyList() { lines_->Clear(); }
 
-void ViewerWindow::Show() {
-  ViewerWidgets& f = Open();
-  const int before = f.lines->rowCount();
-  f.lines->Commit();
-  if (!f.window->isVisible()) {
-    f.window->show();
-    f.lineList->setFocus();
+void ViewerFrame::ShowLines() {
+  const int before = lines_->rowCount();
+  lines_->Commit();
+  if (!isVisible()) {
+    show();
+    lineList_->setFocus();
   }
   // A request adds its block below the lines already there: the SysOp is taken to it.
-  if (before > 0 && f.lines->rowCount() > before) {
-    const QModelIndex added = f.lines->index(before);
-    f.lineList->setCurrentIndex(added);
-    f.lineList->scrollTo(added, QAbstractItemView::PositionAtTop);
+  if (before > 0 && lines_->rowCount() > before) {
+    const QModelIndex added = lines_->index(before);
+    lineList_->setCurrentIndex(added);
+    lineList_->scrollTo(added, QAbstractItemView::PositionAtTop);
   }
-  f.window->raise();
-  f.window->activateWindow();
+  raise();
+  activateWindow();
 }
+
+ViewerWindow::~ViewerWindow() { delete frame_.data(); }
+
+// The load step of a new viewer. Its close discards it: the window goes once its close event is
+// done with it, and a request after this creates a new one.
+ViewerFrame& ViewerWindow::Open() {
+  if (!frame_) {
+    frame_ = new ViewerFrame(owner_, [this] {
+      if (frame_) frame_->deleteLater();
+      frame_ = nullptr;
+    });
+  }
+  return *frame_;
+}
+
+void ViewerWindow::SetCaption(std::string_view text) { Open().setWindowTitle(FromAnsi(text)); }
+void ViewerWindow::SetHeader(std::string_view text) { Open().SetHeader(text); }
+void ViewerWindow::SetButtonCaption(std::string_view text) { Open().SetButtonCaption(text); }
+void ViewerWindow::AddLine(std::string_view line) { Open().AddLine(line); }
+void ViewerWindow::EmptyList() { Open().EmptyList(); }
+void ViewerWindow::Show() { Open().ShowLines(); }
 
 }  // namespace nv

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
-#include <memory>
 
 #include "viewers/viewer.h"
 
@@ -19,23 +18,31 @@ namespace nv {
 
 class ViewerLines;
 
-// The window itself, a class only for its close event; a main window, so that a screen reader
-// meets it as a window.
+// The window itself: a main window, so that a screen reader meets it as a window. Its controls
+// keep their object names ("headerPanel", "lineList", "quitButton"), for tests and tools that
+// look one up; the list's model is a ViewerLines.
 class ViewerFrame : public QMainWindow {
  public:
-  using QMainWindow::QMainWindow;
-  std::function<void()> on_close;
+  // Built, centred, with no lines; `closed` runs once its close event is done with it.
+  ViewerFrame(QWidget* owner, std::function<void()> closed);
+
+  void SetHeader(std::string_view text);
+  void SetButtonCaption(std::string_view text);
+  void AddLine(std::string_view line);
+  void EmptyList();
+  void ShowLines();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-};
 
-struct ViewerWidgets {
-  QPointer<ViewerFrame> window;   // a child of its owner, which may go first
-  QLabel* headerPanel = nullptr;  // the header of the request
-  QListView* lineList = nullptr;  // not sorted: the lines stand as they were added
-  ViewerLines* lines = nullptr;   // lineList's model
-  QPushButton* quitButton = nullptr;
+ private:
+  void Build();
+
+  std::function<void()> closed_;
+  QLabel* headerPanel_ = nullptr;  // the header of the request
+  QListView* lineList_ = nullptr;  // not sorted: the lines stand as they were added
+  ViewerLines* lines_ = nullptr;   // lineList_'s model
+  QPushButton* quitButton_ = nullptr;
 };
 
 // The viewer as the requests use it: the window is created by the first operation that needs
@@ -54,15 +61,14 @@ class ViewerWindow : public Viewer {
   void EmptyList() override;
   void Show() override;
 
-  // The viewer while it exists, otherwise nullptr.
-  ViewerWidgets* widgets() const { return widgets_.get(); }
+  // The viewer's window while it exists, otherwise nullptr.
+  ViewerFrame* window() const { return frame_.data(); }
 
  private:
-  ViewerWidgets& Open();
-  void Discard();
+  ViewerFrame& Open();
 
   QWidget* owner_;
-  std::unique_ptr<ViewerWidgets> widgets_;
+  QPointer<ViewerFrame> frame_;  // a child of its owner, which may go first
 };
 
 }  // namespace nv

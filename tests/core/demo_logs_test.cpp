@@ -6,7 +6,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "../../bench/log_generator.h"
+#include "log_generator.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/log_generator.h"
 #include "core/program.h"
+#include "core/rewrite_mark.h"
 #include "core/scan.h"
 #include "core/tally.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "log_generator.h"
+#include "maintenance/live_rewrite.h"
 #include "maintenance/trim_logs.h"
 #include "support/temp_dir.h"
 
@@ -196,6 +198,39 @@ TEST(FollowTest, EachKindOfAppendEqualsAFreshScan) {
   EXPECT_EQ(tally.on_line[0].caller, "SUE");
 }
 
+// On line is the last session of the day in a log whose header has been read and that no
+// sign-off, failed check or separator line has followed yet, whatever the parser keeps open.
+TEST(FollowTest, OnLineIsTheLastSessionNotYetEnded) {
+  const std::string john = "10:00 JOHN DOE [1] - DALLAS on 3/20/97" + kCrLf;
+  const struct {
+    const char* what;
+    std::string log;
+    const char* on_line;  // "" for nobody
+  } cases[] = {
+      {"signed on", john + "10:01 Wrote message" + kCrLf, "JOHN DOE"},
+      {"signed off", john + "10:05 Signed off normally" + kCrLf, ""},
+      {"signed off, a line after",
+       john + "10:05 Signed off normally" + kCrLf + "10:05 Hung up" + kCrLf, ""},
+      {"a failed check", john + "10:00 JOHN DOE failed password check" + kCrLf, ""},
+      {"a separator", john + kSep + kCrLf, ""},
+      {"the next caller after a sign-off",
+       john + "10:05 Signed off" + kCrLf + "10:06 ANN LEE [1] - BOSTON on 3/20/97" + kCrLf,
+       "ANN LEE"},
+      {"a header of another day", "10:00 OLD ONE [1] - X on 3/19/97" + kCrLf, ""},
+      {"a header still being written", "10:00 ANN LEE [1] - BOSTON on 3/20/97", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowedDir f;
+    nvtest::WriteFile(f.dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+    nvtest::WriteFile(f.dir.File("ACTIVITY.1"), kSep + kCrLf + c.log);
+    const BoardTally tally = f.Update();
+    std::string on_line;
+    for (const OnLine& o : tally.on_line) on_line += o.caller;
+    EXPECT_EQ(on_line, c.on_line);
+  }
+}
+
 TEST(FollowTest, AtMidnightTheNewDayStartsAsAStartWould) {
   FollowedDir f;
   nvtest::WriteFile(f.dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
@@ -253,6 +288,63 @@ TEST(FollowTest, RewrittenAndReturningLogsAreReadAgain) {
   nvtest::WriteFile(f.dir.File("ACTIVITY.3"), kSep + kCrLf + today);
   f.Append(kLogListName, "ACTIVITY.3" + kCrLf);
   f.ExpectUpdateIsFresh("with a log added to the list");
+}
+
+// The editor's own save changes a caller's name to one of as many letters far before the end,
+// where no look at the bytes near the last reading's end could see it: the save's rewrite mark
+// tells, and the log is read afresh, also after later appends.
+TEST(FollowTest, ASaveOfTheSameLengthFarBackIsReadAfresh) {
+  FollowedDir f;
+  std::string log = kSep + kCrLf + "10:00 JOHN DOE [1] - DALLAS on 3/20/97" + kCrLf +
+                    "10:04 Signed off" + kCrLf + kSep + kCrLf;
+  for (int i = 0; log.size() < (12 << 10); ++i) {
+    log += "11:00 CALLER " + std::to_string(i) + " [1] - TOWN on 3/20/97" + kCrLf +
+           "11:01 Signed off" + kCrLf + kSep + kCrLf;
+  }
+  nvtest::WriteFile(f.dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+  nvtest::WriteFile(f.dir.File("ACTIVITY.1"), log);
+  f.ExpectUpdateIsFresh("at the start");
+
+  std::string edited = log;
+  edited.replace(edited.find("JOHN DOE"), 8, "JANE DOE");
+  ASSERT_EQ(RewriteLive({f.dir.File("ACTIVITY.1"), true, log, edited}), LiveRewriteResult::Saved);
+  f.ExpectUpdateIsFresh("after the save");
+  EXPECT_NE(ReadTallies(f.dir.path).callers.find("JANE DOE"), std::string::npos);
+  f.Append("ACTIVITY.1", "12:00 SUE [1] - ROME on 3/20/97" + kCrLf + kSep + kCrLf);
+  f.ExpectUpdateIsFresh("after an append");
+  EXPECT_EQ(ReadTallies(f.dir.path).callers.find("JOHN DOE"), std::string::npos);
+}
+
+// The mark of a rewrite, as any reader in any process finds it later: changed by each rewrite
+// of its own file only, never back to a value it had, and unknown (read as changed) when the
+// marks cannot be read whole.
+TEST(RewriteMarks, EachRewriteChangesItsFilesMarkAlone) {
+  nvtest::TempDir dir;
+  const std::string one = dir.File("ACTIVITY.1"), two = dir.File("ACTIVITY.2");
+  const RewriteMark never = ReadRewriteMark(one);
+  EXPECT_TRUE(NotRewrittenSince(never, ReadRewriteMark(one)));
+  ASSERT_EQ(MarkRewrite(one), host::IoError::None);
+  const RewriteMark first = ReadRewriteMark(one);
+  EXPECT_FALSE(NotRewrittenSince(never, first));
+  EXPECT_TRUE(NotRewrittenSince(never, ReadRewriteMark(two)));
+  ASSERT_EQ(MarkRewrite(two), host::IoError::None);
+  EXPECT_TRUE(NotRewrittenSince(first, ReadRewriteMark(one)));
+  ASSERT_EQ(MarkRewrite(one), host::IoError::None);
+  EXPECT_FALSE(NotRewrittenSince(first, ReadRewriteMark(one)));
+
+  // a record damaged: every mark unknown until a rewrite writes its own again
+  const std::string marks = dir.File(kRewriteMarksName);
+  std::string bytes = nvtest::ReadFile(marks);
+  const std::string whole = bytes;
+  bytes[140] ^= 1;
+  nvtest::WriteFile(marks, bytes);
+  EXPECT_FALSE(ReadRewriteMark(one).known);
+  EXPECT_FALSE(NotRewrittenSince(first, ReadRewriteMark(one)));
+  // and a record lost altogether never gives its file a mark it had
+  nvtest::WriteFile(marks, whole.substr(0, 128));
+  const RewriteMark lost = ReadRewriteMark(two);
+  ASSERT_EQ(MarkRewrite(two), host::IoError::None);
+  EXPECT_FALSE(NotRewrittenSince(lost, ReadRewriteMark(two)));
 }
 
 }  // namespace

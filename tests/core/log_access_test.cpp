@@ -14,7 +14,7 @@
 #include "core/scan.h"
 #include "core/startup.h"
 #include "core/work_files.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 #include "reports/batch_run.h"
 #include "support/fault_seam.h"
 #include "support/temp_dir.h"
@@ -101,7 +101,7 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   std::atomic<bool> done = false;
   std::thread trim([&] {
     g_hold.trimmer = std::this_thread::get_id();
-    trimmed = TrimLog({log, dir.File("ACTIVITY.TMP"), "3/18/97"}, small_steps);
+    trimmed = TrimOneLog({log, dir.File(kActivityJournalName), "3/18/97"}, small_steps);
     done = true;
   });
   Outcome out;

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "../../bench/log_generator.h"
 #include "core/failure_text.h"
 #include "core/program.h"
 #include "core/scan.h"
 #include "core/scan_reference.h"
 #include "core/tally.h"
 #include "core/work_files.h"
+#include "log_generator.h"
 #include "support/temp_dir.h"
 
 namespace nv {

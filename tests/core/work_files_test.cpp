@@ -21,10 +21,15 @@ TEST(WorkFiles, TheTrimmersCopiesInEverySpellingTheHostAccepts) {
       {"WILDCAT.LOG", false},
       {"", false},
       {" . ", false},
-      // the journals' drafts, the editor's journal, and files set aside
+      // the journals, their drafts, the former journals, the rewrite marks, and files set aside
+      {"NVTRIMA.JNL", true},
+      {"nvtrims.jnl", true},
+      {"NVSAVE.JNL", true},
       {"NVTRIMA.NEW", true},
+      {"NVSAVE.NEW", true},
       {"nvedit.jnl", true},
       {"NVEDIT.NEW", true},
+      {"NVREWRIT.MRK", true},
       {"NVTRIM07.OLD", true},
       {"NVTRIM123.OLD", true},
       {"NVTRIM.OLD", false},
@@ -34,10 +39,38 @@ TEST(WorkFiles, TheTrimmersCopiesInEverySpellingTheHostAccepts) {
 }
 
 TEST(WorkFiles, EachJournalHasADraftBesideIt) {
-  EXPECT_EQ(JournalDraftPath("C:\\WILDCAT\\ACTIVITY.TMP"), "C:\\WILDCAT\\NVTRIMA.NEW");
-  EXPECT_EQ(JournalDraftPath("/bbs/logs/WILDCAT.NEW"), "/bbs/logs/NVTRIMS.NEW");
-  EXPECT_EQ(JournalDraftPath("/bbs/NVEDIT.JNL"), "/bbs/NVEDIT.NEW");
+  EXPECT_EQ(JournalDraftPath("C:\\WILDCAT\\NVTRIMA.JNL"), "C:\\WILDCAT\\NVTRIMA.NEW");
+  EXPECT_EQ(JournalDraftPath("/bbs/logs/NVTRIMS.JNL"), "/bbs/logs\\NVTRIMS.NEW");
+  EXPECT_EQ(SaveJournalOf("D:\\TEXTS\\NOTES.TXT"), "D:\\TEXTS\\NVSAVE.JNL");
+  EXPECT_EQ(SaveJournalOf("NOTES.TXT"), ".\\NVSAVE.JNL");
+  EXPECT_EQ(JournalDraftPath(SaveJournalOf("D:\\TEXTS\\NOTES.TXT")), "D:\\TEXTS\\NVSAVE.NEW");
   EXPECT_EQ(SetAsideName(1), "NVTRIM01.OLD");
+}
+
+// Every name the program may write or set aside beside its logs or itself, in any spelling the
+// host takes for it; none of them matches ACTIVITY.*.
+TEST(WorkFiles, OwnFileNamesCoverWhatTheProgramWritesAndSetsAside) {
+  const struct {
+    const char* name;
+    bool own;
+  } cases[] = {
+      {"NVUSERS.DAT", true},     {"nvtally.ini", true},  {"NVTALLY.DAT.NEW", true},
+      {"NVTALLY.INI.NEW", true}, {"NVTRIM01.OLD", true}, {"nvtrim123.old ", true},
+      {"NVTRIMA.JNL", true},     {"NVTRIMS.JNL", true},  {"NVSAVE.JNL", true},
+      {"NVSAVE.NEW", true},      {"NVREWRIT.MRK", true}, {"ACTIVITY.TMP", true},
+      {"WILDCAT.NEW", true},     {"NVEDIT.JNL", true},   {"NVTALLY.BBS", false},
+      {"WILDCAT.LOG", false},    {"NVTRIM.OLD", false},  {"BULLETIN.NEW", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOwnFileName(c.name), c.own) << c.name;
+  for (const char* journal : kJournalNames) {
+    EXPECT_TRUE(IsWorkFileName(journal)) << journal;
+    EXPECT_TRUE(IsOwnFileName(journal)) << journal;
+  }
+  for (const char* name :
+       {kActivityJournalName, kServerJournalName, kSaveJournalName, kActivityDraftName,
+        kServerDraftName, kSaveDraftName, kRewriteMarksName}) {
+    EXPECT_FALSE(IsActivityLogName(name)) << name;
+  }
 }
 
 }  // namespace

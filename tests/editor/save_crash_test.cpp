@@ -1,6 +1,6 @@
 // The editor's save killed at every call that changes a file, the BBS appending after the kill,
-// then a start: the file saved, in a directory other than LogPath, must be the text saved or
-// the text loaded, plus every line appended, and the journal gone.
+// then a start or the editor's next load of the file: the file must be the text saved or the
+// text loaded, plus every line appended, and the journal gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "core/work_files.h"
 #include "editor/log_editor.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
@@ -49,9 +50,10 @@ bool SaveKilledAt(long call, const std::string& log, const std::string& typed, n
   return WIFSIGNALED(status);
 }
 
+// The saved file lies outside LogPath, where no start looks: its journal lies beside it, and the
+// editor's next load of it finishes the save before it reads.
 TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
   StartOn({1997, 3, 20});
-  // The saved file lies elsewhere; its journal lies in LogPath and names it.
   const std::string elsewhere = dir.File("other");
   std::filesystem::create_directory(elsewhere);
   const std::string log = elsewhere + "/ACTIVITY.1";
@@ -72,11 +74,14 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
     const bool killed = SaveKilledAt(call, log, typed, program);
     const std::string appended = "10:30 appended after kill " + std::to_string(call) + "\r\n";
     nvtest::AppendAsTheBbs(log, appended);
-    FinishRewrites(dir.path);
+    EditorState next;
+    ASSERT_EQ(LoadLogFile(next, log, program), LoadOutcome::Loaded) << call;
     const std::string got = nvtest::ReadFile(log);
     ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
         << "killed at call " << call << ": " << got.size() << " bytes";
-    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditJournalName))) << call;
+    ASSERT_TRUE(*next.loaded == got) << call;
+    ASSERT_FALSE(nvtest::FileExists(elsewhere + "/" + kSaveJournalName)) << call;
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kSaveJournalName))) << call;
     finished += got == new_content + appended;
     untouched += got == old_content + appended;
     if (!killed) break;
@@ -116,8 +121,8 @@ TEST_F(SaveCrash, ALargeSaveKilledAtAnyWriteIsFinishedOrUndone) {
     // (compared whole: a listing of the differences of 17 MB would not fit)
     ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
         << "killed at write " << write << ": " << got.size() << " bytes";
-    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditJournalName))) << write;
-    ASSERT_FALSE(nvtest::FileExists(dir.File(kEditDraftName))) << write;
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kSaveJournalName))) << write;
+    ASSERT_FALSE(nvtest::FileExists(dir.File(kSaveDraftName))) << write;
     finished += killed && got == new_content + appended;
     untouched += got == old_content + appended;
   }
@@ -147,8 +152,8 @@ TEST_F(SaveCrash, ADiskWithoutRoomForTheJournalRefusesTheSaveBeforeTheLogIsTouch
       << messages.shown.back().text;
   EXPECT_TRUE(state.EditorDirty);
   EXPECT_EQ(nvtest::ReadFile(log), "10:00 a\r\n");
-  EXPECT_FALSE(nvtest::FileExists(dir.File(kEditJournalName)));
-  EXPECT_FALSE(nvtest::FileExists(dir.File(kEditDraftName)));
+  EXPECT_FALSE(nvtest::FileExists(dir.File(kSaveJournalName)));
+  EXPECT_FALSE(nvtest::FileExists(dir.File(kSaveDraftName)));
 }
 
 }  // namespace

@@ -191,13 +191,43 @@ TEST(HelpPage, MarkupEscapesAndLinksByPlace) {
       "- item [[b]]\n  goes on\n- [[other|b]] [[gone]]\n\n"
       "  C:\\> DIR <x>\n\n  second\n"
       "@topic b\n@title B\n");
-  EXPECT_EQ(TopicHtml(file, file.topics[0]),
+  EXPECT_EQ(TopicHtml(file, file.topics[0], PathForm::Windows),
             "<h2>A &lt;1&gt;</h2>\n"
             "<p>One line and the next &amp; more.</p>\n"
             "<h3>Head</h3>\n"
             "<ul><li>item <a href=\"topic:1\">B</a> goes on</li><li><a href=\"topic:1\">other</a> "
             "gone</li></ul>\n"
             "<pre>C:\\&gt; DIR &lt;x&gt;\n\nsecond\n</pre>\n");
+}
+
+// A path example shows in the form of the host the page is read on; text that only looks like one
+// stands as written.
+TEST(HelpPage, PathExamplesInTheHostsForm) {
+  const struct {
+    const char* line;
+    const char* windows;
+    const char* posix;
+  } cases[] = {
+      {"for example {{C:\\BBS\\LOGS|/srv/bbs/logs}}.", "for example C:\\BBS\\LOGS.",
+       "for example /srv/bbs/logs."},
+      {"DIR \"{{C:\\L|/l}}\\A.*\" > \"{{C:\\L|/l}}\\B\"", "DIR \"C:\\L\\A.*\" > \"C:\\L\\B\"",
+       "DIR \"/l\\A.*\" > \"/l\\B\""},
+      {"{{|/only}} and {{C:\\only|}}", " and C:\\only", "/only and "},
+      // Not path examples.
+      {"{{no bar}} {{open|", "{{no bar}} {{open|", "{{no bar}} {{open|"},
+      {"a { b } {{c}", "a { b } {{c}", "a { b } {{c}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithPathExamples(c.line, PathForm::Windows), c.windows) << c.line;
+    EXPECT_EQ(WithPathExamples(c.line, PathForm::Posix), c.posix) << c.line;
+  }
+  // On a page: in paragraphs, list items and examples alike, escaped as the rest.
+  const HelpFile file =
+      ParseHelpFile("@topic a\n@title A\nIn {{C:\\<A>|/a&b}}.\n- {{C:\\I|/i}}\n\n  {{C:\\E|/e}}\n");
+  EXPECT_EQ(TopicHtml(file, file.topics[0], PathForm::Posix),
+            "<h2>A</h2>\n<p>In /a&amp;b.</p>\n<ul><li>/i</li></ul>\n<pre>/e\n</pre>\n");
+  EXPECT_EQ(TopicHtml(file, file.topics[0], PathForm::Windows),
+            "<h2>A</h2>\n<p>In C:\\&lt;A&gt;.</p>\n<ul><li>C:\\I</li></ul>\n<pre>C:\\E\n</pre>\n");
 }
 
 // The file the build makes from help/ and ships: whole, every link leads somewhere, and the two

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "platform/host.h"
 #include "support/fault_seam.h"
@@ -22,8 +23,7 @@ struct LiveRewriteTest : ::testing::Test {
   nvtest::TempDir dir;
   LiveRewrite Save(bool conditional, std::optional<std::string> expected,
                    std::string replacement) const {
-    return {dir.File("ACTIVITY.1"), dir.File(kEditJournalName), conditional, std::move(expected),
-            std::move(replacement)};
+    return {dir.File("ACTIVITY.1"), conditional, std::move(expected), std::move(replacement)};
   }
 };
 
@@ -47,7 +47,7 @@ TEST_F(LiveRewriteTest, ReplacesWhatWasLoadedAndKeepsWhatCameAfter) {
     WriteFile(dir.File("ACTIVITY.1"), c.file);
     EXPECT_EQ(RewriteLive(Save(c.conditional, loaded, c.replacement)), LiveRewriteResult::Saved);
     EXPECT_TRUE(ReadFile(dir.File("ACTIVITY.1")) == c.saved) << c.replacement.size();
-    EXPECT_FALSE(FileExists(dir.File(kEditJournalName)));
+    EXPECT_FALSE(FileExists(dir.File(kSaveJournalName)));
   }
 }
 
@@ -64,10 +64,10 @@ TEST_F(LiveRewriteTest, WritesNothingWhenItCannot) {
     EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Locked);
   }
   // a save left unfinished is not overwritten by another
-  WriteFile(dir.File(kEditJournalName), "");
+  WriteFile(dir.File(kSaveJournalName), "");
   EXPECT_EQ(RewriteLive(Save(false, "", "new\r\n")), LiveRewriteResult::Failed);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), other);
-  std::remove(dir.File(kEditJournalName).c_str());
+  std::remove(dir.File(kSaveJournalName).c_str());
   EXPECT_EQ(RewriteLive(Save(false, "", "new\r\n")), LiveRewriteResult::Saved);
 }
 
@@ -86,10 +86,11 @@ TEST_F(LiveRewriteTest, AFileExpectedAbsentIsCreated) {
 }
 
 // A save that fails midway leaves its journal; the next start finishes it, unless the journal
-// is not a journal, belongs to a file no longer there, or is another run's still at work.
+// is not a journal, belongs to a file no longer there or that it no longer fits, or is another
+// run's still at work.
 TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   const std::string path = dir.File("ACTIVITY.1");
-  const std::string journal = dir.File(kEditJournalName);
+  const std::string journal = dir.File(kSaveJournalName);
   const auto fail_midway = [&] {
     WriteFile(path, "10:00 a\r\n10:01 b\r\n");
     {
@@ -114,12 +115,21 @@ TEST_F(LiveRewriteTest, TheNextStartFinishesOnlyWhatWasLeftBehind) {
   EXPECT_EQ(ReadFile(path), "new\r\n");
   EXPECT_FALSE(FileExists(journal));
 
+  // another file by the same name: the journal no longer fits it, so only the SysOp can say
   fail_midway();
   std::remove(path.c_str());
   WriteFile(path, "another file by the same name\r\n");
   FinishRewrites(dir.path);
   EXPECT_EQ(ReadFile(path), "another file by the same name\r\n");
+  EXPECT_TRUE(FileExists(journal));
+  std::remove(journal.c_str());
+
+  // the file gone: the journal is nobody's
+  fail_midway();
+  std::remove(path.c_str());
+  FinishRewrites(dir.path);
   EXPECT_FALSE(FileExists(journal));
+  WriteFile(path, "another file by the same name\r\n");
 
   // a file under the trim's journal name that is no journal (a trimmed copy of a log): set aside,
   // never applied

@@ -17,9 +17,9 @@
 #include "core/startup.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
-#include "maintenance/log_trim.h"
 #include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_logs.h"
+#include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/killed_at_call.h"
 #include "support/start_up_steps.h"
@@ -44,7 +44,7 @@ std::string Lines(const std::string& first, int count, const char* end) {
 TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
   nvtest::TempDir dir;
   const std::string log = dir.File("ACTIVITY.1");
-  const std::string journal = dir.File("ACTIVITY.TMP");
+  const std::string journal = dir.File(kActivityJournalName);
   RewriteOptions small;
   small.chunk = 4096;
   // Steps far below the journal's records and the new bytes, so plans larger than every buffer
@@ -63,8 +63,7 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       host::File file;
       host::Ignore(host::Open(log, host::OpenMode::Update, file));
       host::Ignore(host::LockWholeWaiting(file));
-      RewritePlan plan{RewriteKind::Splice, log, "", 0, input_start, output_start, prefix};
-      host::Ignore(host::Identity(file, plan.identity));
+      RewritePlan plan{RewriteKind::Splice, "ACTIVITY.1", 0, input_start, output_start, prefix};
       host::Ignore(host::Size(file, plan.size));
       Rewrite(file, journal, plan, options);
     };
@@ -78,12 +77,12 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       {"trim dropping a part",
        Lines("3/12/97 x\r\n", 900, "\r\n") + Lines("3/13/97 y\r\n", 2000, "\r\n"),
        [&] {
-         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
+         host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
        }},
       // A log written with LF alone, cut little: the kept part outgrows the log.
       {"trim growing the log", Lines("3/12/97 x\n3/13/97 y\n", 3000, "\n") + "  \n",
        [&] {
-         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
+         host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
        }},
       {"splice growing the file", Lines("", 1000, "\r\n"),
        splice(100, 0, std::string(20000, 'n'), small)},

@@ -7,6 +7,7 @@
 #include "core/journal_opening.h"
 #include "core/startup.h"
 #include "core/tally.h"
+#include "core/today_key.h"
 #include "core/work_files.h"
 #include "maintenance/live_rewrite.h"
 #include "support/fault_seam.h"
@@ -19,6 +20,16 @@ using nvtest::Crlf;
 using nvtest::FileExists;
 using nvtest::ReadFile;
 
+// The program copied into `dir`, beside the NVTALLY.INI a test writes there, and the command that
+// runs it as the BBS's scheduled event does: any working directory, no display, its standard
+// error into err.txt.
+std::string BatchRun(const nvtest::TempDir& dir) {
+  const std::string exe = dir.File("nvtally");
+  std::filesystem::copy_file(NVTALLY_BINARY, exe);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  return "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " OUTPUT 2>" + dir.File("err.txt");
+}
+
 // The real program as the BBS's scheduled event starts it: NVTALLY.INI beside the program, any
 // working directory, no display.
 TEST(BatchProgram, WritesBothBulletinsOrSaysWhichFileFailed) {
@@ -27,11 +38,7 @@ TEST(BatchProgram, WritesBothBulletinsOrSaysWhichFileFailed) {
   for (const char* name : {"ACTIVITY.1", "ACTIVITY.2", "NVTALLY.ACT"}) {
     std::filesystem::copy_file(fixtures + name, dir.File(name));
   }
-  const std::string exe = dir.File("nvtally");
-  std::filesystem::copy_file(NVTALLY_BINARY, exe);
-  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
-  const std::string run =
-      "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  const std::string run = BatchRun(dir);
   const auto config = [&](const std::string& ansi_path) {
     nvtest::WriteFile(dir.File(kConfigFileName),
                       Crlf({"The Fixture BBS", "Sy Sop", "SomeWhere, USA", dir.path, ansi_path,
@@ -102,7 +109,7 @@ TEST(BatchProgram, ALaunchersDirectoryHoldsTheConfiguration) {
 // says what the SysOp can do, and exits 7; the journal and the log stay as they are.
 TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   nvtest::TempDir dir;
-  const std::string log = dir.File("ACTIVITY.1"), journal = dir.File(kEditJournalName);
+  const std::string log = dir.File("ACTIVITY.1"), journal = dir.File(kSaveJournalName);
   const std::string old_text = "10:00 a\r\n";
   nvtest::WriteFile(log, old_text);
   nvtest::WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
@@ -114,7 +121,7 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
     const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
       return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
     });
-    saved = RewriteLive({log, journal, true, old_text, new_text});
+    saved = RewriteLive({log, true, old_text, new_text});
   }
   ASSERT_EQ(saved, LiveRewriteResult::Unfinished);
   std::string bytes = ReadFile(journal);
@@ -122,11 +129,7 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   nvtest::WriteFile(journal, bytes);
   const std::string half_written = ReadFile(log);
 
-  const std::string exe = dir.File("nvtally");
-  std::filesystem::copy_file(NVTALLY_BINARY, exe);
-  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
-  const std::string run =
-      "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " OUTPUT 2>" + dir.File("err.txt");
+  const std::string run = BatchRun(dir);
   ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitSomeLogsUnread);
   const std::string said = ReadFile(dir.File("err.txt"));
   for (const std::string& part :
@@ -136,6 +139,25 @@ TEST(BatchProgram, ALogWhoseJournalIsDamagedIsLeftOutAndNamed) {
   }
   EXPECT_TRUE(FileExists(journal));
   EXPECT_TRUE(ReadFile(log) == half_written);
+}
+
+// A node's log that the list lacks holds callers of the day: the run names it on standard error,
+// tallies what the list names, and its status stays that of a run that did its job.
+TEST(BatchProgram, ALogTheListLacksIsNamedAndTheStatusStays) {
+  nvtest::TempDir dir;
+  host::Date now = host::Today();
+  const std::string today = MakeTodayKey(now);
+  nvtest::WriteFile(dir.File("NVTALLY.ACT"), Crlf({"ACTIVITY.1"}));
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
+  nvtest::WriteFile(dir.File("ACTIVITY.5"),
+                    Crlf({std::string(40, '-'), "10:00 ANN LEE [5] - BOSTON on " + today}));
+  nvtest::WriteFile(dir.File(kConfigFileName),
+                    Crlf({"BBS", "Sy Sop", "Here", dir.path, "", "", "7"}));
+  const std::string run = BatchRun(dir);
+  ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), kExitOk);
+  EXPECT_EQ(ReadFile(dir.File("err.txt")),
+            "nvtally: ACTIVITY.5 holds lines of " + today +
+                ", but the log list NVTALLY.ACT does not name it: its callers are left out\n");
 }
 
 #if defined(__linux__)

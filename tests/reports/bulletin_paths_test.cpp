@@ -64,6 +64,13 @@ TEST_F(BulletinPaths, ClashingAndHarmlessPaths) {
       {"the door tally", "", in_logs + "NVGAMES.DAT", "NVTally's own file", "NVGAMES.DAT"},
       {"the configuration", in_logs + "NVTALLY.INI", "", "NVTally's own file", "NVTALLY.INI"},
       {"the editor's journal", in_logs + "NVEDIT.JNL", "", "NVTally's own file", "NVEDIT.JNL"},
+      // whatever the program may write or set aside beside its logs
+      {"a copy set aside", in_logs + "NVTRIM01.OLD", "", "NVTally's own file", "NVTRIM01.OLD"},
+      {"a replacement's temporary file", "", in_logs + "NVTALLY.DAT.NEW", "NVTally's own file",
+       "NVTALLY.DAT.NEW"},
+      {"the trim's journal", in_logs + "NVTRIMA.JNL", "", "NVTally's own file", "NVTRIMA.JNL"},
+      {"a save's journal", in_logs + "NVSAVE.JNL", "", "NVTally's own file", "NVSAVE.JNL"},
+      {"the rewrite marks", "", in_logs + "NVREWRIT.MRK", "NVTally's own file", "NVREWRIT.MRK"},
       {"the listing command", in_logs + "CHECK.BAT", "", "NVTally's own file", "CHECK.BAT"},
       {"by its temporary file", in_logs + "WILDCAT", "", "NVTally's own file", "WILDCAT.NEW"},
       {"one bulletin for both", dir.File("pub/B"), dir.File("pub/B"), "the HTML bulletin", "pub/B"},

@@ -71,9 +71,9 @@ TEST(DoorReport, ABusyDaysTotalPassesTheRangeOfOneCount) {
     for (const int16_t times : c.times) bytes += EncodeDoor(Door("GAME", times));
     nvtest::WriteFile(dir.File(kDoorFileName), bytes);
     std::vector<std::string> tails;
-    ASSERT_EQ(
-        BuildDoorReport(program, [&](const std::string& l) { tails.push_back(l.substr(52)); }),
-        host::IoError::None);
+    ASSERT_EQ(BuildDoorReport(program, [&](const std::string& l,
+                                           const DoorRecord&) { tails.push_back(l.substr(52)); }),
+              host::IoError::None);
     EXPECT_EQ(program.totals.doors, c.total);
     EXPECT_EQ(tails, c.tails) << c.total;
   }
@@ -88,7 +88,8 @@ TEST(DoorReport, TotalGoesIntoTheTgSumAndLinesFollowRecordOrder) {
   nvtest::WriteFile(dir.File(kDoorFileName),
                     EncodeDoor(Door("TRADEWARS", 53)) + EncodeDoor(Door("LORD", 47)));
   std::vector<std::string> lines;
-  ASSERT_EQ(BuildDoorReport(program, [&](const std::string& l) { lines.push_back(l); }),
+  ASSERT_EQ(BuildDoorReport(program,
+                            [&](const std::string& l, const DoorRecord&) { lines.push_back(l); }),
             host::IoError::None);
   EXPECT_EQ(program.totals.doors, 100);
   EXPECT_EQ(program.totals.calls, 4);  // the other sums stay as they were
@@ -100,7 +101,8 @@ TEST(DoorReport, TotalGoesIntoTheTgSumAndLinesFollowRecordOrder) {
   nvtest::TempDir empty;
   program.settings.log_path = empty.path;
   lines.clear();
-  EXPECT_EQ(BuildDoorReport(program, [&](const std::string& l) { lines.push_back(l); }),
+  EXPECT_EQ(BuildDoorReport(program,
+                            [&](const std::string& l, const DoorRecord&) { lines.push_back(l); }),
             host::IoError::None);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(program.totals.doors, 0);

@@ -8,11 +8,11 @@
 
 #include <map>
 
-#include "../../bench/log_generator.h"
 #include "core/line_reader.h"
 #include "core/scan.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "log_generator.h"
 #include "support/temp_dir.h"
 #include "trends/date_keys.h"
 #include "trends/period.h"

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "../../bench/log_generator.h"
 #include "core/today_key.h"
 #include "history/history_file.h"
+#include "log_generator.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
 #include "support/killed_at_call.h"

@@ -28,7 +28,7 @@ TEST(SortedList, LinesAddedInAnyOrderStandSorted) {
                                            {5, 1, 7, 3, 0, 8, 2, 6, 4}}) {
     // All in one batch, and one at a time into the lines already there.
     QListWidget batch, one_by_one;
-    std::vector<std::string> lines;
+    std::vector<ListRow> lines;
     for (const size_t i : order) {
       lines.push_back(sorted[i]);
       AddSorted(one_by_one, {sorted[i]});
@@ -46,6 +46,17 @@ TEST(SortedList, ShowsTheTextAndKeepsTheBytes) {
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(LineBytes(*list.item(1)), line);
   EXPECT_EQ(list.item(0)->text(), FromAnsi(line));
+}
+
+// A row keeps the name it was added with wherever later lines put it.
+TEST(SortedList, ARowKeepsItsNameWhenOthersComeBefore) {
+  QListWidget list;
+  AddSorted(list, {ListRow("14:02 BOB", "BOB"), ListRow("NO NAME")});
+  AddSorted(list, {ListRow("09:15 ANN", "ANN")});
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(RowName(*list.item(0)), "ANN");
+  EXPECT_EQ(RowName(*list.item(1)), "BOB");
+  EXPECT_EQ(RowName(*list.item(2)), "");
 }
 
 }  // namespace

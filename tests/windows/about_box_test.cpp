@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -29,58 +30,65 @@ void Key(QWidget& widget, int key) {
   QApplication::sendEvent(&widget, &press);
 }
 
+QLabel* AboutPanel(const AboutBox& a, const char* name) { return nvtest::Child<QLabel>(a, name); }
+QTextEdit* AboutText(const AboutBox& a, const char* name) {
+  return nvtest::Child<QTextEdit>(a, name);
+}
+
 using AboutBoxTest = nvtest::WindowTest;
 
 TEST_F(AboutBoxTest, LaidOutAsDesignedAndCentredOnItsCreation) {
   Action("aboutAction")->trigger();
   ASSERT_TRUE(form->aboutBox());
-  const AboutBox& a = *form->aboutBox();
-  EXPECT_EQ(ToAnsi(a.window->windowTitle()), "About NVTally And Varnoth Software");
-  EXPECT_TRUE(a.window->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(a.window->size(), QSize(297, 194));
+  AboutBox& a = *form->aboutBox();
+  EXPECT_EQ(ToAnsi(a.windowTitle()), "About NVTally And Varnoth Software");
+  EXPECT_TRUE(a.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(a.size(), QSize(297, 194));
   const struct {
     QWidget* widget;
     QRect place;
   } places[] = {
-      {a.noticeText, {32, 136, 233, 17}},
-      {a.namePanel, {32, 24, 241, 49}},
-      {a.contactText, {24, 72, 249, 49}},
-      {a.backPanel, {0, 0, 297, 193}},
+      {AboutText(a, "noticeText"), {32, 136, 233, 17}},
+      {AboutPanel(a, "namePanel"), {32, 24, 241, 49}},
+      {AboutText(a, "contactText"), {24, 72, 249, 49}},
+      {AboutPanel(a, "backPanel"), {0, 0, 297, 193}},
   };
   for (const auto& p : places) EXPECT_EQ(p.widget->geometry(), p.place) << p.widget->geometry().x();
   // Front to back: the notice, the name panel, the contact details, the covering panel.
-  const QObjectList& stack = a.window->children();
-  EXPECT_LT(stack.indexOf(a.backPanel), stack.indexOf(a.contactText));
-  EXPECT_LT(stack.indexOf(a.contactText), stack.indexOf(a.namePanel));
-  EXPECT_LT(stack.indexOf(a.namePanel), stack.indexOf(a.noticeText));
+  const QObjectList& stack = a.children();
+  EXPECT_LT(stack.indexOf(AboutPanel(a, "backPanel")), stack.indexOf(AboutText(a, "contactText")));
+  EXPECT_LT(stack.indexOf(AboutText(a, "contactText")), stack.indexOf(AboutPanel(a, "namePanel")));
+  EXPECT_LT(stack.indexOf(AboutPanel(a, "namePanel")), stack.indexOf(AboutText(a, "noticeText")));
 
-  EXPECT_EQ(ToAnsi(a.namePanel->text()), "Varnoth Software");
-  EXPECT_EQ(a.namePanel->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-  EXPECT_DOUBLE_EQ(a.namePanel->font().pointSizeF(), 21.75);
-  EXPECT_DOUBLE_EQ(a.noticeText->font().pointSizeF(), 9);
-  EXPECT_DOUBLE_EQ(a.contactText->font().pointSizeF(), 9.75);
-  for (const QTextEdit* text : {a.noticeText, a.contactText}) {
+  EXPECT_EQ(ToAnsi(AboutPanel(a, "namePanel")->text()), "Varnoth Software");
+  EXPECT_EQ(AboutPanel(a, "namePanel")->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+  EXPECT_DOUBLE_EQ(AboutPanel(a, "namePanel")->font().pointSizeF(), 21.75);
+  EXPECT_DOUBLE_EQ(AboutText(a, "noticeText")->font().pointSizeF(), 9);
+  EXPECT_DOUBLE_EQ(AboutText(a, "contactText")->font().pointSizeF(), 9.75);
+  for (const QTextEdit* text : {AboutText(a, "noticeText"), AboutText(a, "contactText")}) {
     EXPECT_FALSE(text->isEnabled());
     EXPECT_FALSE(text->toPlainText().isEmpty());
     EXPECT_FALSE(text->accessibleName().isEmpty());
   }
 
-  const QRect screen = a.window->screen()->geometry();
+  const QRect screen = a.screen()->geometry();
   const int top = (screen.height() * 15 - 50) / 2 - 194 * 15 / 2;
   const int left = screen.width() * 15 / 2 - 297 * 15 / 2;
-  EXPECT_EQ(a.window->pos(), screen.topLeft() + QPoint(left / 15, top / 15));
+  EXPECT_EQ(a.pos(), screen.topLeft() + QPoint(left / 15, top / 15));
 }
 
 // The box is laid out for Times New Roman's metrics: with the serif the program carries, every
 // line shows whole whatever fonts the machine has (DejaVu alone would clip the maker's name).
 TEST_F(AboutBoxTest, EveryLineShowsWhole) {
   Action("aboutAction")->trigger();
-  const AboutBox& a = *form->aboutBox();
-  EXPECT_EQ(QFontInfo(a.namePanel->font()).family(), QStringLiteral("Liberation Serif"));
-  const QRect name = a.namePanel->contentsRect();
-  EXPECT_LE(QFontMetrics(a.namePanel->font()).horizontalAdvance(a.namePanel->text()), name.width());
-  EXPECT_LE(QFontMetrics(a.namePanel->font()).height(), name.height());
-  for (QTextEdit* text : {a.noticeText, a.contactText}) {
+  AboutBox& a = *form->aboutBox();
+  EXPECT_EQ(QFontInfo(AboutPanel(a, "namePanel")->font()).family(),
+            QStringLiteral("Liberation Serif"));
+  const QLabel* name_panel = AboutPanel(a, "namePanel");
+  const QRect name = name_panel->contentsRect();
+  EXPECT_LE(QFontMetrics(name_panel->font()).horizontalAdvance(name_panel->text()), name.width());
+  EXPECT_LE(QFontMetrics(name_panel->font()).height(), name.height());
+  for (QTextEdit* text : {AboutText(a, "noticeText"), AboutText(a, "contactText")}) {
     text->document()->setTextWidth(text->viewport()->width());
     EXPECT_LE(text->document()->size().height(), text->viewport()->height() + 1)
         << ToAnsi(text->toPlainText());
@@ -89,7 +97,7 @@ TEST_F(AboutBoxTest, EveryLineShowsWhole) {
       EXPECT_LE(metrics.horizontalAdvance(line), text->viewport()->width()) << ToAnsi(line);
     }
   }
-  a.window->close();
+  a.close();
 }
 
 // Each way out: a click on either panel, the keys of a SysOp at the keyboard, a close by the
@@ -100,11 +108,11 @@ TEST_F(AboutBoxTest, EveryDismissalEnablesTheMainWindowAndFocusesTheList) {
     const char* way;
     std::function<void(AboutBox&)> dismiss;
   } ways[] = {
-      {"the name panel", [](AboutBox& a) { Click(*a.namePanel); }},
-      {"the covering panel", [](AboutBox& a) { Click(*a.backPanel); }},
-      {"Escape", [](AboutBox& a) { Key(*a.window, Qt::Key_Escape); }},
-      {"Space", [](AboutBox& a) { Key(*a.window, Qt::Key_Space); }},
-      {"a close", [](AboutBox& a) { a.window->close(); }},
+      {"the name panel", [](AboutBox& a) { Click(*AboutPanel(a, "namePanel")); }},
+      {"the covering panel", [](AboutBox& a) { Click(*AboutPanel(a, "backPanel")); }},
+      {"Escape", [](AboutBox& a) { Key(a, Qt::Key_Escape); }},
+      {"Space", [](AboutBox& a) { Key(a, Qt::Key_Space); }},
+      {"a close", [](AboutBox& a) { a.close(); }},
   };
   const AboutBox* first = nullptr;
   const QPoint moved(40, 30);
@@ -113,24 +121,24 @@ TEST_F(AboutBoxTest, EveryDismissalEnablesTheMainWindowAndFocusesTheList) {
     AboutBox& a = *form->aboutBox();
     if (!first) {
       first = &a;
-      a.window->move(moved);
+      a.move(moved);
     }
     EXPECT_EQ(&a, first) << w.way;
-    EXPECT_EQ(a.window->pos(), moved) << w.way;
-    EXPECT_TRUE(a.window->isVisible()) << w.way;
+    EXPECT_EQ(a.pos(), moved) << w.way;
+    EXPECT_TRUE(a.isVisible()) << w.way;
     EXPECT_FALSE(form->isEnabled()) << w.way;
 
     w.dismiss(a);
-    EXPECT_FALSE(a.window->isVisible()) << w.way;
+    EXPECT_FALSE(a.isVisible()) << w.way;
     EXPECT_TRUE(form->isEnabled()) << w.way;
     EXPECT_EQ(form->focusWidget(), CallerList()) << w.way;
     Button("callerStatsButton")->setFocus();  // so the next way has to put the focus back itself
   }
   // A click on a text box belongs to the box: it stays.
   Action("aboutAction")->trigger();
-  Click(*form->aboutBox()->contactText);
-  EXPECT_TRUE(form->aboutBox()->window->isVisible());
-  form->aboutBox()->window->close();
+  Click(*AboutText(*form->aboutBox(), "contactText"));
+  EXPECT_TRUE(form->aboutBox()->isVisible());
+  form->aboutBox()->close();
   form->hide();
 }
 

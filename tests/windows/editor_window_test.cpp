@@ -1,13 +1,17 @@
 #include "windows/editor_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -25,6 +29,9 @@ namespace {
 
 using nvtest::ReadFile;
 using nvtest::WriteFile;
+
+QPlainTextEdit* TextBox(const Editor& e) { return nvtest::Child<QPlainTextEdit>(e, "textEdit"); }
+QAction* Item(const Editor& e, const char* name) { return nvtest::Child<QAction>(e, name); }
 
 // The main window with the editor's file dialog scripted: each showing takes the next name and
 // records its owner.
@@ -54,10 +61,10 @@ struct EditorTest : nvtest::WindowTest {
     choices.push_back(name);
     Action("editLogsAction")->trigger();
     EXPECT_TRUE(form->editor());
-    QApplication::setActiveWindow(form->editor()->window.get());
+    QApplication::setActiveWindow(form->editor());
     return *form->editor();
   }
-  std::string Caption() const { return ToAnsi(form->editor()->window->windowTitle()); }
+  std::string Caption() const { return ToAnsi(form->editor()->windowTitle()); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& s : messages.shown) texts.push_back(s.text);
@@ -97,27 +104,28 @@ TEST_F(EditorTest, WindowAsBuilt) {
   WriteFile(log, "line one\r\nline two\r\n");
   Editor& e = Launch(log);
   EXPECT_FALSE(form->isEnabled());
-  EXPECT_TRUE(e.window->isVisible());
-  EXPECT_TRUE(e.window->isEnabled());
-  EXPECT_EQ(e.window->parentWidget(), form.get());
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_TRUE(e.isEnabled());
+  EXPECT_EQ(e.parentWidget(), form.get());
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
-  EXPECT_EQ(TextBytes(e), "line one\nline two\n");
-  EXPECT_TRUE(e.closeAction->isEnabled());
-  EXPECT_EQ(e.window->centralWidget(), e.textEdit);
-  EXPECT_EQ(e.textEdit->size(), QSize(636, 260));
-  EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(e.window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(QFontInfo(e.textEdit->font()).fixedPitch());
-  EXPECT_EQ(e.textEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(e.textEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(e.textEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  const QPalette p = e.textEdit->palette();
+  EXPECT_EQ(e.TextBytes(), "line one\nline two\n");
+  EXPECT_TRUE(Item(e, "closeAction")->isEnabled());
+  EXPECT_EQ(e.centralWidget(), TextBox(e));
+  EXPECT_EQ(TextBox(e)->size(), QSize(636, 260));
+  EXPECT_TRUE(e.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(e.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(QFontInfo(TextBox(e)->font()).fixedPitch());
+  EXPECT_EQ(TextBox(e)->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(TextBox(e)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(TextBox(e)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const QPalette p = TextBox(e)->palette();
   EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight),
             p.color(QPalette::Active, QPalette::Highlight));
-  EXPECT_FALSE(e.textEdit->accessibleName().isEmpty());
+  EXPECT_FALSE(TextBox(e)->accessibleName().isEmpty());
 
   std::vector<std::string> items;
-  for (const QMenu* menu : {e.fileMenu, e.editMenu}) {
+  for (const QMenu* menu :
+       {nvtest::Child<QMenu>(e, "fileMenu"), nvtest::Child<QMenu>(e, "editMenu")}) {
     items.push_back(ToAnsi(menu->title()));
     for (const QAction* a : menu->actions()) {
       items.push_back(a->isSeparator() ? "-" : ToAnsi(a->text()));
@@ -125,17 +133,17 @@ TEST_F(EditorTest, WindowAsBuilt) {
         items.back().append(1, ' ').append(ToAnsi(a->shortcut().toString()));
     }
   }
-  EXPECT_EQ(items,
-            (std::vector<std::string>{"&File", "&Open", "&Save", "&Close", "-", "E&xit", "&Edit",
-                                      "Cu&t Ctrl+X", "C&opy Ctrl+C", "&Paste Ctrl+V"}));
+  EXPECT_EQ(items, (std::vector<std::string>{
+                       "&File", "&Open", "&Save", "&Close", "-", "E&xit", "&Edit", "Cu&t Ctrl+X",
+                       "C&opy Ctrl+C", "&Paste Ctrl+V", "-", "&Find... Ctrl+F", "Find &Next F3"}));
 
   // The box fills the window's inner area at every size.
-  e.window->showMaximized();
+  e.showMaximized();
   QApplication::processEvents();
-  EXPECT_EQ(e.textEdit->geometry().bottomRight(), e.window->rect().bottomRight());
-  e.window->showNormal();
+  EXPECT_EQ(TextBox(e)->geometry().bottomRight(), e.rect().bottomRight());
+  e.showNormal();
   QApplication::processEvents();
-  EXPECT_EQ(e.textEdit->size(), QSize(636, 260));
+  EXPECT_EQ(TextBox(e)->size(), QSize(636, 260));
 }
 
 TEST_F(EditorTest, OnlyKeysThatTypeACharacterSetTheFlag) {
@@ -153,15 +161,18 @@ TEST_F(EditorTest, OnlyKeysThatTypeACharacterSetTheFlag) {
       {Qt::Key_Down, Qt::NoModifier, false},   {Qt::Key_X, Qt::ControlModifier, false},
       {Qt::Key_V, Qt::ControlModifier, false}, {Qt::Key_Escape, Qt::NoModifier, false},
   };
-  EXPECT_FALSE(e.state.EditorDirty) << "a load is no typing";
+  EXPECT_FALSE(e.state().EditorDirty) << "a load is no typing";
   for (const auto& k : keys) {
-    e.state.EditorDirty = false;
-    QTextCursor c = e.textEdit->textCursor();
+    if (e.state().EditorDirty) {  // a Save answered No clears the flag
+      messages.answers = {Answer::No};
+      Item(e, "saveAction")->trigger();
+    }
+    QTextCursor c = TextBox(e)->textCursor();
     c.setPosition(1);
     c.setPosition(2, QTextCursor::KeepAnchor);
-    e.textEdit->setTextCursor(c);
-    QTest::keyClick(e.textEdit, k.key, k.modifiers);
-    EXPECT_EQ(e.state.EditorDirty, k.dirty)
+    TextBox(e)->setTextCursor(c);
+    QTest::keyClick(TextBox(e), k.key, k.modifiers);
+    EXPECT_EQ(e.state().EditorDirty, k.dirty)
         << QKeySequence(k.key | k.modifiers).toString().toStdString();
   }
 }
@@ -171,65 +182,65 @@ TEST_F(EditorTest, EditMenu) {
   Editor& e = Launch(log);
   QClipboard* clipboard = QGuiApplication::clipboard();
   const auto select = [&](int from, int to) {
-    QTextCursor c = e.textEdit->textCursor();
+    QTextCursor c = TextBox(e)->textCursor();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
-    e.textEdit->setTextCursor(c);
+    TextBox(e)->setTextCursor(c);
   };
-  const auto open_menu = [&] { emit e.editMenu->aboutToShow(); };
+  const auto open_menu = [&] { emit nvtest::Child<QMenu>(e, "editMenu")->aboutToShow(); };
 
   // Before the menu is first opened all three act.
   clipboard->setText(FromAnsi("old"));
   select(0, 0);
-  QTest::keyClick(e.textEdit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(TextBox(e), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), QString()) << "Copy with nothing selected leaves an empty text";
 
   // Opened with nothing selected: Cut and Copy are off, also by their keys, until it opens again.
   open_menu();
-  EXPECT_FALSE(e.cutAction->isEnabled());
-  EXPECT_FALSE(e.copyAction->isEnabled());
-  EXPECT_TRUE(e.pasteAction->isEnabled());
+  EXPECT_FALSE(Item(e, "cutAction")->isEnabled());
+  EXPECT_FALSE(Item(e, "copyAction")->isEnabled());
+  EXPECT_TRUE(Item(e, "pasteAction")->isEnabled());
   clipboard->setText(FromAnsi("kept"));
   select(0, 2);
-  QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(TextBox(e), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(ToAnsi(clipboard->text()), "kept");
-  EXPECT_EQ(TextBytes(e), "abc\xA0\ndef\n");
+  EXPECT_EQ(e.TextBytes(), "abc\xA0\ndef\n");
 
   open_menu();
-  EXPECT_TRUE(e.cutAction->isEnabled());
+  EXPECT_TRUE(Item(e, "cutAction")->isEnabled());
   select(2, 6);  // "c", the no-break space, the line break, "d"
-  QTest::keyClick(e.textEdit, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(TextBox(e), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(ToAnsi(clipboard->text()), "c\xA0\nd");
-  EXPECT_EQ(TextBytes(e), "abef\n");
+  EXPECT_EQ(e.TextBytes(), "abef\n");
   select(0, 1);
-  e.pasteAction->trigger();
-  EXPECT_EQ(TextBytes(e), "c\xA0\ndbef\n");
+  Item(e, "pasteAction")->trigger();
+  EXPECT_EQ(e.TextBytes(), "c\xA0\ndbef\n");
   clipboard->clear();
   select(0, 2);
-  QTest::keyClick(e.textEdit, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(TextBytes(e), "\ndbef\n") << "Paste with no text deletes the selection";
-  EXPECT_FALSE(e.state.EditorDirty);
+  QTest::keyClick(TextBox(e), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.TextBytes(), "\ndbef\n") << "Paste with no text deletes the selection";
+  EXPECT_FALSE(e.state().EditorDirty);
 
   // Changed by the Edit menu and Delete only: nothing is offered for saving.
-  QTest::keyClick(e.textEdit, Qt::Key_Delete);
-  form->editor()->saveAction->trigger();
+  QTest::keyClick(TextBox(e), Qt::Key_Delete);
+  Item(*form->editor(), "saveAction")->trigger();
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(EditorTest, CloseThenSaveOverwritesTheClosedFile) {
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.textEdit, Qt::Key_X);
+  QTest::keyClick(TextBox(e), Qt::Key_X);
   messages.answers = {Answer::No};
-  form->editor()->closeAction->trigger();
+  Item(*form->editor(), "closeAction")->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
-  EXPECT_EQ(TextBytes(e), "");
+  EXPECT_EQ(e.TextBytes(), "");
   EXPECT_EQ(Caption(), "Activity Editor - Untitled");
-  EXPECT_FALSE(e.closeAction->isEnabled());
+  EXPECT_FALSE(Item(e, "closeAction")->isEnabled());
 
-  QTest::keyClicks(e.textEdit, FromAnsi("new"));
+  QTest::keyClicks(TextBox(e), FromAnsi("new"));
   messages.shown.clear();
-  form->editor()->saveAction->trigger();
+  Item(*form->editor(), "saveAction")->trigger();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Save And Overwrite Existing File?",
                                                "File Saved As " + log}));
   EXPECT_EQ(ReadFile(log), "new\r\n");
@@ -239,30 +250,30 @@ TEST_F(EditorTest, FileOpen) {
   WriteFile(log, "abc\r\n");
   WriteFile(dir.File("ACTIVITY.2"), "two\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.textEdit, Qt::Key_X);
+  QTest::keyClick(TextBox(e), Qt::Key_X);
 
   // The file already shown: no reload, the typing stays; the save offer comes first.
   messages.answers = {Answer::No};
   choices.push_back(log);
-  form->editor()->openAction->trigger();
-  EXPECT_EQ(TextBytes(e), "xabc\n");
+  Item(*form->editor(), "openAction")->trigger();
+  EXPECT_EQ(e.TextBytes(), "xabc\n");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Save And Overwrite Existing File?"});
-  EXPECT_EQ(dialog_owners.back(), e.window.get());
+  EXPECT_EQ(dialog_owners.back(), &e);
 
   // An empty name is no choice of nothing: the load fails and the text and caption stay.
   messages.shown.clear();
   choices.push_back("");
-  form->editor()->openAction->trigger();
+  Item(*form->editor(), "openAction")->trigger();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
-  EXPECT_EQ(TextBytes(e), "xabc\n");
+  EXPECT_EQ(e.TextBytes(), "xabc\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + log);
-  EXPECT_EQ(e.state.EditorFile, log);
+  EXPECT_EQ(e.state().EditorFile, log);
 
   choices.push_back(dir.File("ACTIVITY.2"));
-  form->editor()->openAction->trigger();
-  EXPECT_EQ(TextBytes(e), "two\n");
+  Item(*form->editor(), "openAction")->trigger();
+  EXPECT_EQ(e.TextBytes(), "two\n");
   EXPECT_EQ(Caption(), "Activity Editor - " + dir.File("ACTIVITY.2"));
-  EXPECT_EQ(e.window->focusWidget(), e.textEdit);
+  EXPECT_EQ(e.focusWidget(), TextBox(e));
 }
 
 TEST_F(EditorTest, LeavingTheEditor) {
@@ -282,11 +293,11 @@ TEST_F(EditorTest, LeavingTheEditor) {
     WriteFile(log, "abc\r\n");
     messages.shown.clear();
     Editor& e = Launch(log);
-    QTest::keyClick(e.textEdit, Qt::Key_X);
+    QTest::keyClick(TextBox(e), Qt::Key_X);
     if (c.by_close_control) {
-      EXPECT_TRUE(e.window->close());
+      EXPECT_TRUE(e.close());
     } else {
-      form->editor()->exitAction->trigger();
+      Item(*form->editor(), "exitAction")->trigger();
     }
     EXPECT_EQ(Texts(), c.shown) << c.how;
     EXPECT_EQ(ReadFile(log), c.file) << c.how;
@@ -297,22 +308,76 @@ TEST_F(EditorTest, LeavingTheEditor) {
   }
 }
 
+// Ctrl+F asks what to find and selects it after the caret, whatever its letter case; F3 finds the
+// next one, round to the top; what is not there is said so. Finding is never typing.
+TEST_F(EditorTest, FindAndFindNextSelectWhatTheyFind) {
+  WriteFile(log, "Alpha ANN\r\nbeta ann\r\ngamma Ann\r\n");
+  Editor& e = Launch(log);
+  QPlainTextEdit* box = TextBox(e);
+  box->moveCursor(QTextCursor::Start);
+  box->moveCursor(QTextCursor::Down);  // the caret on the second line
+  const auto found = [box] {
+    const QTextCursor c = box->textCursor();
+    return std::pair{c.selectionStart(), ToAnsi(c.selectedText())};
+  };
+  std::string label;
+  bool answered = false;
+  std::function<void()> poll = [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return QTimer::singleShot(5, poll);
+    auto* what = dialog->findChild<QLineEdit*>();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(what);
+    label = ToAnsi(reader->text(QAccessible::Name));
+    QTest::keyClicks(what, QStringLiteral("ann"));
+    QTest::keyClick(what, Qt::Key_Return);
+    answered = true;
+  };
+  QTimer::singleShot(5, poll);
+  QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(label, "Find what:");
+  EXPECT_EQ(found(), (std::pair{15, std::string("ann")}));
+  QTest::keyClick(box, Qt::Key_F3);
+  EXPECT_EQ(found(), (std::pair{25, std::string("Ann")}));
+  QTest::keyClick(box, Qt::Key_F3);  // round to the top
+  EXPECT_EQ(found(), (std::pair{6, std::string("ANN")}));
+  EXPECT_TRUE(messages.shown.empty());
+
+  answered = false;
+  poll = [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return QTimer::singleShot(5, poll);
+    dialog->setTextValue(QStringLiteral("delta"));
+    dialog->accept();
+    answered = true;
+  };
+  QTimer::singleShot(5, poll);
+  Item(e, "findAction")->trigger();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Cannot find \"delta\".");
+  EXPECT_EQ(messages.shown[0].title, "Activity Log Editor");
+  EXPECT_EQ(messages.shown[0].icon, Icon::Information);
+  EXPECT_EQ(found(), (std::pair{6, std::string("ANN")})) << "the selection stays";
+  EXPECT_FALSE(e.state().EditorDirty);
+}
+
 // A failed save keeps the typing unsaved, so that Retry is a Save that asks again.
 TEST_F(EditorTest, AFailedSaveCanBeRetried) {
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.textEdit, Qt::Key_X);
+  QTest::keyClick(TextBox(e), Qt::Key_X);
   std::filesystem::remove(log);
   std::filesystem::create_directory(log);  // nothing can write it now
   messages.answers = {Answer::Yes, Answer::Yes};
-  form->editor()->exitAction->trigger();
+  Item(*form->editor(), "exitAction")->trigger();
   EXPECT_EQ(messages.shown.back().text, "Error Trying To Close File, Please Retry.");
   EXPECT_EQ(messages.shown.back().title, "Activity Log Editor");
-  EXPECT_TRUE(e.window->isVisible()) << "Exit stops, the typing is still on screen";
+  EXPECT_TRUE(e.isVisible()) << "Exit stops, the typing is still on screen";
   std::filesystem::remove(log);
   messages.shown.clear();
   messages.answers = {Answer::Yes, Answer::Yes};
-  form->editor()->saveAction->trigger();
+  Item(*form->editor(), "saveAction")->trigger();
   EXPECT_EQ(ReadFile(log), "xabc\r\n\r\n");
 }
 
@@ -322,10 +387,10 @@ TEST_F(EditorTest, AllByteValuesRoundTripThroughTheBox) {
   for (int b = 0; b < 256; ++b) all[static_cast<size_t>(b)] = static_cast<char>(b);
   WriteFile(log, all);
   Editor& e = Launch(log);
-  e.textEdit->moveCursor(QTextCursor::End);
-  QTest::keyClick(e.textEdit, Qt::Key_Q);
-  QTest::keyClick(e.textEdit, Qt::Key_Backspace);
-  form->editor()->saveAction->trigger();
+  TextBox(e)->moveCursor(QTextCursor::End);
+  QTest::keyClick(TextBox(e), Qt::Key_Q);
+  QTest::keyClick(TextBox(e), Qt::Key_Backspace);
+  Item(*form->editor(), "saveAction")->trigger();
   EXPECT_EQ(ReadFile(log), all + "\r\n");
 }
 
@@ -335,7 +400,7 @@ TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
   program.messages = &boxes;
   WriteFile(log, "abc\r\n");
   Editor& e = Launch(log);
-  QTest::keyClick(e.textEdit, Qt::Key_X);
+  QTest::keyClick(TextBox(e), Qt::Key_X);
   WriteFile(log, "trimmed\r\n");
   std::vector<std::pair<QWidget*, std::string>> seen;
   std::function<void()> answer = [&] {
@@ -346,11 +411,11 @@ TEST_F(EditorTest, BoxesAreOwnedByTheEditor) {
     if (seen.size() < 2) QTimer::singleShot(5, answer);
   };
   QTimer::singleShot(5, answer);
-  form->editor()->saveAction->trigger();
+  Item(*form->editor(), "saveAction")->trigger();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].first, e.window.get());
+  EXPECT_EQ(seen[0].first, &e);
   EXPECT_EQ(seen[0].second, "&Yes");
-  EXPECT_EQ(seen[1].first, e.window.get());
+  EXPECT_EQ(seen[1].first, &e);
   EXPECT_EQ(seen[1].second, "&No");
   EXPECT_EQ(ReadFile(log), "trimmed\r\n");
   program.messages = &messages;

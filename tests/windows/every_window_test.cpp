@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <map>
 
@@ -71,28 +73,24 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
   ViewerWindow viewer(form.get());
   viewer.Show();
   const std::unique_ptr<SetupDialog> setup = nvtest::MenuSetupDialog(program);
-  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  HelpViewer help;
   form->show();
   Editor& editor = OpenEditor();
   const QList<QSize> sizes = ProgramIcon().availableSizes();
-  const std::vector<QWidget*> windows = {form.get(),
-                                         form->aboutBox()->window.get(),
-                                         viewer.widgets()->window.data(),
-                                         setup.get(),
-                                         help->window.get(),
-                                         editor.window.get()};
+  const std::vector<QWidget*> windows = {form.get(), form->aboutBox(), viewer.window(), setup.get(),
+                                         &help,      &editor};
   for (const QWidget* window : windows)
     EXPECT_EQ(window->windowIcon().availableSizes(), sizes) << ToAnsi(window->windowTitle());
   const std::vector<QWidget*> columns = {CallerList(),
                                          Panel("headerPanel"),
                                          Panel("totalsPanel"),
-                                         viewer.widgets()->lineList,
-                                         viewer.widgets()->headerPanel,
-                                         editor.textEdit};
+                                         nvtest::Child<QListView>(*viewer.window(), "lineList"),
+                                         nvtest::Child<QLabel>(*viewer.window(), "headerPanel"),
+                                         nvtest::Child<QPlainTextEdit>(editor, "textEdit")};
   for (const QWidget* lines : columns)
     EXPECT_EQ(lines->font(), FixedFont()) << lines->metaObject()->className();
-  form->aboutBox()->window->close();
-  editor.window->close();
+  form->aboutBox()->close();
+  editor.close();
   form->hide();
 }
 
@@ -113,19 +111,16 @@ TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
   viewer.Show();
   const std::unique_ptr<SetupDialog> setup = nvtest::MenuSetupDialog(program);
-  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
+  HelpViewer help;
   form->show();
   Editor& editor = OpenEditor();
   const struct {
     QWidget* window;
     QAccessible::Role role;
   } windows[] = {
-      {form.get(), QAccessible::Window},
-      {form->aboutBox()->window.get(), QAccessible::Dialog},
-      {viewer.widgets()->window.data(), QAccessible::Window},
-      {setup.get(), QAccessible::Dialog},
-      {help->window.get(), QAccessible::Window},
-      {editor.window.get(), QAccessible::Window},
+      {form.get(), QAccessible::Window},      {form->aboutBox(), QAccessible::Dialog},
+      {viewer.window(), QAccessible::Window}, {setup.get(), QAccessible::Dialog},
+      {&help, QAccessible::Window},           {&editor, QAccessible::Window},
   };
   for (const auto& w : windows) {
     const std::string title = ToAnsi(w.window->windowTitle());
@@ -136,8 +131,8 @@ TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
     }
   }
 
-  form->aboutBox()->window->close();
-  editor.window->close();
+  form->aboutBox()->close();
+  editor.close();
   form->hide();
 }
 
@@ -152,20 +147,21 @@ TEST_F(EveryWindow, NoTwoControlsOnViewAnswerToOneKey) {
 
   ViewerWindow viewer(form.get());
   viewer.Show();
-  EXPECT_EQ(Clashes(*viewer.widgets()->window), std::vector<std::string>{});
+  EXPECT_EQ(Clashes(*viewer.window()), std::vector<std::string>{});
 
   Editor& editor = OpenEditor();
-  EXPECT_EQ(Clashes(*editor.window), std::vector<std::string>{});
-  editor.window->close();
+  EXPECT_EQ(Clashes(editor), std::vector<std::string>{});
+  editor.close();
 
   // The help viewer, a page of its tabs at a time.
-  const std::unique_ptr<HelpViewer> help = BuildHelpViewer();
-  help->window->show();
-  for (int tab = 0; tab < help->tabs->count(); ++tab) {
-    help->tabs->setCurrentIndex(tab);
-    EXPECT_EQ(Clashes(*help->window), std::vector<std::string>{}) << tab;
+  HelpViewer help;
+  help.show();
+  QTabWidget* tabs = nvtest::Child<QTabWidget>(help, "tabs");
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    tabs->setCurrentIndex(tab);
+    EXPECT_EQ(Clashes(help), std::vector<std::string>{}) << tab;
   }
-  help->window->close();
+  help.close();
   form->hide();
 }
 

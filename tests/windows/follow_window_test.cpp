@@ -72,7 +72,7 @@ TEST_F(FollowWindowTest, ACallerWhoSignsOnIsHeardInTheListAndTheSelectionStays) 
   form->show();
   CallerList()->setCurrentRow(0);
   ASSERT_TRUE(Heard(CallerList(), "JOHN DOE"));
-  QLabel* status = Child<QLabel>(*form, "followStatus");
+  QLabel* status = Child<QLabel>(*form, "statusLine");
   EXPECT_FALSE(form->statusBar()->isVisible());
 
   Action("followAction")->setChecked(true);
@@ -91,6 +91,84 @@ TEST_F(FollowWindowTest, ACallerWhoSignsOnIsHeardInTheListAndTheSelectionStays) 
 
   Action("followAction")->setChecked(false);
   EXPECT_FALSE(form->statusBar()->isVisible());
+}
+
+// The selection is found again by the caller's name, not by columns of the line: with a first
+// time of four characters the columns move, and two names that differ only in their first
+// letter look alike there.
+TEST_F(FollowWindowTest, TheSelectionStaysOnItsCallerWhateverTheColumns) {
+  nvtest::WriteFile(dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+  nvtest::WriteFile(dir.File("ACTIVITY.1"),
+                    kSep + kCrLf + " 9:05 AL SMITH [1] - DALLAS on 3/20/97" + kCrLf + kSep + kCrLf +
+                        " 9:05 BL SMITH [1] - DALLAS on 3/20/97" + kCrLf + kSep + kCrLf);
+  ASSERT_TRUE(ScanActivityLogs(program));
+  form->ShowStartingReport();
+  form->show();
+  ASSERT_EQ(ToAnsi(CallerList()->item(1)->text().left(13)), "9:05 BL SMITH");
+  CallerList()->setCurrentRow(1);
+
+  Action("followAction")->setChecked(true);
+  QLabel* status = Child<QLabel>(*form, "statusLine");
+  ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Updated ")); }));
+  ASSERT_NE(CallerList()->currentItem(), nullptr);
+  EXPECT_EQ(ToAnsi(CallerList()->currentItem()->text().left(13)), "9:05 BL SMITH");
+  Action("followAction")->setChecked(false);
+}
+
+// Five callers on line make a line longer than the window is wide: it is cut with an ellipsis,
+// and a screen reader hears what is shown as its name and the whole, like the tooltip, as its
+// description.
+TEST_F(FollowWindowTest, TheStatusLineIsHeardAsShownAndWholeInItsTooltip) {
+  std::string list;
+  for (int node = 1; node <= 5; ++node) {
+    const std::string name = "ACTIVITY." + std::to_string(node);
+    list += name + kCrLf;
+    nvtest::WriteFile(dir.File(name), kSep + kCrLf + "10:0" + std::to_string(node) +
+                                          " A CALLER WITH LONG NAME" + std::to_string(node) +
+                                          " [1] - DALLAS on 3/20/97" + kCrLf);
+  }
+  nvtest::WriteFile(dir.File(kLogListName), list);
+  ASSERT_TRUE(ScanActivityLogs(program));
+  form->ShowStartingReport();
+  form->show();
+  const int width = form->width();
+  QLabel* status = Child<QLabel>(*form, "statusLine");
+  Action("followAction")->setChecked(true);
+  ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Updated ")); }));
+
+  EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << ToAnsi(status->text());
+  EXPECT_EQ(form->width(), width);
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(status);
+  EXPECT_EQ(heard->text(QAccessible::Name), status->text());
+  for (const QString& whole : {status->toolTip(), heard->text(QAccessible::Description)}) {
+    for (int node = 1; node <= 5; ++node) {
+      const QString on_line = QStringLiteral("A CALLER WITH LONG NAME%1 (ACTIVITY.%1)").arg(node);
+      EXPECT_TRUE(whole.contains(on_line)) << ToAnsi(whole);
+    }
+  }
+  Action("followAction")->setChecked(false);
+}
+
+// With nothing written, each look at the logs moves the time of the update on; the time of the
+// last change stays, beside it.
+TEST_F(FollowWindowTest, UpdatedTellsWhenTheLogsWereLastLookedAt) {
+  nvtest::WriteFile(dir.File(kLogListName), "ACTIVITY.1" + kCrLf);
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), kSep + kCrLf);
+  form->show();
+  QLabel* status = Child<QLabel>(*form, "statusLine");
+  Action("followAction")->setChecked(true);
+  ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Updated ")); }));
+  const QString first = status->text().mid(8, 8);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return status->toolTip().startsWith(QStringLiteral("Updated ")) &&
+               status->toolTip().mid(8, 8) != first &&
+               status->toolTip().contains(QStringLiteral("(last change ") + first +
+                                          QLatin1Char(')'));
+      },
+      6000))
+      << ToAnsi(status->toolTip());
+  Action("followAction")->setChecked(false);
 }
 
 }  // namespace

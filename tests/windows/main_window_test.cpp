@@ -160,6 +160,33 @@ TEST_F(MainWindowTest, StartUpTrimsTheLogsFirst) {
   }
 }
 
+// A node's log that the list lacks, with a caller of the day: from the start the status bar
+// names it, below the buttons, which keep their places.
+TEST_F(MainWindowTest, ALogTheListLacksIsNamedInTheStatusBarFromTheStart) {
+  WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
+  WriteFile(dir.File("ACTIVITY.1"), "");
+  WriteFile(dir.File("ACTIVITY.5"), Crlf({kSep, "10:00 ANN LEE [5] - BOSTON on 3/20/97"}));
+  const QRect buttons = Child<QGroupBox>(*form, "buttonFrame")->geometry();
+  form->ShowStartingReport();
+  form->show();
+  QLabel* status = Child<QLabel>(*form, "statusLine");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(Text(status).find("ACTIVITY.5"), std::string::npos) << Text(status);
+  EXPECT_EQ(ToAnsi(status->toolTip()),
+            "ACTIVITY.5 holds lines of 3/20/97, but the log list NVTALLY.ACT does not name it: its "
+            "callers are left out");
+  EXPECT_EQ(Child<QGroupBox>(*form, "buttonFrame")->geometry(), buttons);
+
+  // Following the logs and leaving off again: the notice stays, and so does the window's size.
+  const QSize size = form->size();
+  Action("followAction")->setChecked(true);
+  EXPECT_EQ(form->size(), size);
+  Action("followAction")->setChecked(false);
+  EXPECT_EQ(form->size(), size);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(Text(status).find("ACTIVITY.5"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, NoCallersLine) {
   Button("callerStatsButton")->click();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"THERE WERE NO CALLERS FOUND FOR 3/20/97"}));

@@ -35,7 +35,24 @@ struct Viewer : nvtest::WindowTest {
     form->show();
   }
 
-  ViewerWidgets* viewer() const { return form->viewer().widgets(); }
+  ViewerFrame* viewer() const { return form->viewer().window(); }
+  // The open viewer's controls, found by their names.
+  struct Controls {
+    ViewerFrame* window;
+    QLabel* headerPanel;
+    QListView* lineList;
+    ViewerLines* lines;
+    QPushButton* quitButton;
+  };
+  Controls Find() const {
+    ViewerFrame* w = viewer();
+    EXPECT_NE(w, nullptr);
+    if (!w) return {};
+    auto* list = nvtest::Child<QListView>(*w, "lineList");
+    return {w, nvtest::Child<QLabel>(*w, "headerPanel"), list,
+            list ? dynamic_cast<ViewerLines*>(list->model()) : nullptr,
+            nvtest::Child<QPushButton>(*w, "quitButton")};
+  }
   std::string Text(const QWidget* w) const {
     if (auto* label = qobject_cast<const QLabel*>(w)) return ToAnsi(label->text());
     if (auto* button = qobject_cast<const QPushButton*>(w)) return ToAnsi(button->text());
@@ -43,8 +60,8 @@ struct Viewer : nvtest::WindowTest {
   }
   LineList Shown() const {
     LineList lines;
-    for (int i = 0; i < viewer()->lines->rowCount(); ++i)
-      lines.emplace_back(viewer()->lines->Line(i));
+    const ViewerLines* rows = Find().lines;
+    for (int i = 0; i < rows->rowCount(); ++i) lines.emplace_back(rows->Line(i));
     return lines;
   }
   void SelectCaller(const std::string& line) {
@@ -64,7 +81,7 @@ struct Viewer : nvtest::WindowTest {
   }
   // Quit Viewer, and the window is gone once the events are done.
   void Quit() {
-    viewer()->quitButton->click();
+    Find().quitButton->click();
     QApplication::processEvents();
   }
 };
@@ -78,7 +95,7 @@ TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
   EXPECT_EQ(viewer(), nullptr);
   Button("serverLogButton")->click();
   ASSERT_NE(viewer(), nullptr);
-  ViewerWidgets& v = *viewer();
+  const Controls v = Find();
   EXPECT_TRUE(v.window->isVisible());
   // Modeless, owned by the main window, which stays usable.
   EXPECT_EQ(v.window->parentWidget(), form.get());
@@ -113,7 +130,7 @@ TEST_F(Viewer, ServerLogLaidOutAsDesigned) {
 TEST_F(Viewer, ListAndButtonSpeakToScreenReaders) {
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({"3/20/97 10:00 Server \x01\x09 up\x7f\x81\x80"}));
   Button("serverLogButton")->click();
-  ViewerWidgets& v = *viewer();
+  const Controls v = Find();
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v.lineList);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ToAnsi(list->text(QAccessible::Name)), "WILDCAT SERVER LOG ENTRIES FOR 3/20/97");
@@ -139,7 +156,7 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
   const std::string last = "3/20/97 10:01 Server up";
   WriteFile(dir.File("WILDCAT.LOG"), Crlf({line, last}));
   Button("serverLogButton")->click();
-  ViewerWidgets& v = *viewer();
+  const Controls v = Find();
   ASSERT_EQ(Shown(), (LineList{line, line, last}));
 
   const QString start = FromAnsi(std::string_view(line).substr(0, 28)) +
@@ -163,7 +180,7 @@ TEST_F(Viewer, ALongLineIsShownAsFarAsAScreenReaches) {
 // the viewer comes back new and empty.
 TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
   Button("serverLogButton")->click();
-  ViewerWidgets* first = viewer();
+  ViewerFrame* first = viewer();
   Button("serverLogButton")->click();
   EXPECT_EQ(viewer(), first);
   LineList twice = kServerLines;
@@ -172,9 +189,9 @@ TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
 
   SelectCaller(kJohn);
   DoubleClick();
-  EXPECT_EQ(Text(viewer()->window), "Activity Log Caller Details Viewer");
-  EXPECT_EQ(Text(viewer()->headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
-  EXPECT_EQ(Text(viewer()->quitButton), "&Quit Caller Details Viewer");
+  EXPECT_EQ(Text(viewer()), "Activity Log Caller Details Viewer");
+  EXPECT_EQ(Text(Find().headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_EQ(Text(Find().quitButton), "&Quit Caller Details Viewer");
   twice.insert(twice.end(), kJohnBlock.begin(), kJohnBlock.end());
   EXPECT_EQ(Shown(), twice);
   EXPECT_EQ(CallerList()->count(), 1);  // the main window's list is as it was
@@ -184,7 +201,7 @@ TEST_F(Viewer, RequestsAppendUntilTheViewerIsClosed) {
   Button("serverLogButton")->click();
   EXPECT_EQ(Shown(), kServerLines);
 
-  viewer()->window->close();  // the close control, like Quit
+  viewer()->close();  // the close control, like Quit
   QApplication::processEvents();
   EXPECT_EQ(viewer(), nullptr);
 }
@@ -197,9 +214,9 @@ TEST_F(Viewer, AnOpenViewerIsTakenToTheBlockJustAdded) {
     log.push_back("3/20/97 09:" + std::to_string(minute) + " Server started");
   WriteFile(dir.File("WILDCAT.LOG"), Crlf(log));
   Button("serverLogButton")->click();
-  QListView& list = *viewer()->lineList;
+  QListView& list = *Find().lineList;
   QApplication::processEvents();
-  const int before = viewer()->lines->rowCount();
+  const int before = Find().lines->rowCount();
   ASSERT_EQ(before, 40);
   EXPECT_EQ(list.indexAt(QPoint(1, 1)).row(), 0) << "a new viewer starts at its top";
   ASSERT_LT(list.indexAt(QPoint(1, list.viewport()->height() - 2)).row(), before - 1)
@@ -209,7 +226,7 @@ TEST_F(Viewer, AnOpenViewerIsTakenToTheBlockJustAdded) {
   DoubleClick();
   QApplication::processEvents();
   EXPECT_EQ(Shown().size(), before + kJohnBlock.size());
-  const QModelIndex added = viewer()->lines->index(before);
+  const QModelIndex added = Find().lines->index(before);
   EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(added)));
   EXPECT_GT(list.indexAt(QPoint(1, 1)).row(), 0);
   EXPECT_EQ(list.currentIndex(), added);
@@ -225,8 +242,8 @@ TEST_F(Viewer, KeysThatTypeACharacterOpenTheDetails) {
                                   std::pair{Qt::Key_J, "j"}}) {
     Key(key, text);
     ASSERT_NE(viewer(), nullptr) << text;
-    EXPECT_EQ(Text(viewer()->window), "Activity Log Details Viewer");
-    EXPECT_EQ(Text(viewer()->quitButton), "&Quit Details Viewer");
+    EXPECT_EQ(Text(viewer()), "Activity Log Details Viewer");
+    EXPECT_EQ(Text(Find().quitButton), "&Quit Details Viewer");
     EXPECT_EQ(Shown(), kJohnBlock);
     Quit();
   }
@@ -239,13 +256,13 @@ TEST_F(Viewer, IncompleteDetailsEmptyAnOpenViewer) {
   SelectCaller(kJohn);
   DoubleClick();
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_TRUE(viewer() == nullptr || !viewer()->window->isVisible());
+  EXPECT_TRUE(viewer() == nullptr || !viewer()->isVisible());
 
   Button("serverLogButton")->click();
   DoubleClick();
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_TRUE(viewer()->window->isVisible());
-  EXPECT_EQ(Text(viewer()->headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
+  EXPECT_TRUE(viewer()->isVisible());
+  EXPECT_EQ(Text(Find().headerPanel), "ACTIVITY LOG ENTRIES FOR JOHN DOE");
   EXPECT_EQ(Shown(), LineList{});
 }
 

@@ -104,12 +104,12 @@ TEST_F(WindowManager, AWindowOverTheDisabledMainWindowStaysInFront) {
       {"About box",
        [](MainWindow& f) -> QWidget& {
          nvtest::Child<QAction>(f, "aboutAction")->trigger();
-         return *f.aboutBox()->window;
+         return *f.aboutBox();
        }},
       {"editor",
        [](MainWindow& f) -> QWidget& {
          nvtest::Child<QAction>(f, "editLogsAction")->trigger();
-         return *f.editor()->window;
+         return *f.editor();
        }},
   };
   nvtest::WriteFile(dir.File("ACTIVITY.1"), "");

@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/today_key.h"
+#include "core/unlisted_logs.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/trim_logs.h"
@@ -109,8 +110,9 @@ const char kTrimUsageText[] =
     "log directory; when it is missing, today is written there and the logs are trimmed from\n"
     "the next day on. Before any log is cut, every day the logs hold whole is kept in the\n"
     "history NVHISTORY.DB beside NVTALLY.INI; where that cannot be done, nothing is trimmed.\n"
-    "Silent when it did its job; --verbose tells what it did on standard\n"
-    "output. A failure is one line on standard error.\n"
+    "Silent when it did its job; --verbose tells what it did on standard output. A failure\n"
+    "is one line on standard error, and so is each file it sets aside (a leftover of an\n"
+    "older version, kept as NVTRIMnn.OLD in the log directory).\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where).\n";
 
@@ -148,8 +150,12 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
                     QuotedPath(log_path) + "; try again when it has ended");
     return kTrimRunLockHeld;
   }
-  FinishRewrites(log_path);
+  // A file kept aside is the SysOp's to look at, whether or not the trim goes on to say more.
+  for (const std::string& note : FinishRewrites(log_path)) report.complain(kName + (": " + note));
   const int status = Tell(program, TrimLogsOnce(program, {}), report);
+  for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
+    report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
+  }
   EndRun(program);
   return status;
 }

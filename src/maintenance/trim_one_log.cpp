@@ -1,4 +1,4 @@
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/line_reader.h"
+#include "core/work_files.h"
 
 namespace nv {
 
@@ -99,7 +100,7 @@ host::IoError FindCutoffLine(host::File& log, std::string_view key, bool& found,
 
 }  // namespace
 
-host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
+host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options) {
   // The journal's name is shared by every activity log: one that a killed run left behind is
   // finished before another rewrite may take the name.
   if (auto err = FinishRewrite(trim.journal); err != host::IoError::None) return err;
@@ -119,8 +120,11 @@ host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
   }
   plan.kind = trim.last_line == LastLine::DropBlank ? RewriteKind::TrimActivityLog
                                                     : RewriteKind::TrimServerLog;
-  plan.target = trim.log;
-  if (auto err = host::Identity(log, plan.identity); err != host::IoError::None) return err;
+  // The journal names the log beside it.
+  plan.target = NameOf(trim.log);
+  if (DirectoryOf(trim.log) != DirectoryOf(trim.journal)) {
+    return host::IoError::BadFileName;
+  }
   if (auto err = host::Size(log, plan.size); err != host::IoError::None) return err;
   return Rewrite(log, trim.journal, plan, options).error;
 }
