@@ -23,6 +23,9 @@ struct Day {
   std::vector<std::pair<std::string, int>> calls_by_log;  // log name -> calls, in list order
   // Callers with no call on any earlier day of the history or the logs, as counted when stored.
   int new_callers = 0;
+  // Read from logs that had lost part of it (a trim cut its beginning), with no whole reading
+  // before: its figures may fall short.
+  bool partial = false;
 };
 
 // The day's sums over its caller records.

@@ -26,7 +26,8 @@ constexpr char kSchema[] =
     "CREATE TABLE days (date TEXT PRIMARY KEY, day_key TEXT NOT NULL, calls INTEGER NOT NULL,"
     " callers INTEGER NOT NULL, new_callers INTEGER NOT NULL, minutes INTEGER NOT NULL,"
     " doors INTEGER NOT NULL, messages INTEGER NOT NULL, downloads INTEGER NOT NULL,"
-    " uploads INTEGER NOT NULL, failed_logins INTEGER NOT NULL) WITHOUT ROWID;"
+    " uploads INTEGER NOT NULL, failed_logins INTEGER NOT NULL, partial INTEGER NOT NULL)"
+    " WITHOUT ROWID;"
     "CREATE TABLE hours (date TEXT NOT NULL, hour INTEGER NOT NULL, calls INTEGER NOT NULL,"
     " PRIMARY KEY (date, hour)) WITHOUT ROWID;"
     "CREATE TABLE callers (date TEXT NOT NULL, record INTEGER NOT NULL, name TEXT NOT NULL,"
@@ -311,11 +312,12 @@ bool HistoryFile::Load(const host::Date& date, Day& day) {
   day = Day{};
   day.date = date;
   {
-    Statement s(db_, "SELECT new_callers, failed_logins FROM days WHERE date=?");
+    Statement s(db_, "SELECT new_callers, failed_logins, partial FROM days WHERE date=?");
     s.Bind(iso);
     if (s.Step() != SQLITE_ROW) return s.code() == SQLITE_OK ? false : Fail(s.code());
     day.new_callers = s.Int(0);
     day.failed_logins = s.Int(1);
+    day.partial = s.Int(2) != 0;
   }
   Statement callers(db_,
                     "SELECT name, calling_from, first_time, minutes, calls, doors, messages,"
@@ -382,10 +384,10 @@ bool HistoryFile::Put(const Day& day) {
     if (gone.Step() != SQLITE_DONE) return Fail(gone.code());
   }
   const DaySums sums = SumsOf(day);
-  Statement row(db_, "INSERT INTO days VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+  Statement row(db_, "INSERT INTO days VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
   row.Bind(iso).Bind(MakeDateKey(day.date)).Bind(sums.calls).Bind(sums.callers);
   row.Bind(day.new_callers).Bind(sums.minutes).Bind(sums.doors).Bind(sums.messages);
-  row.Bind(sums.downloads).Bind(sums.uploads).Bind(day.failed_logins);
+  row.Bind(sums.downloads).Bind(sums.uploads).Bind(day.failed_logins).Bind(day.partial ? 1 : 0);
   if (row.Step() != SQLITE_DONE) return Fail(row.code());
 
   Statement hour(db_, "INSERT INTO hours VALUES (?,?,?)");

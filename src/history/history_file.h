@@ -3,7 +3,8 @@
 //
 // Tables (text in UTF-8, dates YYYY-MM-DD):
 //   days(date, day_key, calls, callers, new_callers, minutes, doors, messages, downloads,
-//        uploads, failed_logins)              one row per day, the figures of its JSON line
+//        uploads, failed_logins, partial)     one row per day, the figures of its JSON line
+//                                             (partial: read after a trim had cut part of it)
 //   hours(date, hour, calls)                  calls by the hour they began, hours with calls only
 //   callers(date, record, name, calling_from, first_time, minutes, calls, doors, messages,
 //           downloads, uploads, client, last_minute)   the day's NVUSERS.DAT, record by record

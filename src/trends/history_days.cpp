@@ -84,6 +84,7 @@ void HistoryDays::Day(const DayTally& tally) {
     Failed();
   }
   history::Day day = StoredDay(tally);
+  day.partial = !whole;
   day.new_callers = builder_.Add(day);
   if ((whole || !held) && writing_) {
     if (history_->Put(day)) {

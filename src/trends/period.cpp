@@ -45,6 +45,7 @@ void PeriodBuilder::Begin(long long newest) {
   if (newest == kNoDay) first_ = 0;  // no days at all
   if (first_ != LLONG_MIN) period_.asked_days = std::max(0LL, last_ - first_ + 1);
   if (newest != kNoDay) period_.newest_held = DateOf(newest);
+  figures_.Begin(first_, last_);
 }
 
 void PeriodBuilder::FillTo(long long number) {
@@ -67,6 +68,7 @@ void PeriodBuilder::AddRecords(const history::Day& day, long long number, bool i
     auto [it, fresh] = callers_.try_emplace(name + (failed_check ? "\n!" : ""));
     Caller& caller = it->second;
     if (fresh) caller.first_ever = number;
+    figures_.Caller(caller.stamps, caller.first_ever == number);
     row.new_callers += caller.first_ever == number ? 1 : 0;
     if (!in_period) continue;
     CallerRow& c = caller.row;
@@ -100,8 +102,7 @@ int PeriodBuilder::Add(const history::Day& day) {
   DayRow row;
   row.date = day.date;
   row.key = MakeDateKey(day.date);
-  AddRecords(day, number, in_period, row);
-  if (!in_period) return row.new_callers;
+  row.partial = day.partial;
   const history::DaySums sums = history::SumsOf(day);
   row.calls = sums.calls;
   row.callers = sums.callers;
@@ -110,12 +111,16 @@ int PeriodBuilder::Add(const history::Day& day) {
   row.messages = sums.messages;
   row.downloads = sums.downloads;
   row.uploads = sums.uploads;
+  int door_runs = 0;
+  for (const DoorRecord& door : day.doors) door_runs += door.times_played;
+  figures_.Day(day.date, row.calls, row.minutes, door_runs, row.partial);
+  AddRecords(day, number, in_period, row);
+  if (!in_period) return row.new_callers;
   row.failed_logins = day.failed_logins;
   row.calls_by_hour = day.calls_by_hour;
-  for (const DoorRecord& door : day.doors) {
+  for (const DoorRecord& door : day.doors)
     doors_[std::string(Trim(door.door_name))] += door.times_played;
-    period_.door_runs += door.times_played;
-  }
+  period_.door_runs += door_runs;
   for (const auto& [name, times] : day.failed_names) {
     CountRow& f = failed_[name];
     f.name = name;
@@ -184,6 +189,7 @@ history::Day StoredDay(const DayTally& day) {
   for (const std::string& bytes : day.tally.caller_file.records) {
     stored.callers.push_back(DecodeCaller(bytes));
   }
+  stored.partial = !day.whole;
   stored.last_minute = day.last_minute;
   stored.last_minute.resize(stored.callers.size(), -1);
   for (const std::string& bytes : day.tally.door_file.records) {

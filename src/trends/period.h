@@ -14,6 +14,7 @@
 #include "core/tally.h"
 #include "history/day.h"
 #include "trends/day_scan.h"
+#include "trends/page_input.h"
 
 namespace nv::trends {
 
@@ -24,6 +25,7 @@ struct DayRow {
       uploads = 0;
   int failed_logins = 0;
   std::array<int, 24> calls_by_hour{};
+  bool partial = false;  // held only in part: its beginning cut by a trim
 };
 
 struct CallerRow {
@@ -76,11 +78,14 @@ class PeriodBuilder : public DaySink {
   int Add(const history::Day& day);
   // The period, once the reading has ended; `logs` are the names the reading read.
   Period Finish(const std::vector<std::string>& logs);
+  // The page's figures beside the period, once the reading has ended; `today` is in progress.
+  PageInput Page(const host::Date& today) { return figures_.Finish(today); }
 
  private:
   struct Caller {
     CallerRow row;
     long long first_ever = 0;  // the first day of a call in all the logs read
+    CallerStamps stamps;
   };
   void AddRecords(const history::Day& day, long long number, bool in_period, DayRow& row);
   void FillTo(long long number);
@@ -91,6 +96,7 @@ class PeriodBuilder : public DaySink {
   long long next_row_ = kNoDay;
   long long start_ = kNoDay;  // the period's first day
   Period period_;
+  PageFigures figures_;
   std::unordered_map<std::string, Caller> callers_;  // by name and kind
   std::unordered_map<std::string, int> doors_;
   std::unordered_map<std::string, CountRow> failed_;

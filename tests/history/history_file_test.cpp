@@ -69,6 +69,7 @@ void ExpectSameDay(const Day& a, const Day& b) {
   EXPECT_EQ(a.failed_names, b.failed_names);
   EXPECT_EQ(a.calls_by_log, b.calls_by_log);
   EXPECT_EQ(a.new_callers, b.new_callers);
+  EXPECT_EQ(a.partial, b.partial);
 }
 
 // The rows of a query as a SysOp's sqlite3 prints them, "|" between the columns.
@@ -119,7 +120,7 @@ TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
   EXPECT_FALSE(history.Load({2026, 12, 30}, back));
 
   // What sqlite3 shows: the figures of the day's JSON line, its records in UTF-8.
-  EXPECT_EQ(Query(file, "SELECT * FROM days"), "2026-12-31|12/31/26|3|2|1|45|4|6|8|10|3\n");
+  EXPECT_EQ(Query(file, "SELECT * FROM days"), "2026-12-31|12/31/26|3|2|1|45|4|6|8|10|3|0\n");
   EXPECT_EQ(Query(file, "SELECT name, calling_from, last_minute FROM callers ORDER BY record"),
             "J\xC3\x89R\xC3\x94ME \xC2\x81X|M\xC3\x9CNCHEN \xE2\x80\x9CQ\xE2\x80\x9D|1439\n"
             "BOB'S\x01||\n");
@@ -132,6 +133,7 @@ TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
   HistoryFile writer;
   ASSERT_EQ(writer.Open(path, true), State::Usable);
   Day fewer = day;
+  fewer.partial = true;
   fewer.callers.resize(1);
   fewer.last_minute.resize(1);
   fewer.doors.clear();
