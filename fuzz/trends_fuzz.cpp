@@ -214,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const nv::trends::Period period = builder.Finish(scan.logs);
   CheckJsonLines(json);
   for (const nv::trends::CsvFile& file : nv::trends::CsvFiles(period)) CheckCsv(file.bytes);
-  CheckMarkup(nv::trends::HtmlPage(period, "Fuzz <BBS> \x81", "1997-03-21 00:15"));
+  CheckMarkup(nv::trends::HtmlPage(period, builder.Page({1997, 3, 20}), "Fuzz <BBS> \x81",
+                                   "1997-03-21 00:15"));
   return 0;
 }

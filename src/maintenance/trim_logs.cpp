@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "core/work_files.h"
 #include "maintenance/cutoff_key.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 
 namespace nv {
 
@@ -48,8 +48,8 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
   std::string name;
   while (list.ReadField(name)) {
     if (IsWorkFileName(name)) continue;
-    const LogTrim trim{logs.File(name), logs.ActivityJournal(), cutoff_key, LastLine::DropBlank};
-    if (auto err = TrimLog(trim, options); err != host::IoError::None) {
+    const OneLogTrim trim{logs.File(name), logs.ActivityJournal(), cutoff_key, LastLine::DropBlank};
+    if (auto err = TrimOneLog(trim, options); err != host::IoError::None) {
       return Failed(TrimOutcome::LogFailed, trim.log, err);
     }
   }
@@ -83,8 +83,8 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key, options)) {
     return *failed;
   }
-  const LogTrim server{logs.ServerLog(), logs.ServerJournal(), *cutoff_key, LastLine::Keep};
-  if (auto err = TrimLog(server, options); err != host::IoError::None) {
+  const OneLogTrim server{logs.ServerLog(), logs.ServerJournal(), *cutoff_key, LastLine::Keep};
+  if (auto err = TrimOneLog(server, options); err != host::IoError::None) {
     return Failed(TrimOutcome::LogFailed, server.log, err);
   }
   if (auto err = WriteLastTrim(log_path, program.today_key); err != host::IoError::None) {

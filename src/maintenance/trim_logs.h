@@ -1,5 +1,6 @@
-// The log trimmer: at most once a day, at an interactive start, cuts every activity log of the
-// list and the server log down to the lines from the first line of the cutoff day on.
+// The log trimmer, TrimLogs: at most once a day, at an interactive start or a run of nvtally-trim
+// (trim_program.h), cuts every activity log of the list and the server log down to the lines from
+// the first line of the cutoff day on, each log by TrimOneLog (trim_one_log.h).
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "core/run_lock.h"
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 #include "platform/host.h"
 
 int main(int argc, char** argv) {

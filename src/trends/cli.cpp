@@ -220,7 +220,8 @@ int RunTrends(const TrendsRun& run) {
     return err == host::IoError::None;
   };
   if (!options->html.empty() || !options->out.empty()) {
-    const std::string page = HtmlPage(period, settings.bbs_name, run.made_at);
+    const std::string page =
+        HtmlPage(period, builder.Page(run.today), settings.bbs_name, run.made_at);
     if (!options->html.empty() && !(make_dir_of(options->html) && write(options->html, page))) {
       return kTrendsCannotWrite;
     }

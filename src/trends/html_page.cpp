@@ -216,6 +216,64 @@ std::string FailedSection(const Period& p, const Buckets& b) {
                              "checks"));
 }
 
+// "1 call", "2 calls".
+std::string Count(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Span(const host::Date& from, const host::Date& to) {
+  return from == to ? IsoDate(from) : IsoDate(from) + " to " + IsoDate(to);
+}
+
+// The change from `before` to `now` in per cent, as a reader says it.
+std::string Change(int now, int before) {
+  if (before == 0) return now == 0 ? "no change" : "none before";
+  char text[32];
+  const double change = 100.0 * (now - before) / before;
+  std::snprintf(text, sizeof text, "%+.0f%%", change);
+  return std::string(text) == "+0%" || std::string(text) == "-0%" ? "0%" : text;
+}
+
+// The daily view's figures beside those of as many days before it.
+std::string SummarySection(const Period& p, const PageInput& in) {
+  const Totals& now = in.totals;
+  const std::string these = Span(p.days.front().date, p.days.back().date);
+  const bool has_before = in.before.has_value();
+  const Totals before = in.before.value_or(Totals{});
+  const long long length = static_cast<long long>(p.days.size());
+  std::string rows = "<tr><td></td><th scope=\"col\">" + these + "</th>";
+  if (has_before) {
+    rows += "<th scope=\"col\">" + Span(in.before_from, in.before_to) +
+            "</th><th scope=\"col\">Change</th>";
+  }
+  rows += "</tr>\n";
+  const struct {
+    const char* name;
+    int now, before;
+  } lines[] = {{"Calls", now.calls, before.calls},
+               {"Callers", now.callers, before.callers},
+               {"New callers", now.new_callers, before.new_callers},
+               {"Minutes online", now.minutes, before.minutes},
+               {"Door games", now.door_runs, before.door_runs}};
+  for (const auto& line : lines) {
+    rows += std::string("<tr><th scope=\"row\">") + line.name + "</th>" + Cell(line.now);
+    if (has_before) rows += Cell(line.before) + Cell(Change(line.now, line.before));
+    rows += "</tr>\n";
+  }
+  std::string caption = "These " + Count(length, "day", "days");
+  std::string after;
+  if (has_before) {
+    caption += " beside the " + Count(length, "day", "days") + " before";
+    if (before.days < length) {
+      after = "<p>Of the " + Count(length, "day", "days") + " before, " +
+              Count(before.days, "day is", "days are") + " held.</p>\n";
+    }
+  } else {
+    after = "<p>No day before these is held, so there is nothing to compare them with.</p>\n";
+  }
+  return Section("Summary", Table(caption, rows) + after);
+}
+
 constexpr char kStyle[] =
     "body{font-family:sans-serif;margin:1em;color:#000;background:#fff;max-width:80em}"
     "table{border-collapse:collapse;margin:0.5em 0 1.5em}"
@@ -227,7 +285,8 @@ constexpr char kStyle[] =
 
 }  // namespace
 
-std::string HtmlPage(const Period& p, const std::string& bbs_name, const std::string& made_at) {
+std::string HtmlPage(const Period& p, const PageInput& input, const std::string& bbs_name,
+                     const std::string& made_at) {
   const std::string board = HtmlText(Trim(bbs_name));
   std::string span = "no days";
   if (!p.days.empty()) span = IsoDate(p.days.front().date) + " to " + IsoDate(p.days.back().date);
@@ -249,6 +308,7 @@ std::string HtmlPage(const Period& p, const std::string& bbs_name, const std::st
             std::to_string(p.days.size()) + " of these days, from " + IsoDate(p.days.front().date) +
             ".</p>\n";
   }
+  page += SummarySection(p, input);
   const Buckets b = BucketsOf(p);
   page += CallSection(p, b);
   page += ActivitySection(p, b);

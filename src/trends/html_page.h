@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "trends/page_input.h"
 #include "trends/period.h"
 
 namespace nv::trends {
 
-// `made_at`: when the run began, shown at the foot.
-std::string HtmlPage(const Period& period, const std::string& bbs_name, const std::string& made_at);
+// `period`: the daily view; `input`: the period before it, the months; `made_at`: when the run
+// began, shown at the foot.
+std::string HtmlPage(const Period& period, const PageInput& input, const std::string& bbs_name,
+                     const std::string& made_at);
 
 }  // namespace nv::trends

@@ -45,6 +45,7 @@ void PeriodBuilder::Begin(long long newest) {
   if (newest == kNoDay) first_ = 0;  // no days at all
   if (first_ != LLONG_MIN) period_.asked_days = std::max(0LL, last_ - first_ + 1);
   if (newest != kNoDay) period_.newest_held = DateOf(newest);
+  figures_.Begin(first_, last_);
 }
 
 void PeriodBuilder::FillTo(long long number) {
@@ -56,8 +57,8 @@ void PeriodBuilder::FillTo(long long number) {
   }
 }
 
-void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_period, DayRow& row) {
-  const std::vector<CallerRecord> records = CallerRecords(day);
+void PeriodBuilder::AddRecords(const std::vector<CallerRecord>& records, const DayTally& day,
+                               long long number, bool in_period, DayRow& row) {
   for (size_t r = 0; r < records.size(); ++r) {
     const CallerRecord& rec = records[r];
     if (rec.calls <= 0) continue;
@@ -66,6 +67,7 @@ void PeriodBuilder::AddRecords(const DayTally& day, long long number, bool in_pe
     auto [it, fresh] = callers_.try_emplace(name + (failed_check ? "\n!" : ""));
     Caller& caller = it->second;
     if (fresh) caller.first_ever = number;
+    figures_.Caller(caller.stamps, caller.first_ever == number);
     if (!in_period) continue;
     row.new_callers += caller.first_ever == number ? 1 : 0;
     CallerRow& c = caller.row;
@@ -97,10 +99,8 @@ void PeriodBuilder::Day(const DayTally& day) {
   DayRow row;
   row.date = day.date;
   row.key = MakeDateKey(day.date);
-  AddRecords(day, number, in_period, row);
-  if (!in_period) return;
-  for (const std::string& bytes : day.tally.caller_file.records) {
-    const CallerRecord r = DecodeCaller(bytes);
+  const std::vector<CallerRecord> records = CallerRecords(day);
+  for (const CallerRecord& r : records) {
     row.calls += r.calls;
     row.callers += r.calls > 0 ? 1 : 0;
     row.minutes += r.minutes;
@@ -109,12 +109,17 @@ void PeriodBuilder::Day(const DayTally& day) {
     row.downloads += r.downloads;
     row.uploads += r.uploads;
   }
+  const std::vector<DoorRecord> doors = DoorRecords(day);
+  int door_runs = 0;
+  for (const DoorRecord& door : doors) door_runs += door.times_played;
+  figures_.Day(day.date, row.calls, row.minutes, door_runs, row.partial);
+  AddRecords(records, day, number, in_period, row);
+  if (!in_period) return;
   row.failed_logins = day.failed_logins;
   row.calls_by_hour = day.calls_by_hour;
-  for (const DoorRecord& door : DoorRecords(day)) {
+  for (const DoorRecord& door : doors)
     doors_[std::string(Trim(door.door_name))] += door.times_played;
-    period_.door_runs += door.times_played;
-  }
+  period_.door_runs += door_runs;
   for (const auto& [name, times] : day.failed_names) {
     CountRow& f = failed_[name];
     f.name = name;

@@ -13,6 +13,7 @@
 
 #include "core/tally.h"
 #include "trends/day_scan.h"
+#include "trends/page_input.h"
 
 namespace nv::trends {
 
@@ -23,6 +24,7 @@ struct DayRow {
       uploads = 0;
   int failed_logins = 0;
   std::array<int, 24> calls_by_hour{};
+  bool partial = false;  // held only in part: its beginning cut by a trim
 };
 
 struct CallerRow {
@@ -72,13 +74,17 @@ class PeriodBuilder : public DaySink {
   void Day(const DayTally& day) override;
   // The period, once the reading has ended; `logs` are the names the reading read.
   Period Finish(const std::vector<std::string>& logs);
+  // The page's figures beside the period, once the reading has ended; `today` is in progress.
+  PageInput Page(const host::Date& today) { return figures_.Finish(today); }
 
  private:
   struct Caller {
     CallerRow row;
     long long first_ever = 0;  // the first day of a call in all the logs read
+    CallerStamps stamps;
   };
-  void AddRecords(const DayTally& day, long long number, bool in_period, DayRow& row);
+  void AddRecords(const std::vector<CallerRecord>& records, const DayTally& day, long long number,
+                  bool in_period, DayRow& row);
   void FillTo(long long number);
 
   PeriodChoice choice_;
@@ -87,6 +93,7 @@ class PeriodBuilder : public DaySink {
   long long next_row_ = kNoDay;
   long long start_ = kNoDay;  // the period's first day
   Period period_;
+  PageFigures figures_;
   std::unordered_map<std::string, Caller> callers_;  // by name and kind
   std::unordered_map<std::string, int> doors_;
   std::unordered_map<std::string, CountRow> failed_;

@@ -7,6 +7,7 @@ list(APPEND NVTALLY_LOGIC_SOURCES
   src/trends/exports.cpp
   src/trends/html_page.cpp
   src/trends/newest_day.cpp
+  src/trends/page_input.cpp
   src/trends/period.cpp
   src/trends/svg_chart.cpp
 )

@@ -128,13 +128,13 @@ void SetupDialog::Build() {
   font.setBold(true);
   setFont(font);
 
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setNativeMenuBar(false);  // it belongs to the dialog, on every host
+  auto* menu_bar = new QMenuBar(this);
+  menu_bar->setNativeMenuBar(false);  // it belongs to the dialog, on every host
   // Not "&Setup Help": Alt+S is Save's.
-  setupHelpAction_ = menuBar_->addAction(FromAnsi("Setup &Help"));
+  setupHelpAction_ = menu_bar->addAction(FromAnsi("Setup &Help"));
   setupHelpAction_->setObjectName(QStringLiteral("setupHelpAction"));
-  const int menu_height = menuBar_->sizeHint().height();
-  menuBar_->setGeometry(0, 0, Pixels(kWidth), menu_height);
+  const int menu_height = menu_bar->sizeHint().height();
+  menu_bar->setGeometry(0, 0, Pixels(kWidth), menu_height);
   auto* body = new QWidget(this);
   body->setGeometry(0, menu_height, Pixels(kWidth), Pixels(kHeight));
   resize(Pixels(kWidth), menu_height + Pixels(kHeight));

@@ -10,8 +10,8 @@
 
 #include "core/program.h"
 
+class QAction;
 class QLineEdit;
-class QMenuBar;
 class QPushButton;
 
 namespace nv {
@@ -26,7 +26,8 @@ class SetupDialog : public QDialog {
   // Every way of closing it calls `enable_main_window`.
   SetupDialog(Program& program, SetupShowing showing, std::function<void()> enable_main_window);
 
-  // Start-up's showing, modal; false when the SysOp chose to quit without a configuration.
+  // Start-up's showing, modal; false when the SysOp chose to quit: without a configuration, or
+  // because NVTALLY.INI cannot be written.
   static bool ShowAtStart(Program& program);
 
   // Quit Without Saving, the close control and Escape all come here.
@@ -46,7 +47,6 @@ class SetupDialog : public QDialog {
   std::function<void()> enable_main_window_;
   bool gave_up_ = false;
 
-  QMenuBar* menuBar_ = nullptr;
   QAction* setupHelpAction_ = nullptr;             // "Setup &Help"
   std::array<QLineEdit*, kSettingCount> boxes_{};  // the settings in the order of NVTALLY.INI
   QPushButton* saveButton_ = nullptr;              // "&Save Configuration And Exit"

@@ -12,7 +12,7 @@
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 #include "maintenance/rewrite_engine.h"
 #include "support/fault_seam.h"
 #include "support/temp_dir.h"
@@ -118,7 +118,7 @@ TEST_F(JournalDamage, ASmallJournalOfEachKindIsFinishedOrKeptWhateverTheDamage) 
   small.chunk = 256;
   const auto trim = [&](LastLine rule) {
     return [&, rule](const std::string& log, const std::string& journal) {
-      host::Ignore(TrimLog({log, journal, "3/13/97", rule}, small));
+      host::Ignore(TrimOneLog({log, journal, "3/13/97", rule}, small));
     };
   };
   const auto save = [&](const std::string& replacement) {

@@ -13,7 +13,7 @@
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
@@ -199,7 +199,7 @@ TEST_F(RewriteJournalTest, AMovedLogDirectoryFinishesItsOwnTrim) {
     const nvtest::ScopedFaultSeam cut_fails([](host::FileCall call) {
       return call == host::FileCall::SetSize ? host::IoError::Other : host::IoError::None;
     });
-    ASSERT_NE(TrimLog({log, dir.File(kActivityJournalName), "3/13/97"}), host::IoError::None);
+    ASSERT_NE(TrimOneLog({log, dir.File(kActivityJournalName), "3/13/97"}), host::IoError::None);
   }
   ASSERT_TRUE(FileExists(dir.File(kActivityJournalName)));
   nvtest::AppendAsTheBbs(log, "11:00 appended\r\n");
@@ -263,7 +263,7 @@ TEST_F(RewriteJournalTest, AJournalIsNeverReplayedOverALogItNoLongerFits) {
       });
       RewriteOptions small;
       small.chunk = 1024;
-      ASSERT_NE(TrimLog({log, journal_path, "3/13/97"}, small), host::IoError::None) << c.what;
+      ASSERT_NE(TrimOneLog({log, journal_path, "3/13/97"}, small), host::IoError::None) << c.what;
     }
     ASSERT_TRUE(FileExists(journal_path)) << c.what;
     ASSERT_NE(ReadFile(log), old_content) << c.what;

@@ -17,9 +17,9 @@
 #include "core/startup.h"
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
-#include "maintenance/log_trim.h"
 #include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_logs.h"
+#include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/start_up_steps.h"
 #include "support/temp_dir.h"
@@ -96,12 +96,12 @@ TEST(RewriteCrash, AKillAtAnyCallIsFinishedByTheNextStart) {
       {"trim dropping a part",
        Lines("3/12/97 x\r\n", 900, "\r\n") + Lines("3/13/97 y\r\n", 2000, "\r\n"),
        [&] {
-         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
+         host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
        }},
       // A log written with LF alone, cut little: the kept part outgrows the log.
       {"trim growing the log", Lines("3/12/97 x\n3/13/97 y\n", 3000, "\n") + "  \n",
        [&] {
-         host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
+         host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
        }},
       {"splice growing the file", Lines("", 1000, "\r\n"),
        splice(100, 0, std::string(20000, 'n'), small)},

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/work_files.h"
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
@@ -104,7 +104,8 @@ TEST(TrimLiveLog, WritersThatLockLoseNothingThroughRepeatedTrims) {
   steps.chunk = 64 << 10;  // many steps in each trim, so the writers wait between them
   for (int n = 2; n <= kRounds; ++n) {
     const std::string key = 'K' + std::to_string(n) + ';';
-    ASSERT_EQ(TrimLog({log, dir.File(kActivityJournalName), key}, steps), host::IoError::None) << n;
+    ASSERT_EQ(TrimOneLog({log, dir.File(kActivityJournalName), key}, steps), host::IoError::None)
+        << n;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   stop = true;
@@ -136,7 +137,7 @@ void ExpectAFullDiskLeavesTheLogWhole(const std::string& dir, const std::string&
   const std::string log = dir + "/ACTIVITY.1";
   {
     const nvtest::ScopedFaultSeam faults(full);
-    EXPECT_NE(TrimLog({log, dir + "/" + kActivityJournalName, "3/13/97"}), host::IoError::None);
+    EXPECT_NE(TrimOneLog({log, dir + "/" + kActivityJournalName, "3/13/97"}), host::IoError::None);
   }
   EXPECT_TRUE(ReadFile(log) == old_content);
   EXPECT_FALSE(FileExists(dir + "/" + kActivityJournalName));

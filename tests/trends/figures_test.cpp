@@ -19,6 +19,7 @@ struct Board {
   nvtest::TempDir dir;
   Settings settings;
   std::string json;  // the JSON lines of the last Figures
+  PageInput page;    // the page's figures beside the period of the last Figures
   explicit Board(const std::vector<std::pair<std::string, std::vector<std::string>>>& logs) {
     std::string list;
     for (const auto& [name, lines] : logs) {
@@ -34,7 +35,9 @@ struct Board {
     PeriodBuilder builder(
         choice, [&](const DayRow& row, const DayTally& tally) { json += JsonLine(row, tally); });
     const DayScan scan = ScanAllDays(settings, {1997, 3, 20}, builder);
-    return builder.Finish(scan.logs);
+    Period period = builder.Finish(scan.logs);
+    page = builder.Page({1997, 3, 20});
+    return period;
   }
 };
 
@@ -102,7 +105,7 @@ TEST(FiguresTest, ThePagePublishesNothingPrivate) {
                  "09:40 Signed off", kSep, "09:50 BOB [2] - X on 3/19/97",
                  "09:51 Secret99 failed password check", kSep}}});
   const Period p = board.Figures();
-  const std::string page = HtmlPage(p, "My BBS", "1997-03-20 00:15");
+  const std::string page = HtmlPage(p, board.page, "My BBS", "1997-03-20 00:15");
   EXPECT_EQ(page.find("SECRET99"), std::string::npos);
   EXPECT_EQ(page.find("Secret99"), std::string::npos);
   EXPECT_EQ(page.find("VERIFICATION"), std::string::npos);
@@ -134,8 +137,64 @@ TEST(FiguresTest, LongPeriodsAreChartedByWeekAndByMonth) {
     Board board({{"ACTIVITY.1",
                   {kSep, std::string("09:10 ANN [1] - X on ") + c.first, kSep,
                    "09:10 ANN [1] - X on 3/19/97", kSep}}});
-    const std::string page = HtmlPage(board.Figures(), "B", "");
+    const Period p = board.Figures();
+    const std::string page = HtmlPage(p, board.page, "B", "");
     EXPECT_NE(page.find(std::string("Calls ") + c.unit), std::string::npos) << c.first;
+  }
+}
+
+// The summary's period before and the months: each caller counted once in a stretch, new once
+// ever, whatever stretch the daily view leaves them in.
+TEST(FiguresTest, ThePeriodBeforeAndTheMonthsCountEachCallerOnce) {
+  const auto call = [](const std::string& who, const std::string& day) {
+    return std::vector<std::string>{kSep, "09:10 " + who + " [1] - X on " + day,
+                                    "09:40 Signed off"};
+  };
+  std::vector<std::string> lines;
+  for (const auto& [who, day] :
+       std::vector<std::pair<std::string, std::string>>{{"ANN", "2/27/97"},
+                                                        {"ANN", "2/28/97"},
+                                                        {"CAT", "2/28/97"},
+                                                        {"ANN", "3/1/97"},
+                                                        {"BOB", "3/1/97"},
+                                                        {"BOB", "3/2/97"},
+                                                        {"BOB", "3/2/97"}}) {
+    for (const std::string& line : call(who, day)) lines.push_back(line);
+  }
+  lines.push_back(kSep);
+  Board board({{"ACTIVITY.1", lines}});
+  struct Case {
+    int last_days;
+    bool has_before;
+    Totals view, before;
+  };
+  // Totals: days, calls, callers, new callers, minutes, door games.
+  const Case cases[] = {
+      {2, true, {2, 4, 2, 1, 120, 0}, {2, 3, 2, 2, 90, 0}},
+      {3, true, {3, 6, 3, 2, 180, 0}, {1, 1, 1, 1, 30, 0}},  // 2/25 to 2/27: one day held
+      {4, false, {4, 7, 3, 3, 210, 0}, {}},                  // nothing held before
+      {0, false, {4, 7, 3, 3, 210, 0}, {}},                  // every day: none before it
+  };
+  const auto same = [](const Totals& a, const Totals& b) {
+    return a.days == b.days && a.calls == b.calls && a.callers == b.callers &&
+           a.new_callers == b.new_callers && a.minutes == b.minutes && a.door_runs == b.door_runs;
+  };
+  for (const Case& c : cases) {
+    PeriodChoice choice;
+    choice.last_days = c.last_days;
+    board.Figures(choice);
+    const PageInput& in = board.page;
+    EXPECT_TRUE(same(in.totals, c.view)) << c.last_days;
+    ASSERT_EQ(in.before.has_value(), c.has_before) << c.last_days;
+    if (c.has_before) {
+      EXPECT_TRUE(same(*in.before, c.before)) << c.last_days;
+      EXPECT_EQ(IsoDate(in.before_to), c.last_days == 2 ? "1997-02-28" : "1997-02-27");
+    }
+    // The months hold every day, whatever the choice.
+    ASSERT_EQ(in.months.size(), 2u);
+    EXPECT_EQ(in.months[0].month, 2);
+    EXPECT_TRUE(same(in.months[0].totals, {2, 3, 2, 2, 90, 0}));
+    EXPECT_TRUE(same(in.months[1].totals, {2, 4, 2, 1, 120, 0}));
   }
 }
 
@@ -144,7 +203,7 @@ TEST(FiguresTest, AnEmptyLogSetGivesAPageWithoutDays) {
   const Period p = board.Figures();
   EXPECT_TRUE(p.days.empty());
   EXPECT_EQ(board.json, "");
-  EXPECT_NE(HtmlPage(p, "My BBS", "").find("no days with calls"), std::string::npos);
+  EXPECT_NE(HtmlPage(p, board.page, "My BBS", "").find("no days with calls"), std::string::npos);
   EXPECT_EQ(CsvFiles(p)[0].bytes,
             "date,key,calls,callers,new_callers,minutes,doors,messages,downloads,uploads,"
             "failed_logins\r\n");
@@ -184,7 +243,7 @@ TEST(EscapeTest, EveryWriterEscapesCallerNames) {
                 {kSep, "09:10 <B>=CMD|X [1] - <I>\"TOWN\" on 3/19/97",
                  "09:12 Door - <DOOR>,\"x\"               Running door", kSep}}});
   const Period p = board.Figures();
-  const std::string page = HtmlPage(p, "A&B <BBS>", "");
+  const std::string page = HtmlPage(p, board.page, "A&B <BBS>", "");
   EXPECT_EQ(page.find("<B>="), std::string::npos);
   EXPECT_EQ(page.find("<DOOR>"), std::string::npos);
   EXPECT_NE(page.find("&lt;B&gt;=CMD|X"), std::string::npos);

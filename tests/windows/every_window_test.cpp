@@ -1,14 +1,16 @@
 // What every window of the program has in common: its icon, the fixed-pitch font in its lists,
 // no two controls on view together that answer to the same Alt key, and what a screen reader
-// meets: a window or a dialog, and lists that say what they list.
+// meets: a window or a dialog, lists that say what they list, boxes and buttons by their captions.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <map>
 
@@ -95,7 +97,7 @@ TEST_F(EveryWindow, CarriesTheIconAndTheFixedFont) {
 }
 
 // A plain widget as a window reaches a screen reader as a nameless filler.
-TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
+TEST_F(EveryWindow, IsAWindowOrADialogWithNamedControls) {
   // The main window's list is named by the report it shows.
   const auto name = [&] {
     return ToAnsi(QAccessible::queryAccessibleInterface(CallerList())->text(QAccessible::Name));
@@ -128,6 +130,21 @@ TEST_F(EveryWindow, IsAWindowOrADialogWithNamedLists) {
     for (QAbstractItemView* list : w.window->findChildren<QAbstractItemView*>()) {
       EXPECT_FALSE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).isEmpty())
           << title << ": " << list->metaObject()->className();
+    }
+    // A box is heard by its caption and its text, a button by its caption; both are reached
+    // by Tab.
+    for (QLineEdit* box : w.window->findChildren<QLineEdit*>()) {
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box);
+      EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty())
+          << title << ": " << ToAnsi(box->objectName());
+      EXPECT_EQ(reader->text(QAccessible::Value), box->text()) << title;
+      EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus) << title << ": " << ToAnsi(box->objectName());
+    }
+    for (QPushButton* button : w.window->findChildren<QPushButton*>()) {
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+      EXPECT_EQ(reader->text(QAccessible::Name), QString(button->text()).remove(QLatin1Char('&')))
+          << title;
+      EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << title << ": " << ToAnsi(button->text());
     }
   }
 

@@ -1,7 +1,7 @@
-// The trim of one log: the lines before its cutoff line dropped, the rest kept, rewritten in
-// place under the log's lock and journaled, so that the log stays the same file, a line the BBS
-// appends is never lost, and a kill at any point leaves it untouched or trimmed once the next
-// start has finished the journal.
+// The trim of one log, as TrimLogs (trim_logs.h) trims each of the list's: the lines before its
+// cutoff line dropped, the rest kept, rewritten in place under the log's lock and journaled, so
+// that the log stays the same file, a line the BBS appends is never lost, and a kill at any point
+// leaves it untouched or trimmed once the next start has finished the journal.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace nv {
 
-struct LogTrim {
+struct OneLogTrim {
   std::string log;      // the log's path: a name in the journal's directory
   std::string journal;  // the journal's path; one a killed run left there is finished first
   std::string_view cutoff_key;
@@ -23,6 +23,6 @@ struct LogTrim {
 // Trims one log, waiting a while for its lock. A log without a line of the cutoff day stays as
 // it is, and no journal is made. A failure leaves the log as it was, and no journal, unless the
 // rewrite had begun: then the journal stays for the next start.
-host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options = {});
+host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options = {});
 
 }  // namespace nv

@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const std::string kTrimmedLog = Crlf({"02:00 3/13/97 kept", "03:00 3/20/97"});
 
 // A board on 3/20/97 with two node logs, the server log and a configuration that keeps 7 days;
 // the run as nvtally-trim makes it, with what it says and complains of recorded.
-struct TrimRunTest : ::testing::Test {
+struct TrimProgramTest : ::testing::Test {
   nvtest::TempDir dir;
   std::vector<std::string> said, complained;
 
@@ -55,7 +55,7 @@ struct TrimRunTest : ::testing::Test {
   }
 };
 
-TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
+TEST_F(TrimProgramTest, TrimsOnceADayAsAnInteractiveStartDoes) {
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.1")), kTrimmedLog);
   EXPECT_EQ(ReadFile(dir.File("ACTIVITY.2")), kTrimmedLog);
@@ -75,7 +75,7 @@ TEST_F(TrimRunTest, TrimsOnceADayAsAnInteractiveStartDoes) {
 
 // A board whose configuration was never saved in the setup dialog has no day of a last trim.
 // Today becomes it, as that Save makes it, and the first trim comes the next day.
-TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow) {
+TEST_F(TrimProgramTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow) {
   for (const char* content : {static_cast<const char*>(nullptr), ""}) {
     SCOPED_TRACE(content ? "empty NVTALLY.DAT" : "no NVTALLY.DAT");
     std::remove(dir.File("NVTALLY.DAT").c_str());
@@ -97,7 +97,7 @@ TEST_F(TrimRunTest, MissingLastTrimDayIsWrittenAndTheLogsAreTrimmedFromTomorrow)
   EXPECT_EQ(ReadFile(dir.File("NVTALLY.DAT")), "3/21/97\r\n");
 }
 
-TEST_F(TrimRunTest, NoTrimmingWantedTouchesNothing) {
+TEST_F(TrimProgramTest, NoTrimmingWantedTouchesNothing) {
   for (const char* days : {"", " none ", "NONE"}) {
     WriteFile(dir.File("NVTALLY.INI"), Crlf({"BBS", "SysOp", "", dir.path, "", "", days}));
     std::remove(dir.File("NVTALLY.DAT").c_str());
@@ -109,7 +109,7 @@ TEST_F(TrimRunTest, NoTrimmingWantedTouchesNothing) {
 
 // Each failure is one line that names its file, and a status of its own; the day of the last
 // trim stays, so the next run tries again.
-TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
+TEST_F(TrimProgramTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
   enum class Fault { NoConfiguration, EmptyLogPath, NoLogList, LockedLog, MissingLog };
   const struct {
     Fault fault;
@@ -151,7 +151,7 @@ TEST_F(TrimRunTest, FailuresAreOneLineAndAStatusOfTheirOwn) {
 }
 
 // A node's log that the list lacks is never trimmed, nor tallied: --verbose names it.
-TEST_F(TrimRunTest, NamesALogTheListLacksThatHoldsTheDay) {
+TEST_F(TrimProgramTest, NamesALogTheListLacksThatHoldsTheDay) {
   WriteFile(dir.File("ACTIVITY.3"), kOldLog);
   EXPECT_EQ(Run(), kTrimOk);
   ASSERT_EQ(said.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(TrimRunTest, NamesALogTheListLacksThatHoldsTheDay) {
 }
 
 // The tally files are another run's while it holds them: the trim waits, then says so.
-TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
+TEST_F(TrimProgramTest, WaitsForARunThatHoldsTheTallyFiles) {
   host::File other;
   ASSERT_EQ(host::Open(dir.File(kRunLockName), host::OpenMode::ReadWrite, other),
             host::IoError::None);
@@ -179,7 +179,7 @@ TEST_F(TrimRunTest, WaitsForARunThatHoldsTheTallyFiles) {
 
 // A file left under a former journal's name that holds bytes may be a log's only trimmed copy: it
 // is set aside, and the SysOp told where on standard error, once, whatever the trim then does.
-TEST_F(TrimRunTest, AFileSetAsideIsToldOnce) {
+TEST_F(TrimProgramTest, AFileSetAsideIsToldOnce) {
   WriteFile(dir.File(kActivityCopyName), "3/13/97 kept by an older version\r\n");
   EXPECT_EQ(Run(), kTrimOk);
   EXPECT_EQ(ReadFile(dir.File("NVTRIM01.OLD")), "3/13/97 kept by an older version\r\n");

@@ -1,8 +1,8 @@
-// nvtally-trim: the once-a-day trim of an interactive start, for a board without a display. It
-// reads NVTALLY.INI as nvtally does, takes the run lock as the windows do, finishes what a killed
-// run left half done, and trims by the same day test. A scheduler reads the outcome from the exit
-// status; cron mails whatever it prints, so a run that did its job prints nothing unless asked,
-// or unless it set a file aside that the SysOp should look at.
+// nvtally-trim: the once-a-day trim of an interactive start (TrimLogs, trim_logs.h), for a board
+// without a display. It reads NVTALLY.INI as nvtally does, takes the run lock as the windows do,
+// finishes what a killed run left half done, and trims by the same day test. A scheduler reads the
+// outcome from the exit status; cron mails whatever it prints, so a run that did its job prints
+// nothing unless asked, or unless it set a file aside that the SysOp should look at.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "maintenance/trim_run.h"
+#include "maintenance/trim_program.h"
 
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"

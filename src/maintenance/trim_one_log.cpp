@@ -1,4 +1,4 @@
-#include "maintenance/log_trim.h"
+#include "maintenance/trim_one_log.h"
 
 #include <algorithm>
 #include <optional>
@@ -100,7 +100,7 @@ host::IoError FindCutoffLine(host::File& log, std::string_view key, bool& found,
 
 }  // namespace
 
-host::IoError TrimLog(const LogTrim& trim, const RewriteOptions& options) {
+host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options) {
   // The journal's name is shared by every activity log: one that a killed run left behind is
   // finished before another rewrite may take the name.
   if (auto err = FinishRewrite(trim.journal); err != host::IoError::None) return err;
