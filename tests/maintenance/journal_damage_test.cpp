@@ -12,8 +12,8 @@
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
-#include "maintenance/trim_one_log.h"
 #include "maintenance/rewrite_engine.h"
+#include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/temp_dir.h"
 
@@ -160,7 +160,7 @@ TEST_F(JournalDamage, ATornTailWrittenOverByAStartCutShortIsNoDamageNext) {
   const Left left =
       Leave("ACTIVITY.1", kActivityJournalName, Lines(0, 20, "3/12/97") + Lines(20, 60, "3/13/97"),
             8, [&](const std::string& log, const std::string& journal) {
-              host::Ignore(TrimLog({log, journal, "3/13/97"}, small));
+              host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
             });
   std::string torn = left.bytes;
   const size_t records = torn.find_last_not_of('\0') + 1;
