@@ -243,7 +243,8 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
     uint64_t done = 0;
     for (const LogCursor& log : logs)
       done += log.ended || !log.reader ? log.size : log.reader->Position();
-    const LogCursor& log = logs[reading_now];
+    // Between rounds every log has had its turn: the last one is named.
+    const LogCursor& log = logs[std::min(reading_now, logs.size() - 1)];
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
