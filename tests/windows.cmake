@@ -25,6 +25,7 @@ endfunction()
 nvtally_drop_posix_only_tests(NVTALLY_CORE_TESTS)
 
 list(APPEND NVTALLY_CORE_TESTS
+  platform/console_relay_win32_test.cpp
   platform/host_win32_test.cpp
   platform/locked_logs_win32_test.cpp
 )

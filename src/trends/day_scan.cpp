@@ -9,6 +9,7 @@
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
+#include "core/log_watch.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "trends/date_keys.h"
@@ -41,22 +42,6 @@ namespace {
 constexpr long long kBeforeAll = LLONG_MIN;  // the round that only finds each log's first day
 constexpr long long kAll = LLONG_MAX;        // the one round of a reading one log after another
 
-// Opened as every reader of a log opens it (a rewrite under way is waited for). A log named twice
-// in the list is locked once, by its first reading: the second would wait on the first.
-LogOpening OpenLog(const std::string& log_path, const std::string& path, host::File& file,
-                   std::vector<std::string>& held) {
-  LogOpening opening;
-  opening.error = host::Open(path, host::OpenMode::Read, file);
-  std::string id;
-  if (opening.error != host::IoError::None || host::Identity(file, id) != host::IoError::None) {
-    return opening;
-  }
-  if (std::find(held.begin(), held.end(), id) != held.end()) return opening;
-  held.push_back(id);
-  host::Close(file);
-  return OpenLogToRead(log_path, path, file);
-}
-
 // A line read ahead of the day it belongs to, kept until that day's turn; its keys up to
 // `done_through` were dealt with when it was read.
 struct HeldLine {
@@ -69,6 +54,7 @@ struct HeldLine {
 struct LogCursor {
   size_t index = 0;
   host::File file;
+  std::unique_ptr<LogWatch> watch;  // the reader's bound: no lock is held while the log is read
   std::optional<LineReader> reader;
   uint64_t size = 0;
   std::deque<HeldLine> held;
@@ -204,7 +190,7 @@ struct Reading {
   void End(LogCursor& log) {
     log.ended = true;
     log.reader.reset();
-    host::UnlockWhole(log.file);
+    log.watch.reset();
     host::Close(log.file);
   }
 
@@ -237,17 +223,16 @@ void NoteCutDays(std::string_view line, const host::Date& around, long long& ear
 }
 
 // The logs opened and put at their first separator line; those that cannot be read are noted.
-std::vector<LogCursor> OpenLogs(const Settings& settings, const host::Date& around, DayScan& scan,
-                                std::set<long long>& cut) {
+std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
+                                const host::Date& around, DayScan& scan, std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
-  std::vector<std::string> held;
   for (size_t i = 0; i < scan.logs.size(); ++i) {
     const std::string path = host::JoinPath(settings.log_path, scan.logs[i]);
     LogCursor log;
     log.index = i;
-    if (const LogOpening opening = OpenLog(settings.log_path, path, log.file, held);
-        !opening.Readable()) {
+    const LogOpening opening = OpenLogToRead(settings.log_path, path, log.file, waits);
+    if (!opening.Readable()) {
       const host::IoError err = opening.error;
       if (opening.hold.state == JournalState::None && err == host::IoError::FileNotFound &&
           !host::Exists(path)) {
@@ -257,12 +242,11 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const host::Date& arou
       }
       continue;
     }
-    // Without its size a log only counts for nothing in the progress and in the first guess of
-    // the newest day; its reading meets any failure and reports it.
-    host::Ignore(host::Size(log.file, log.size));
+    log.size = opening.size;
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
-    placed.reader.emplace(placed.file);
+    placed.watch = std::make_unique<LogWatch>(settings.log_path, path, placed.file, placed.size);
+    placed.reader.emplace(placed.file, 0, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.
     long long earliest = kNoDay;
@@ -293,12 +277,12 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const host::Date& arou
 
 // One reading of every log; false when a log went back in time, when the reading must start
 // over one log after another.
-bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_side, DayScan& scan,
-              DaySink& sink, const Progress& progress) {
+bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
+              bool side_by_side, DayScan& scan, DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
   std::set<long long> cut;
-  std::vector<LogCursor> logs = OpenLogs(settings, around, scan, cut);
+  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, scan, cut);
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -307,7 +291,8 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
     uint64_t done = 0;
     for (const LogCursor& log : logs)
       done += log.ended || !log.reader ? log.size : log.reader->Position();
-    const LogCursor& log = logs[reading_now];
+    // Between rounds every log has had its turn: the last one is named.
+    const LogCursor& log = logs[std::min(reading_now, logs.size() - 1)];
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
@@ -345,10 +330,27 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
   return reading.newest == guess;
 }
 
+// A log seen rewritten while it was read starts the reading over, the way it was being made;
+// after the last reading that saw one, the log is named among the problems.
+bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
+                                const host::Date& around, bool side_by_side, DayScan& scan,
+                                DaySink& sink, const Progress& progress) {
+  for (int reading = 1;; ++reading) {
+    try {
+      return ReadLogs(settings, waits, around, side_by_side, scan, sink, progress);
+    } catch (const LogRewritten& seen) {
+      if (reading == kLogReadings) {
+        scan.problems.push_back({seen.path, {}, kRewrittenWhileRead});
+        return true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress) {
+                    const Progress& progress, const LogWaits& waits) {
   DayScan scan;
   host::File list_file;
   if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
@@ -361,9 +363,9 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  if (!ReadLogs(settings, around, true, scan, sink, progress)) {
+  if (!ReadLogsAgainAfterRewrites(settings, waits, around, true, scan, sink, progress)) {
     scan.side_by_side = false;
-    ReadLogs(settings, around, false, scan, sink, progress);
+    ReadLogsAgainAfterRewrites(settings, waits, around, false, scan, sink, progress);
   }
   return scan;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/file_failure.h"
+#include "core/log_access.h"
 #include "core/session_parser.h"
 #include "core/settings.h"
 #include "core/tally.h"
@@ -79,8 +80,10 @@ using Progress =
     std::function<void(const std::string& log, size_t index, size_t count, double part)>;
 
 // Reads the logs of settings.log_path's list and hands every day whose key stands in a header
-// line the daily parser would see to `sink`. Two-digit years are placed around `around`.
+// line the daily parser would see to `sink`. Two-digit years are placed around `around`. Each
+// log is opened as every reader opens it, with `waits`, and read without its lock up to where it
+// ended then; a log seen rewritten meanwhile starts the reading over.
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress = {});
+                    const Progress& progress = {}, const LogWaits& waits = {});
 
 }  // namespace nv::trends
