@@ -175,7 +175,7 @@ std::string CallFigures(const std::vector<Column>& columns, const std::vector<st
   const std::string first = Capital(unit);
   return ColumnFigure("Calls" + Per(unit), first, names, columns, {calls}, "calls") +
          ColumnFigure("New and returning callers" + Per(unit), first, names, columns, {fresh, back},
-                      "callers") +
+                      "callers", true) +
          ColumnFigure("Minutes online" + Per(unit), first, names, columns, {minutes}, "minutes");
 }
 

@@ -66,6 +66,23 @@ TEST(ChartTest, AxisLabelsStayApartWholeAndInsideTheChart) {
   }
 }
 
+// New and returning callers are parts of the callers: the one stands on the other.
+TEST(ChartTest, StackedSeriesStandOnEachOther) {
+  const std::vector<Series> parts{{"new callers", "new caller", {1}},
+                                  {"returning callers", "returning caller", {3}}};
+  const std::string svg =
+      ColumnChart("Callers", {{"2026-12-06", ""}}, parts, "callers", kWideChart, true);
+  static const std::regex bar(
+      R"re(<rect x="[0-9.]+" y="([0-9.]+)" width="[0-9.]+" height="([0-9.]+)"[^>]*stroke-width="0.5")re");
+  std::vector<std::pair<double, double>> bars;  // top, height
+  for (std::sregex_iterator it(svg.begin(), svg.end(), bar), end; it != end; ++it) {
+    bars.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  }
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_NEAR(bars[1].first + bars[1].second, bars[0].first, 0.11);  // on top of the first
+  EXPECT_NEAR(bars[1].second, 3 * bars[0].second, 0.3);
+}
+
 // The heat map's names stand whole inside the picture (a long one shortened at its end, whole in
 // its tooltip), and its column labels do not run into one another.
 TEST(ChartTest, HeatMapLabelsStandApartAndWhole) {
