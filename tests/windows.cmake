@@ -9,7 +9,7 @@ set(NVTALLY_POSIX_HEADERS "#include <(unistd|fcntl|sys/wait)\\.h>")
 function(nvtally_drop_posix_only_tests list)
   set(posix_only_tests)
   foreach(test IN LISTS ${list})
-    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/${test} posix REGEX "${NVTALLY_POSIX_HEADERS}" LIMIT_COUNT 1)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/tests/${test} posix REGEX "${NVTALLY_POSIX_HEADERS}" LIMIT_COUNT 1)
     if(posix)
       list(APPEND posix_only_tests ${test})
     endif()
@@ -25,6 +25,7 @@ endfunction()
 nvtally_drop_posix_only_tests(NVTALLY_CORE_TESTS)
 
 list(APPEND NVTALLY_CORE_TESTS
+  platform/console_relay_win32_test.cpp
   platform/host_win32_test.cpp
   platform/locked_logs_win32_test.cpp
 )

@@ -4,6 +4,7 @@
 
 #include "core/line_kinds.h"
 #include "core/line_reader.h"
+#include "core/log_watch.h"
 #include "core/text.h"
 
 namespace nv {
@@ -40,23 +41,6 @@ FollowedLog& FollowedLog::operator=(FollowedLog&&) noexcept = default;
 
 namespace {
 
-// FNV-1a over the bytes before `end`: enough to tell an append from a rewrite.
-host::IoError MarkBefore(host::File& file, uint64_t end, uint64_t& mark) {
-  const uint64_t from = end - std::min(end, kFollowMarkBytes);
-  std::string bytes(static_cast<size_t>(end - from), '\0');
-  size_t got = 0;
-  if (const host::IoError err = host::ReadAt(file, from, bytes.data(), bytes.size(), got);
-      err != host::IoError::None) {
-    return err;
-  }
-  mark = 14695981039346656037ull;
-  for (size_t i = 0; i < got; ++i) {
-    mark = (mark ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-  }
-  if (got < bytes.size()) mark = ~mark;  // cut short: never the mark of the whole span
-  return host::IoError::None;
-}
-
 // Where the last whole line before `size` ends (just after its LF), searching back to `from`.
 host::IoError LastLineEnd(host::File& file, uint64_t from, uint64_t size, uint64_t& end) {
   std::string block(kFollowMarkBytes, '\0');
@@ -86,14 +70,15 @@ void StartAfresh(FollowedLog& log, const std::string& today_key) {
   log.chooser = std::make_unique<FollowedLog::Chooser>(today_key);
 }
 
-host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
+host::IoError ReadFrom(FollowedLog& log, host::File& file, LogWatch& watch) {
+  const uint64_t size = watch.size();
   uint64_t whole_end = 0;
   if (const host::IoError err = LastLineEnd(file, log.offset, size, whole_end);
       err != host::IoError::None) {
     return err;
   }
   FollowedLog::Chooser& chooser = *log.chooser;
-  LineReader reader(file, log.offset);
+  LineReader reader(file, log.offset, watch.Bound());
   std::string_view line;
   for (;;) {
     const std::string_view part = chooser.Awaits();
@@ -116,34 +101,53 @@ host::IoError ReadFrom(FollowedLog& log, host::File& file, uint64_t size) {
   }
   log.tail.resize(got);
   log.offset = whole_end;
-  return MarkBefore(file, whole_end, log.mark);
+  const host::IoError err = MarkBefore(file, whole_end, kFollowMarkBytes, log.mark);
+  watch.Check();  // the tail and the mark too were read as the log stood
+  return err;
+}
+
+// One reading of what was appended, or of the whole log when it was rewritten or begun afresh.
+LogReading ReadOnce(FollowedLog& log, const std::string& log_path, const std::string& today_key,
+                    const LogWaits& waits) {
+  LogReading reading;
+  host::File file;
+  reading.opening = OpenLogToRead(log_path, log.path, file, waits);
+  if (!reading.opening.Readable()) return reading;
+  LogWatch watch(log_path, log.path, file, reading.opening.size);
+  uint64_t mark = 0;
+  if (!log.chooser || !NotRewrittenSince(log.rewrites, watch.rewrites()) ||
+      watch.size() < log.offset ||
+      MarkBefore(file, log.offset, kFollowMarkBytes, mark) != host::IoError::None ||
+      mark != log.mark) {
+    StartAfresh(log, today_key);
+    reading.started_afresh = true;
+  }
+  log.rewrites = watch.rewrites();
+  // The chooser's tally is in memory: its parser meets no failure of a tally file.
+  reading.read_error = ReadFrom(log, file, watch);
+  return reading;
 }
 
 }  // namespace
 
 LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std::string& today_key,
                         const LogWaits& waits) {
-  LogReading reading;
-  host::File file;
-  reading.opening = OpenLogToRead(log_path, log.path, file, waits);
-  if (!reading.opening.Readable()) return reading;
-  uint64_t size = 0;
-  reading.read_error = host::Size(file, size);
-  if (reading.read_error != host::IoError::None) return reading;
-  uint64_t mark = 0;
-  // Taken under the log's lock, as every rewrite changes it.
-  const RewriteMark rewrites = ReadRewriteMark(log.path);
-  if (!log.chooser || !NotRewrittenSince(log.rewrites, rewrites) || size < log.offset ||
-      MarkBefore(file, log.offset, mark) != host::IoError::None || mark != log.mark) {
-    StartAfresh(log, today_key);
-    reading.started_afresh = true;
+  for (int reading = 1;; ++reading) {
+    try {
+      LogReading read = ReadOnce(log, log_path, today_key, waits);
+      // Half a reading is no reading: the next one starts from the log's start.
+      if (read.read_error != host::IoError::None) StartAfresh(log, today_key);
+      return read;
+    } catch (const LogRewritten&) {
+      StartAfresh(log, today_key);
+      if (reading == kLogReadings) {
+        LogReading read;
+        read.opening.hold = kRewrittenWhileRead;
+        read.started_afresh = true;
+        return read;
+      }
+    }
   }
-  log.rewrites = rewrites;
-  // The chooser's tally is in memory: its parser meets no failure of a tally file.
-  reading.read_error = ReadFrom(log, file, size);
-  // Half a reading is no reading: the next one starts from the log's start.
-  if (reading.read_error != host::IoError::None) StartAfresh(log, today_key);
-  return reading;
 }
 
 void FeedFollowedLog(const FollowedLog& log, SessionParser& parser) {

@@ -51,10 +51,10 @@ struct LogReading {
   bool started_afresh = false;  // rewritten, begun again or seen for the first time
 };
 
-// Reads what was appended to `log` since its last reading, for the day `today_key`, under the
-// locks and waits of every reader. A log that cannot be read keeps what was read before; one
-// that the program rewrote since, whose bytes before `offset` changed, or that got shorter, is
-// read again from its start.
+// Reads what was appended to `log` since its last reading, for the day `today_key`, opened with
+// the waits of every reader and read without its lock (LogWatch). A log that cannot be read keeps
+// what was read before; one that the program rewrote since, whose bytes before `offset` changed,
+// or that got shorter, or that was seen rewritten while it was read, is read again from its start.
 LogReading ReadAppended(FollowedLog& log, const std::string& log_path, const std::string& today_key,
                         const LogWaits& waits);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,6 +68,14 @@ LineReader::LineReader(host::File& file) : file_(file), buffer_(kBlock) {}
 LineReader::LineReader(host::File& file, uint64_t from)
     : file_(file), buffer_(kBlock), filled_(from), positioned_(true), line_start_(from) {}
 
+LineReader::LineReader(host::File& file, uint64_t from, ReadBound bound)
+    : file_(file),
+      bound_(std::move(bound)),
+      buffer_(kBlock),
+      filled_(from),
+      positioned_(true),
+      line_start_(from) {}
+
 bool LineReader::Fill() {
   if (eof_) return false;
   if (begin_ > 0) {
@@ -76,10 +85,15 @@ bool LineReader::Fill() {
   }
   // Room for a line of kMaxLine bytes and its line end, and never much more.
   if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxLine + kBlock));
+  const size_t room = static_cast<size_t>(
+      std::min<uint64_t>(buffer_.size() - end_, bound_.end - std::min(bound_.end, filled_)));
   size_t got = 0;
-  const host::IoError err =
-      positioned_ ? host::ReadAt(file_, filled_, buffer_.data() + end_, buffer_.size() - end_, got)
-                  : host::Read(file_, buffer_.data() + end_, buffer_.size() - end_, got);
+  const host::IoError err = room == 0 ? host::IoError::None
+                            : positioned_
+                                ? host::ReadAt(file_, filled_, buffer_.data() + end_, room, got)
+                                : host::Read(file_, buffer_.data() + end_, room, got);
+  // Also after a read that found nothing: a log cut shorter ends early.
+  if (bound_.after_block && room > 0) bound_.after_block(filled_ + got);
   if (err != host::IoError::None) {
     error_ = err;
     eof_ = true;

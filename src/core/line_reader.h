@@ -8,6 +8,8 @@
 // No log the BBS writes comes near it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,15 @@
 #include "platform/host.h"
 
 namespace nv {
+
+// Where a reading stops short of the file's end, and what it asks after each block it has read,
+// with the place in the file that it has read to. A reading of a log without its lock stops where
+// the log ended under the lock, and asks whether a rewrite has begun since: the answer may void
+// the reading by throwing (LogWatch).
+struct ReadBound {
+  uint64_t end = UINT64_MAX;
+  std::function<void(uint64_t read_to)> after_block;
+};
 
 struct LineReader {
   static constexpr size_t kMaxLine = 16 << 20;
@@ -24,6 +35,8 @@ struct LineReader {
   // own, so several may read one file at once: a follower resumes where it stopped, a search
   // hands its reader to the parse); positions stay counted from the file's start.
   LineReader(host::File& file, uint64_t from);
+  // Reads from byte `from` up to bound.end at most, asking bound.after_block after each block.
+  LineReader(host::File& file, uint64_t from, ReadBound bound);
 
   // The next line; the view stays valid until the next call. False at the end of the file.
   bool ReadLine(std::string_view& line);
@@ -52,6 +65,7 @@ struct LineReader {
   const char* Data() const { return buffer_.data(); }
 
   host::File& file_;
+  ReadBound bound_;
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;

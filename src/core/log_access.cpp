@@ -16,13 +16,20 @@ using Clock = std::chrono::steady_clock;
 // to take it.
 constexpr std::chrono::milliseconds kLetGoFor{20};
 
-// A journal, or its draft: a rewrite holds the log's lock while it writes the draft, and the log
-// may change as soon as the draft has become the journal.
-bool AJournalLiesIn(const std::string& log_path) {
+// A journal is being written: until it has its name, no one can tell which log it concerns.
+bool ADraftLiesIn(const std::string& log_path) {
   return std::any_of(std::begin(kJournalNames), std::end(kJournalNames), [&](const char* name) {
-    const std::string journal = host::JoinPath(log_path, name);
-    return host::Exists(journal) || host::Exists(JournalDraftPath(journal));
+    return host::Exists(JournalDraftPath(host::JoinPath(log_path, name)));
   });
+}
+
+// Who holds the lock of `file` that a reader could not have: a rewrite when a journal concerns
+// the log, or may (one being drafted); a node, or another program, otherwise.
+JournalHold HolderOfLock(const std::string& log_path, const std::string& path, host::File& file) {
+  JournalHold hold = FindJournalHold(log_path, path, file);
+  if (hold.state == JournalState::None && ADraftLiesIn(log_path))
+    hold.state = JournalState::Running;
+  return hold;
 }
 
 std::chrono::milliseconds Remaining(Clock::time_point until) {
@@ -37,26 +44,31 @@ LogOpening OpenLogToRead(const std::string& log_path, const std::string& path, h
   LogOpening opening;
   opening.error = host::Open(path, host::OpenMode::Read, file);
   if (opening.error != host::IoError::None) return opening;
-  opening.lock = host::LockWholeWaiting(file, waits.lock);
   const Clock::time_point give_up = Clock::now() + waits.rewrite;
-  for (;;) {
+  for (std::chrono::milliseconds lock_wait = waits.lock;;) {
+    // Every look decides afresh, from what it sees.
+    opening.lock = host::LockWholeWaiting(file, lock_wait, host::LockKind::Shared);
     if (opening.lock == host::IoError::None) {
       opening.hold = FindJournalHold(log_path, path, file);
-      if (opening.hold.state == JournalState::None) return opening;
-      if (opening.hold.state == JournalState::Left) break;
+      if (opening.hold.state == JournalState::None) break;
       host::UnlockWhole(file);
-    } else if (opening.lock != host::IoError::PermissionDenied || !AJournalLiesIn(log_path)) {
-      // No rewrite is under way: a node holds its lock long, and each reader does as it does
-      // with a lock it cannot have (the scan reads the log all the same).
-      return opening;
+    } else if (opening.lock == host::IoError::PermissionDenied) {
+      opening.hold = HolderOfLock(log_path, path, file);
     } else {
-      opening.hold = {JournalState::Running, {}};
+      opening.hold = {};
     }
-    if (Clock::now() >= give_up) break;
+    // No rewrite concerns the log: whoever holds its lock long, each reader does as it does with
+    // a lock it cannot have (the scan reads the log all the same).
+    if (opening.hold.state == JournalState::None) break;
+    if (opening.hold.state == JournalState::Left || Clock::now() >= give_up) {
+      host::Close(file);
+      return opening;
+    }
     std::this_thread::sleep_for(std::min(kLetGoFor, Remaining(give_up)));
-    opening.lock = host::LockWholeWaiting(file, std::min(waits.lock, Remaining(give_up)));
+    lock_wait = std::min(waits.lock, Remaining(give_up));
   }
-  host::Close(file);
+  opening.error = host::Size(file, opening.size);
+  if (opening.error != host::IoError::None) host::Close(file);
   return opening;
 }
 

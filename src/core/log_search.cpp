@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/line_reader.h"
+#include "core/log_watch.h"
 
 namespace nv {
 
@@ -25,14 +26,10 @@ std::string IdentityOf(const std::string& path) {
 }  // namespace
 
 LogSearch::LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
-                     std::string second, const LogWaits& waits, bool keep_locks, unsigned threads)
-    : log_path_(log_path),
-      first_(std::move(first)),
-      second_(std::move(second)),
-      waits_(waits),
-      keep_locks_(keep_locks) {
-  // A file opened twice at once would be locked against itself: each file gets one slot, which
-  // every name of it shares.
+                     std::string second, const LogWaits& waits, unsigned threads)
+    : log_path_(log_path), first_(std::move(first)), second_(std::move(second)), waits_(waits) {
+  // A file is searched once, however many times and names the list gives it: each file gets one
+  // slot, which every name of it shares.
   std::vector<std::string> identities;
   for (size_t i = 0; i < paths.size(); ++i) {
     std::string id = IdentityOf(paths[i]);
@@ -66,18 +63,22 @@ void LogSearch::Search(Slot& slot) {
   SearchedLog& log = slot.log;
   log.opening = OpenLogToRead(log_path_, log.path, log.file, waits_);
   if (!log.opening.Readable()) return;
-  if (!keep_locks_) host::UnlockWhole(log.file);
-  LineReader reader(log.file);
+  log.watch.emplace(log_path_, log.path, log.file, log.opening.size);
+  LineReader reader(log.file, 0, log.watch->Bound());
   std::string_view line;
-  if (reader.SkipToLineContaining(first_, line)) {
-    log.reached_first = true;
-    if (FindBytes(line, second_) != std::string_view::npos) {
-      log.found = true;
-    } else if (!reader.AtEnd()) {
-      log.found = reader.SkipToLineContaining(second_, line);
-      log.error_in_second = reader.error() != host::IoError::None;
+  try {
+    if (reader.SkipToLineContaining(first_, line)) {
+      log.reached_first = true;
+      if (FindBytes(line, second_) != std::string_view::npos) {
+        log.found = true;
+      } else if (!reader.AtEnd()) {
+        log.found = reader.SkipToLineContaining(second_, line);
+        log.error_in_second = reader.error() != host::IoError::None;
+      }
+      log.start = reader.LineStart();
     }
-    log.start = reader.LineStart();
+  } catch (const LogRewritten&) {
+    log.rewritten = true;
   }
   log.error = reader.error();
 }

@@ -2,18 +2,22 @@
 // copies it, but the logs of the nodes are separate files: each is opened (with the wait for a
 // rewrite under way, as every reader opens a log), searched for the first line that matters to its
 // reader, and held open from there, on threads of their own, while the reader goes through the
-// logs in the order of the list from where each search stopped.
+// logs in the order of the list from where each search stopped. No log stays locked past its
+// opening: each is searched, and then read, up to where it ended then (LogWatch), so a reader
+// that waits for one log keeps no node waiting on another.
 #pragma once
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "core/log_access.h"
+#include "core/log_watch.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -22,7 +26,11 @@ namespace nv {
 struct SearchedLog {
   std::string path;
   LogOpening opening;
-  host::File file;             // open while opening.Readable(), until the last reader is done
+  // Open while opening.Readable(), until the last reader is done; not locked. A reader reads it
+  // on under a copy of the search's watch, which carries the search's last look.
+  host::File file;
+  std::optional<LogWatch> watch;
+  bool rewritten = false;      // the search saw the log rewritten: it is to be read afresh
   bool reached_first = false;  // a line holding the first text was found
   bool found = false;          // and from that line on, one holding the second
   uint64_t start = 0;          // where the line found begins
@@ -37,13 +45,11 @@ unsigned LogSearchThreads();
 // Searches each log of `paths` (a list in reading order; a file may be named more than once, or
 // under two names, and is then opened and searched once) for its first line holding `first`,
 // then, from that line on, for the first line holding `second` (the first line itself when
-// `second` is empty). The logs stay locked while they are open when `keep_locks`; otherwise the
-// lock is let go as soon as the log is open.
+// `second` is empty).
 class LogSearch {
  public:
   LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
-            std::string second, const LogWaits& waits, bool keep_locks,
-            unsigned threads = LogSearchThreads());
+            std::string second, const LogWaits& waits, unsigned threads = LogSearchThreads());
   ~LogSearch();
   LogSearch(const LogSearch&) = delete;
   LogSearch& operator=(const LogSearch&) = delete;
@@ -69,7 +75,6 @@ class LogSearch {
   const std::string first_;
   const std::string second_;
   const LogWaits waits_;
-  const bool keep_locks_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<size_t> slot_of_;  // for each index of the list
   size_t next_ = 0;              // the first slot that may not have begun

@@ -4,6 +4,7 @@
 #include "core/line_reader.h"
 #include "core/log_access.h"
 #include "core/log_search.h"
+#include "core/log_watch.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -64,7 +65,7 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   }
   const host::IoError list_error = list.error();
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
-                   true, program.log_threads);
+                   program.log_threads);
   for (size_t i = 0; i < paths.size(); ++i) {
     SearchedLog& log = search.Take(i);
     const std::string& path = paths[i];
@@ -72,11 +73,13 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
       report.unread.push_back({{path, log.opening.error, log.opening.hold}, false});
       continue;
     }
+    if (log.rewritten) throw LogRewritten{path};
     host::IoError error = log.error;
     if (log.found) {
       host::File& current_log = parser.CurrentLog();
       current_log = std::move(log.file);
-      LineReader reader(current_log, log.start);
+      LogWatch watch(*log.watch, current_log);
+      LineReader reader(current_log, log.start, watch.Bound());
       std::string_view line;
       bool got = reader.ReadLine(line);
       if (!got) {
@@ -102,6 +105,19 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   if (list_error != host::IoError::None)
     report.unread.push_back({{list_path, list_error, {}}, true});
   return std::nullopt;
+}
+
+std::optional<FileFailure> ReadLogList(Program& program, SessionParser& parser) {
+  host::File list_file;
+  const std::string list_path = LogDir(program.settings.log_path).LogList();
+  if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
+      err != host::IoError::None) {
+    program.scan.list_read = false;
+    program.scan.unread.push_back({{list_path, err, {}}, true});
+    return std::nullopt;
+  }
+  LineReader list(list_file);
+  return ReadEveryLog(program, parser, list, list_path);
 }
 
 void Report(Program& program, const FileFailure& failure) {
@@ -149,21 +165,25 @@ bool TallyAfresh(Program& program, const FeedLogs& feed_logs) {
   return false;
 }
 
+// A log seen rewritten while it was read voids the tally: it is made afresh, from every log,
+// after the rewrite.
 bool ScanActivityLogs(Program& program) {
   ScanReport& report = program.scan;
-  report = ScanReport{};
-  return TallyAfresh(program, [&](SessionParser& parser) -> std::optional<FileFailure> {
-    host::File list_file;
-    const std::string list_path = LogDir(program.settings.log_path).LogList();
-    if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
-        err != host::IoError::None) {
-      report.list_read = false;
-      report.unread.push_back({{list_path, err, {}}, true});
-      return std::nullopt;
-    }
-    LineReader list(list_file);
-    return ReadEveryLog(program, parser, list, list_path);
-  });
+  for (int reading = 1;; ++reading) {
+    bool rewritten = false;
+    const bool tallied =
+        TallyAfresh(program, [&](SessionParser& parser) -> std::optional<FileFailure> {
+          report = ScanReport{};
+          try {
+            return ReadLogList(program, parser);
+          } catch (const LogRewritten& seen) {
+            rewritten = reading < kLogReadings;
+            if (!rewritten) report.unread.push_back({{seen.path, {}, kRewrittenWhileRead}, false});
+            return std::nullopt;
+          }
+        });
+    if (!tallied || !rewritten) return tallied;
+  }
 }
 
 }  // namespace nv

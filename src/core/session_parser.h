@@ -64,9 +64,9 @@ class SessionParser {
   // line fed after it, and the end of a log, are passed over. The run reports it and ends.
   const std::optional<FileFailure>& Failure() const { return failure_; }
 
-  // CurrentLog: the log being read, open and locked while its lines are fed. The scan puts the
-  // log here and takes it back at its end; a parser fed lines kept from an earlier reading has
-  // none.
+  // CurrentLog: the log being read, open while its lines are fed (without its lock, as LogWatch
+  // reads). The scan puts the log here and takes it back at its end; a parser fed lines kept from
+  // an earlier reading has none.
   host::File& CurrentLog() { return current_log_; }
 
  private:

@@ -11,6 +11,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/line_reader.cpp
   src/core/log_access.cpp
   src/core/log_search.cpp
+  src/core/log_watch.cpp
   src/core/program.cpp
   src/core/replace_file.cpp
   src/core/rewrite_mark.cpp

@@ -43,6 +43,10 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // A program path as the host's file system takes it.
 std::string NativePath(std::string_view path);
 
+// The same in UTF-8, for a library that takes its file names so (SQLite); empty when the path
+// cannot be a file's.
+std::string Utf8Path(std::string_view path);
+
 enum class OpenMode {
   Read,       // existing file, read only (read-write when allowed, so it can be locked)
   ReadWrite,  // random access; a missing file is created empty
@@ -83,9 +87,12 @@ IoError Flush(File& file);  // to the disk, so a rename that follows cannot expo
 // Opening refuses anything but a regular file (a link to one is fine) and never waits on the
 // thing opened: a pipe or a device named where a file belongs is NotRegularFile.
 
-// Exclusive lock over the whole file against other processes. Never waits: a lock held by
-// another process is PermissionDenied.
-IoError LockWhole(File& file);
+// A lock over the whole file against every other open of it, in this process or another. An
+// exclusive lock (a writer's) keeps out every other lock; a shared one (a reader's) keeps out
+// only exclusive ones, so readers never wait on each other. Never waits: a lock held elsewhere
+// is PermissionDenied.
+enum class LockKind { Exclusive, Shared };
+IoError LockWhole(File& file, LockKind kind = LockKind::Exclusive);
 void UnlockWhole(File& file);
 
 // How long a lock that a BBS node or the server holds is waited for: their writers hold it for
@@ -93,7 +100,8 @@ void UnlockWhole(File& file);
 inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // LockWhole, retried every few milliseconds until `bound` has passed; the last answer counts.
-IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound = kLockWait);
+IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound = kLockWait,
+                         LockKind kind = LockKind::Exclusive);
 
 // Run locks: byte `slot` of an open file (opened for writing), locked against every other open of
 // the same file, never waiting. The system lets go of it with the file's close, also when the

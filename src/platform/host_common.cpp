@@ -40,10 +40,10 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { Close(*this); }
 
-IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound) {
+IoError LockWholeWaiting(File& file, std::chrono::milliseconds bound, LockKind kind) {
   const auto give_up = std::chrono::steady_clock::now() + bound;
   for (;;) {
-    const IoError err = LockWhole(file);
+    const IoError err = LockWhole(file, kind);
     if (err != IoError::PermissionDenied || std::chrono::steady_clock::now() >= give_up) {
       return err;
     }

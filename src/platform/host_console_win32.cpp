@@ -6,9 +6,32 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console_relay_win32.h"
 #include "platform/host_errors_win32.h"
 
 namespace host {
+
+namespace {
+
+// The stream on the console. The C runtime opens CONOUT$ for writing only, and a console handle
+// without read access has no console mode to ask, so the relay would take the console for a file
+// and pass the bytes on as they are: the descriptor gets a handle that may do both.
+void OpenConsoleStream(FILE* stream) {
+  if (std::freopen("CONOUT$", "w", stream) == nullptr) return;
+  const HANDLE console =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_WRONLY | _O_TEXT);
+  if (fd < 0) {
+    CloseHandle(console);
+    return;
+  }
+  _dup2(fd, _fileno(stream));
+  _close(fd);
+}
+
+}  // namespace
 
 void UseParentConsole() {
   // A handle the parent passed on (a redirection to a file or a pipe) is a real file; without
@@ -20,8 +43,8 @@ void UseParentConsole() {
   const bool out = passed_on(STD_OUTPUT_HANDLE);
   const bool err = passed_on(STD_ERROR_HANDLE);
   if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  if (!out) std::freopen("CONOUT$", "w", stdout);
-  if (!err) std::freopen("CONOUT$", "w", stderr);
+  if (!out) OpenConsoleStream(stdout);
+  if (!err) OpenConsoleStream(stderr);
 }
 
 namespace {
@@ -71,21 +94,6 @@ DWORD WINAPI RelayToConsole(void* context) {
   return 0;
 }
 
-// At the exit: the stream gets its console back (so a line written later still shows), which
-// closes the pipe, and the thread has shown all that was written before the process ends.
-void EndConsoleRelays() {
-  for (ConsoleRelay& relay : relays) {
-    if (relay.thread == nullptr) continue;
-    std::fflush(relay.stream);
-    _dup2(relay.console_fd, _fileno(relay.stream));
-    _close(relay.console_fd);
-    WaitForSingleObject(relay.thread, INFINITE);
-    CloseHandle(relay.thread);
-    CloseHandle(relay.pipe);
-    relay.thread = nullptr;
-  }
-}
-
 void RelayWhenConsole(ConsoleRelay& relay, FILE* stream) {
   const int fd = _fileno(stream);
   if (fd < 0) return;
@@ -97,38 +105,77 @@ void RelayWhenConsole(ConsoleRelay& relay, FILE* stream) {
     _setmode(fd, _O_BINARY);
     return;
   }
+  // The relay writes through a handle of its own: turning the descriptor to the pipe closes the
+  // stream's, and its value may then name any handle opened later, or none.
+  HANDLE console = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &console, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return;
+  }
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) return;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) {
+    CloseHandle(console);
+    return;
+  }
   const int pipe_fd = _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_WRONLY | _O_TEXT);
   if (pipe_fd < 0) {
     CloseHandle(read_end);
     CloseHandle(write_end);
+    CloseHandle(console);
     return;
   }
   relay.stream = stream;
-  relay.console = handle;
+  relay.console = console;
   relay.pipe = read_end;
   relay.console_fd = _dup(fd);
   relay.thread =
       relay.console_fd < 0 ? nullptr : CreateThread(nullptr, 0, RelayToConsole, &relay, 0, nullptr);
   std::fflush(stream);
   if (relay.thread == nullptr || _dup2(pipe_fd, fd) != 0) {
-    // Nothing is relayed: the stream writes to its console as before.
+    // Nothing is relayed: the stream writes to its console as before. Closing the pipe's only
+    // writing end ends the thread.
     _close(pipe_fd);
     if (relay.thread != nullptr) {
       WaitForSingleObject(relay.thread, INFINITE);
       CloseHandle(relay.thread);
-      relay.thread = nullptr;
     }
     if (relay.console_fd >= 0) _close(relay.console_fd);
     CloseHandle(read_end);
+    CloseHandle(console);
+    relay = ConsoleRelay{};
     return;
   }
   _close(pipe_fd);
 }
 
 }  // namespace
+
+// At the exit: the stream gets its console back (so a line written later still shows), which
+// closes the pipe's writing end; the thread then shows the rest of what was written and ends, and
+// only after it the handles it wrote through are closed.
+void EndConsoleRelays() {
+  for (ConsoleRelay& relay : relays) {
+    if (relay.thread == nullptr) continue;
+    std::fflush(relay.stream);
+    // Were the descriptor not turned back, the pipe would stay open and the thread never end.
+    if (_dup2(relay.console_fd, _fileno(relay.stream)) == 0) {
+      WaitForSingleObject(relay.thread, INFINITE);
+      CloseHandle(relay.thread);
+      CloseHandle(relay.pipe);
+      CloseHandle(relay.console);
+    }
+    _close(relay.console_fd);
+    relay = ConsoleRelay{};
+  }
+}
+
+void* ConsoleRelayHandle(std::FILE* stream) {
+  for (const ConsoleRelay& relay : relays) {
+    if (relay.thread != nullptr && relay.stream == stream) return relay.console;
+  }
+  return nullptr;
+}
 
 void PrepareStandardStreams() {
   RelayWhenConsole(relays[0], stdout);

@@ -4,7 +4,10 @@
 // its logs while they are read here. (A file that another program holds open cannot be replaced
 // all the same: Windows refuses that whatever the sharing.)
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/host_errors_win32.h"
 
@@ -29,11 +32,39 @@ struct KeepFilePointer {
   bool kept = false;
 };
 
+// A node locks the whole log for the moment of an append, and Windows then refuses every other
+// handle's read; a reader that holds no lock (it reads up to where the log ended when it looked)
+// waits that moment out. True when the read is to be tried again: a lock held longer than a
+// node holds one is reported as the failure it is.
+bool WaitOutANodesLock(std::optional<std::chrono::steady_clock::time_point>& since) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!since) since = now;
+  if (now - *since > std::chrono::milliseconds(1000)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return true;
+}
+
 }  // namespace
 
 // Windows takes "/" as well as "\", so a path stays as the program or the SysOp wrote it, and a
 // message names it so.
 std::string NativePath(std::string_view path) { return std::string(path); }
+
+// The A functions read a path in the ANSI code page; SQLite reads UTF-8.
+std::string Utf8Path(std::string_view path) {
+  const std::string api = ApiPath(path);
+  if (api.empty()) return {};
+  const int wide_length =
+      MultiByteToWideChar(CP_ACP, 0, api.data(), static_cast<int>(api.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, api.data(), static_cast<int>(api.size()), wide.data(),
+                      wide_length);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
 
 IoError Open(std::string_view path, OpenMode mode, File& file) {
   Close(file);
@@ -119,6 +150,7 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
   if (!file.IsOpen()) return IoError::BadFileName;
   KeepFilePointer keep(Handle(file));
   char* p = static_cast<char*>(buffer);
+  std::optional<std::chrono::steady_clock::time_point> locked_since;
   while (got < size) {
     OVERLAPPED ov = At(offset + got);
     DWORD n = 0;
@@ -126,6 +158,7 @@ IoError ReadAt(File& file, uint64_t offset, void* buffer, size_t size, size_t& g
                   static_cast<DWORD>(std::min<size_t>(size - got, kMaxChunk)), &n, &ov)) {
       const DWORD err = GetLastError();
       if (err == ERROR_HANDLE_EOF) break;
+      if (err == ERROR_LOCK_VIOLATION && WaitOutANodesLock(locked_since)) continue;
       return FromWin32(err);
     }
     if (n == 0) break;

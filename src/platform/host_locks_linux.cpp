@@ -9,11 +9,12 @@ namespace host {
 
 // Open file description locks belong to this open file, not to the process, so they behave as
 // Windows locks do: a second open of the same file in this process is kept out as well.
-IoError LockWhole(File& file) {
+// A file open for reading only can have nothing but a read lock, which is shared.
+IoError LockWhole(File& file, LockKind kind) {
   if (!file.IsOpen()) return IoError::BadFileName;
   const int access = fcntl(Fd(file), F_GETFL) & O_ACCMODE;
   struct flock lock {};
-  lock.l_type = access == O_RDONLY ? F_RDLCK : F_WRLCK;
+  lock.l_type = access == O_RDONLY || kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 0;

@@ -3,14 +3,15 @@
 
 namespace host {
 
-// Windows locks belong to the handle: while it holds the lock, every other handle on the file,
-// in this process or another, fails to read or write it with ERROR_LOCK_VIOLATION. The range
-// runs past any end the file may grow to.
-IoError LockWhole(File& file) {
+// Windows locks belong to the handle: while it holds an exclusive lock, every other handle on the
+// file, in this process or another, fails to read or write it with ERROR_LOCK_VIOLATION; a
+// shared lock keeps them from writing only. The range runs past any end the file may grow to.
+IoError LockWhole(File& file, LockKind kind) {
   if (!file.IsOpen()) return IoError::BadFileName;
   OVERLAPPED ov = At(0);
-  if (!LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                  MAXDWORD, &ov)) {
+  const DWORD exclusive = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (!LockFileEx(Handle(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                  &ov)) {
     return IoError::PermissionDenied;
   }
   file.locked = true;

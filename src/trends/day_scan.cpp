@@ -5,9 +5,11 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
+#include "core/log_watch.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "trends/date_keys.h"
@@ -40,22 +42,6 @@ namespace {
 constexpr long long kBeforeAll = LLONG_MIN;  // the round that only finds each log's first day
 constexpr long long kAll = LLONG_MAX;        // the one round of a reading one log after another
 
-// Opened as every reader of a log opens it (a rewrite under way is waited for). A log named twice
-// in the list is locked once, by its first reading: the second would wait on the first.
-LogOpening OpenLog(const std::string& log_path, const std::string& path, host::File& file,
-                   std::vector<std::string>& held) {
-  LogOpening opening;
-  opening.error = host::Open(path, host::OpenMode::Read, file);
-  std::string id;
-  if (opening.error != host::IoError::None || host::Identity(file, id) != host::IoError::None) {
-    return opening;
-  }
-  if (std::find(held.begin(), held.end(), id) != held.end()) return opening;
-  held.push_back(id);
-  host::Close(file);
-  return OpenLogToRead(log_path, path, file);
-}
-
 // A line read ahead of the day it belongs to, kept until that day's turn; its keys up to
 // `done_through` were dealt with when it was read.
 struct HeldLine {
@@ -68,12 +54,18 @@ struct HeldLine {
 struct LogCursor {
   size_t index = 0;
   host::File file;
+  std::unique_ptr<LogWatch> watch;  // the reader's bound: no lock is held while the log is read
   std::optional<LineReader> reader;
   uint64_t size = 0;
   std::deque<HeldLine> held;
   long long next_day = kNoDay;    // the oldest day a held line names
   std::vector<DayTally*> active;  // open sessions and skipped attempts, of this log
   bool ended = false;
+  // The log begins inside a session whose header is gone (a trim cut at a line of that session
+  // that held the cutoff day's key): the day of that session is unknown, but none later than
+  // the first day the log names after its first separator.
+  bool headless = false;
+  long long first_key = kNoDay;
 };
 
 struct OutOfOrder {};
@@ -84,6 +76,7 @@ struct Reading {
   DayScan& scan;
   const std::function<void()>& tick;
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
+  const std::set<long long>& cut;  // days some log holds without their beginning
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -94,6 +87,8 @@ struct Reading {
     if (!slot) {
       slot = std::make_unique<DayTally>(
           settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
+      slot->whole = !cut.contains(number);
+      slot->log_names = &scan.logs;
       newest = std::max(newest, number);
     }
     return *slot;
@@ -139,6 +134,9 @@ struct Reading {
         std::all_of(keys.begin(), keys.end(), [&](long long k) { return k > round; })) {
       Hold(log, line, last, round);
       return false;
+    }
+    if (log.first_key == kNoDay && !keys.empty()) {
+      log.first_key = *std::min_element(keys.begin(), keys.end());
     }
     for (DayTally* day : log.active) Feed(*day, log, line, last);
     const bool feeds_later = log.index == 0 || round == kAll;
@@ -192,29 +190,49 @@ struct Reading {
   void End(LogCursor& log) {
     log.ended = true;
     log.reader.reset();
-    host::UnlockWhole(log.file);
+    log.watch.reset();
     host::Close(log.file);
   }
 
-  void HandOver(DaySink& sink, long long through) {
+  void HandOver(DaySink& sink, long long through, const std::vector<LogCursor>& logs) {
+    long long cut_through = kNoDay;
+    for (const LogCursor& log : logs) {
+      if (log.headless) cut_through = std::max(cut_through, log.first_key);
+    }
     while (!days.empty() && days.begin()->first <= through) {
+      if (days.begin()->first <= cut_through) days.begin()->second->whole = false;
       sink.Day(*days.begin()->second);
       days.erase(days.begin());
     }
   }
 };
 
+// Notes in `cut` the days of a line before a log's first separator that no earlier day comes
+// before there: the log lost their beginning (the separator a trim cuts), so the reading of the
+// log, which begins at its first separator, holds them only in part.
+void NoteCutDays(std::string_view line, const host::Date& around, long long& earliest,
+                 std::set<long long>& cut, std::vector<host::Date>& found) {
+  if (line.size() < 6 || line.substr(0, 5) == "     ") return;
+  DaysInLine(line, around, found);
+  const long long before = earliest;
+  for (const host::Date& date : found) {
+    const long long key = DayNumber(date);
+    if (before == kNoDay || key <= before) cut.insert(key);
+    earliest = earliest == kNoDay ? key : std::min(earliest, key);
+  }
+}
+
 // The logs opened and put at their first separator line; those that cannot be read are noted.
-std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
+std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
+                                const host::Date& around, DayScan& scan, std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
-  std::vector<std::string> held;
   for (size_t i = 0; i < scan.logs.size(); ++i) {
     const std::string path = host::JoinPath(settings.log_path, scan.logs[i]);
     LogCursor log;
     log.index = i;
-    if (const LogOpening opening = OpenLog(settings.log_path, path, log.file, held);
-        !opening.Readable()) {
+    const LogOpening opening = OpenLogToRead(settings.log_path, path, log.file, waits);
+    if (!opening.Readable()) {
       const host::IoError err = opening.error;
       if (opening.hold.state == JournalState::None && err == host::IoError::FileNotFound &&
           !host::Exists(path)) {
@@ -224,15 +242,28 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
       }
       continue;
     }
-    // Without its size a log only counts for nothing in the progress and in the first guess of
-    // the newest day; its reading meets any failure and reports it.
-    host::Ignore(host::Size(log.file, log.size));
+    log.size = opening.size;
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
-    placed.reader.emplace(placed.file);
+    placed.watch = std::make_unique<LogWatch>(settings.log_path, path, placed.file, placed.size);
+    placed.reader.emplace(placed.file, 0, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.
-    if (placed.reader->SkipToLineContaining(kSeparator, line)) {
+    long long earliest = kNoDay;
+    std::vector<host::Date> found;
+    bool at_separator = false;
+    bool first = true;
+    while (placed.reader->ReadLine(line)) {
+      if (line.find(kSeparator) != std::string_view::npos) {
+        at_separator = true;
+        break;
+      }
+      NoteCutDays(line, around, earliest, cut, found);
+      if (first) placed.headless = earliest == kNoDay;
+      first = false;
+      if (placed.reader->AtEnd()) break;
+    }
+    if (at_separator) {
       placed.held.push_back({std::string(line), placed.reader->AtEnd(), kBeforeAll});
     } else {
       if (placed.reader->error() != host::IoError::None) {
@@ -246,11 +277,12 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, DayScan& scan) {
 
 // One reading of every log; false when a log went back in time, when the reading must start
 // over one log after another.
-bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_side, DayScan& scan,
-              DaySink& sink, const Progress& progress) {
+bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
+              bool side_by_side, DayScan& scan, DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
-  std::vector<LogCursor> logs = OpenLogs(settings, scan);
+  std::set<long long> cut;
+  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, scan, cut);
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -259,17 +291,18 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
     uint64_t done = 0;
     for (const LogCursor& log : logs)
       done += log.ended || !log.reader ? log.size : log.reader->Position();
-    const LogCursor& log = logs[reading_now];
+    // Between rounds every log has had its turn: the last one is named.
+    const LogCursor& log = logs[std::min(reading_now, logs.size() - 1)];
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, {}, {}, 0, kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
     }
     sink.Begin(reading.newest);
-    reading.HandOver(sink, kAll);
+    reading.HandOver(sink, kAll, logs);
     return true;
   }
   long long guess = kNoDay;
@@ -280,7 +313,7 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
       for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
         reading.Advance(logs[reading_now], round);
       }
-      if (round != kBeforeAll) reading.HandOver(sink, round);
+      if (round != kBeforeAll) reading.HandOver(sink, round, logs);
       tick();
       round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
       for (const LogCursor& log : logs) {
@@ -297,10 +330,27 @@ bool ReadLogs(const Settings& settings, const host::Date& around, bool side_by_s
   return reading.newest == guess;
 }
 
+// A log seen rewritten while it was read starts the reading over, the way it was being made;
+// after the last reading that saw one, the log is named among the problems.
+bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
+                                const host::Date& around, bool side_by_side, DayScan& scan,
+                                DaySink& sink, const Progress& progress) {
+  for (int reading = 1;; ++reading) {
+    try {
+      return ReadLogs(settings, waits, around, side_by_side, scan, sink, progress);
+    } catch (const LogRewritten& seen) {
+      if (reading == kLogReadings) {
+        scan.problems.push_back({seen.path, {}, kRewrittenWhileRead});
+        return true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress) {
+                    const Progress& progress, const LogWaits& waits) {
   DayScan scan;
   host::File list_file;
   if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
@@ -313,9 +363,9 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  if (!ReadLogs(settings, around, true, scan, sink, progress)) {
+  if (!ReadLogsAgainAfterRewrites(settings, waits, around, true, scan, sink, progress)) {
     scan.side_by_side = false;
-    ReadLogs(settings, around, false, scan, sink, progress);
+    ReadLogsAgainAfterRewrites(settings, waits, around, false, scan, sink, progress);
   }
   return scan;
 }

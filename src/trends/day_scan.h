@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/file_failure.h"
+#include "core/log_access.h"
 #include "core/session_parser.h"
 #include "core/settings.h"
 #include "core/tally.h"
@@ -41,6 +42,10 @@ struct DayTally : SessionEvents {
   std::unordered_map<std::string, int> failed_names;  // name tried -> times
   int failed_logins = 0;
   std::vector<int> last_minute;  // by caller record, the latest header minute of a call
+  // Whether every log that holds the day holds its beginning: an earlier day or a separator
+  // comes before its first header in each. A trim cuts the separator before its cutoff day.
+  bool whole = true;
+  const std::vector<std::string>* log_names = nullptr;  // the list's logs, for calls_by_log
   // The reading's bookkeeping.
   size_t log_index = 0;             // the log being fed, by its place in the list
   unsigned long long fed_line = 0;  // the last line fed, numbered over all the logs
@@ -75,8 +80,10 @@ using Progress =
     std::function<void(const std::string& log, size_t index, size_t count, double part)>;
 
 // Reads the logs of settings.log_path's list and hands every day whose key stands in a header
-// line the daily parser would see to `sink`. Two-digit years are placed around `around`.
+// line the daily parser would see to `sink`. Two-digit years are placed around `around`. Each
+// log is opened as every reader opens it, with `waits`, and read without its lock up to where it
+// ended then; a log seen rewritten meanwhile starts the reading over.
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress = {});
+                    const Progress& progress = {}, const LogWaits& waits = {});
 
 }  // namespace nv::trends

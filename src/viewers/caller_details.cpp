@@ -3,6 +3,7 @@
 #include "core/line_reader.h"
 #include "core/log_access.h"
 #include "core/log_search.h"
+#include "core/log_watch.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/scan.h"
@@ -30,25 +31,62 @@ Captions CaptionsFor(DetailsTrigger trigger) {
 
 enum class LogEnd { Whole, Unreadable, InBlock };
 
-// Adds the blocks of one log, streaming it: the search for start lines passes over the lines of
+// Takes the blocks of one log, streaming it: the search for start lines passes over the lines of
 // earlier days without looking at them one by one.
-LogEnd AddBlocks(LineReader& log, std::string_view heading, std::string_view name,
-                 std::string_view today_key, Viewer& viewer) {
+LogEnd TakeBlocks(LineReader& log, std::string_view heading, std::string_view name,
+                  std::string_view today_key, std::vector<std::string>& lines) {
   std::string_view line;
   while (log.SkipToLineContaining(today_key, line)) {
     if (!Contains(line, name)) continue;
-    viewer.AddLine(heading);
+    lines.emplace_back(heading);
     // Whatever stands between the start line and its sign-off belongs to the block, further
     // start lines included.
     while (!Contains(line, kSignedOff)) {
-      viewer.AddLine(line);
+      lines.emplace_back(line);
       if (!log.ReadLine(line)) {
         return log.error() == host::IoError::None ? LogEnd::InBlock : LogEnd::Unreadable;
       }
     }
-    viewer.AddLine(line);
+    lines.emplace_back(line);
   }
   return log.error() == host::IoError::None ? LogEnd::Whole : LogEnd::Unreadable;
+}
+
+// The blocks of the log that `found` searched, from where its search stopped, under the search's
+// watch. A log seen rewritten meanwhile is opened again, which waits for the rewrite, and read
+// from its start; `hold` says why a log could not be read at all.
+LogEnd ReadBlocks(Program& program, const std::string& path, SearchedLog& found,
+                  std::string_view heading, std::string_view name, std::vector<std::string>& lines,
+                  JournalHold& hold) {
+  if (!found.rewritten) {
+    try {
+      LogWatch watch(*found.watch, found.file);
+      LineReader log(found.file, found.start, watch.Bound());
+      return TakeBlocks(log, heading, name, program.today_key, lines);
+    } catch (const LogRewritten&) {
+      lines.clear();
+    }
+  }
+  for (int reading = 2;; ++reading) {
+    host::File file;
+    const LogOpening opening =
+        OpenLogToRead(program.settings.log_path, path, file, program.log_waits);
+    if (!opening.Readable()) {
+      hold = opening.hold;
+      return LogEnd::Unreadable;
+    }
+    try {
+      LogWatch watch(program.settings.log_path, path, file, opening.size);
+      LineReader log(file, 0, watch.Bound());
+      return TakeBlocks(log, heading, name, program.today_key, lines);
+    } catch (const LogRewritten&) {
+      lines.clear();
+    }
+    if (reading == kLogReadings) {
+      hold = kRewrittenWhileRead;
+      return LogEnd::Unreadable;
+    }
+  }
 }
 
 // Details that leave a log out say so: the SysOp would take them for the caller's whole day.
@@ -91,21 +129,22 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
       paths.push_back(host::JoinPath(log_path, log_name));
       names.push_back(log_name);
     }
-    // Read without the locks, so the nodes go on appending: each is taken to see that no
-    // rewrite is under way. The logs are searched side by side for their first line of today.
-    LogSearch search(log_path, paths, program.today_key, "", program.log_waits, false,
+    // The logs are searched side by side for their first line of today.
+    LogSearch search(log_path, paths, program.today_key, "", program.log_waits,
                      program.log_threads);
     for (size_t i = 0; i < paths.size(); ++i) {
       SearchedLog& found = search.Take(i);
-      const LogOpening& opening = found.opening;
-      if (opening.hold.state != JournalState::None) ReportHeldBack(program, paths[i], opening.hold);
-      if (!opening.Readable() || !found.found) {
-        search.Done(i);
-        continue;
+      JournalHold hold = found.opening.hold;
+      std::vector<std::string> lines;
+      LogEnd end = LogEnd::Whole;
+      if (found.opening.Readable() && (found.found || found.rewritten)) {
+        const std::string heading =
+            "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(names[i])) + "]";
+        end = ReadBlocks(program, paths[i], found, heading, name, lines, hold);
       }
-      LineReader log(found.file, found.start);
-      const std::string heading = "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(names[i])) + "]";
-      if (AddBlocks(log, heading, name, program.today_key, viewer) == LogEnd::InBlock) {
+      if (hold.state != JournalState::None) ReportHeldBack(program, paths[i], hold);
+      for (const std::string& line : lines) viewer.AddLine(line);
+      if (end == LogEnd::InBlock) {
         if (program.messages) {
           program.messages->Show("User Is Currently Online Or Callers Details Are Incomplete.",
                                  kMainTitle, Icon::Information, Buttons::Ok);

@@ -4,6 +4,7 @@
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
+#include "core/log_watch.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -59,15 +60,42 @@ void Report(Program& program, const std::string& path, Step step, host::IoError 
   Report(program, path, Reason(step, err));
 }
 
-// Adds today's entries; the lock stays held only for this read. False when the read failed,
-// with what came before the fault added.
-bool AddEntries(Program& program, Viewer& viewer, host::File& log) {
-  LineReader reader(log);
+// Adds today's entries, read without the lock as far as the log reached at its opening. False
+// when the read failed, with what came before the fault added; throws LogRewritten.
+bool AddEntries(Program& program, Viewer& viewer, LogWatch& watch, host::File& log) {
+  LineReader reader(log, 0, watch.Bound());
   std::string_view line;
   while (reader.SkipToLineContaining(program.today_key, line)) {
     for (int n = ServerLogTests(line, program.today_key); n > 0; --n) viewer.AddLine(line);
   }
   return reader.error() == host::IoError::None;
+}
+
+// One reading of the server log into the viewer; false when the log was seen rewritten meanwhile
+// and is to be read again.
+bool ReadServerLog(Program& program, Viewer& viewer, const std::string& path, bool last) {
+  // The file closes on every way out of this function.
+  host::File log;
+  const LogOpening opening = OpenLogToRead(program.settings.log_path, path, log, program.log_waits);
+  if (opening.error != host::IoError::None) {
+    Report(program, path, Step::Open, opening.error);
+  } else if (opening.hold.state != JournalState::None) {
+    Report(program, path, "it " + HoldReason(opening.hold));
+  } else if (opening.lock != host::IoError::None) {
+    host::Close(log);
+    Report(program, path, Step::Lock, opening.lock);
+  } else {
+    try {
+      LogWatch watch(program.settings.log_path, path, log, opening.size);
+      if (!AddEntries(program, viewer, watch, log))
+        Report(program, path, Step::Read, host::IoError::Other);
+    } catch (const LogRewritten&) {
+      viewer.EmptyList();
+      if (!last) return false;
+      Report(program, path, "it " + HoldReason(kRewrittenWhileRead));
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,25 +105,7 @@ void OpenServerLog(Program& program, Viewer& viewer) {
   viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + program.today_key);
   viewer.SetButtonCaption("&Quit Server Log Viewer");
   const std::string path = LogDir(program.settings.log_path).ServerLog();
-  {
-    // The file closes, and its lock goes, on every way out of this block.
-    host::File log;
-    const LogOpening opening =
-        OpenLogToRead(program.settings.log_path, path, log, program.log_waits);
-    if (opening.error != host::IoError::None) {
-      Report(program, path, Step::Open, opening.error);
-    } else if (opening.hold.state != JournalState::None) {
-      Report(program, path, "it " + HoldReason(opening.hold));
-    } else if (opening.lock != host::IoError::None) {
-      host::Close(log);
-      Report(program, path, Step::Lock, opening.lock);
-    } else {
-      const bool whole = AddEntries(program, viewer, log);
-      host::UnlockWhole(log);
-      host::Close(log);
-      if (!whole) Report(program, path, Step::Read, host::IoError::Other);
-    }
-  }
+  for (int reading = 1; !ReadServerLog(program, viewer, path, reading == kLogReadings);) ++reading;
   viewer.Show();
 }
 

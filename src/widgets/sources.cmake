@@ -4,6 +4,7 @@ set(NVTALLY_WIDGETS_SOURCES
   src/widgets/ansi_text.cpp
   src/widgets/centre_on_screen.cpp
   src/widgets/controls.cpp
+  src/widgets/fixed_cells.cpp
   src/widgets/fixed_font.cpp
   src/widgets/open_dialog.cpp
   src/widgets/owned_window.cpp

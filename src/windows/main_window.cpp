@@ -21,6 +21,7 @@
 #include "viewers/server_log.h"
 #include "widgets/ansi_text.h"
 #include "widgets/controls.h"
+#include "widgets/fixed_cells.h"
 #include "widgets/fixed_font.h"
 #include "widgets/owned_window.h"
 #include "widgets/program_icon.h"
@@ -142,7 +143,7 @@ void MainWindow::Build() {
   callerList_ = new QListWidget(inner);
   callerList_->setObjectName(QStringLiteral("callerList"));
   callerList_->setGeometry(TwipsRect(120, 360, 9255, 2310));
-  callerList_->setFont(FixedFont());
+  UseFixedCells(*callerList_);
   callerList_->setUniformItemSizes(true);
   callerList_->setTextElideMode(Qt::ElideNone);
   QPalette list_palette = callerList_->palette();
@@ -309,6 +310,7 @@ void MainWindow::FitStatusBar() {
 // changed; the list scrolls back to where it was.
 void MainWindow::RefillReport() {
   const QListWidgetItem* current = callerList_->currentItem();
+  const bool had_current = current != nullptr;
   const std::string selected = current ? RowName(*current) : std::string();
   const int row = callerList_->currentRow();
   const int scrolled = callerList_->verticalScrollBar()->value();
@@ -323,7 +325,7 @@ void MainWindow::RefillReport() {
       FillDoorList(Report(), program_);
       break;
   }
-  if (current) {
+  if (had_current) {
     int found = -1;
     for (int i = 0; i < callerList_->count() && found < 0 && !selected.empty(); ++i) {
       if (RowName(*callerList_->item(i)) == selected) found = i;

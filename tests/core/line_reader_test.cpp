@@ -69,6 +69,33 @@ TEST(LineReader, SkipToLineContainingFindsWholeLinesAcrossBlocks) {
   EXPECT_TRUE(r.reader->AtEnd());
 }
 
+// A bounded reading ends at its bound, whatever follows (a node's append, half written), and
+// asks after every block it reads, also after one that found the file cut short.
+TEST(LineReader, ABoundEndsTheReadingAndIsAskedAfterEachBlock) {
+  const std::string block(1 << 20, 'a');
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint64_t from, end;
+    Lines lines;
+    int asked;
+  } cases[] = {
+      {"a half line past the bound", "a\r\nb\r\nhalf", 0, 6, {"a", "b"}, 1},
+      {"from a place", "a\r\nb\r\nc\r\n", 3, 6, {"b"}, 1},
+      {"bound past the end", "a\r\n", 0, 1000, {"a"}, 2},
+      {"three blocks", block + block + "x", 0, 2 * block.size() + 1, {block + block + "x"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reader r(c.bytes);
+    int asked = 0;
+    r.reader =
+        std::make_unique<LineReader>(r.file, c.from, ReadBound{c.end, [&](uint64_t) { ++asked; }});
+    EXPECT_EQ(r.Lines(), c.lines);
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
 // A line longer than the limit is its first kMaxLine bytes; what follows it in the file is read
 // as ever, and a text past the cut is not in the line.
 TEST(LineReader, AnOverLongLineIsCutAndTheNextLinesFollow) {

@@ -8,16 +8,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "core/failure_text.h"
+#include "core/log_watch.h"
 #include "core/scan.h"
 #include "core/startup.h"
+#include "core/today_key.h"
 #include "core/work_files.h"
+#include "maintenance/live_rewrite.h"
 #include "maintenance/trim_one_log.h"
 #include "reports/batch_run.h"
-#include "support/fault_seam.h"
+#include "support/held_rewrite.h"
+#include "support/other_process_lock.h"
 #include "support/temp_dir.h"
+#include "trends/day_scan.h"
 
 namespace nv {
 namespace {
@@ -48,25 +58,6 @@ std::string ActivityLog() {
   return Crlf(lines);
 }
 
-// Where the trim in its own thread is held: the seam sleeps at the trim's `at`th call that
-// changes a file (counted from 0), and only there, as the scan beside it writes files too.
-struct TrimHold {
-  std::atomic<std::thread::id> trimmer;
-  std::atomic<int> calls = 0;
-  int at = -1;
-  milliseconds hold{0};
-  std::atomic<bool> reached = false;
-} g_hold;
-
-host::IoError HoldTrim(host::FileCall) {
-  if (std::this_thread::get_id() != g_hold.trimmer.load()) return host::IoError::None;
-  if (g_hold.calls++ == g_hold.at) {
-    g_hold.reached = true;
-    std::this_thread::sleep_for(g_hold.hold);
-  }
-  return host::IoError::None;
-}
-
 struct Outcome {
   int trim_calls = 0;
   bool trim_held = false;   // the hold was reached
@@ -90,23 +81,16 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   program.argument_text = "OUTPUT";
   program.log_waits = waits;
 
-  g_hold.calls = 0;
-  g_hold.at = at;
-  g_hold.hold = hold;
-  g_hold.reached = false;
-  const nvtest::ScopedFaultSeam hold_trim(HoldTrim);
   RewriteOptions small_steps;
   small_steps.chunk = 1024;
   host::IoError trimmed = host::IoError::Other;
-  std::atomic<bool> done = false;
-  std::thread trim([&] {
-    g_hold.trimmer = std::this_thread::get_id();
-    trimmed = TrimOneLog({log, dir.File(kActivityJournalName), "3/18/97"}, small_steps);
-    done = true;
-  });
+  nvtest::HeldRewrite trim(
+      [&] {
+        trimmed = TrimOneLog({log, dir.File(kActivityJournalName), "3/18/97"}, small_steps);
+      },
+      at, hold);
   Outcome out;
-  while (!g_hold.reached && !done) std::this_thread::sleep_for(milliseconds(1));
-  out.trim_held = g_hold.reached;
+  out.trim_held = trim.Reached();
   if (out.trim_held) {
     host::File probe;
     EXPECT_EQ(host::Open(log, host::OpenMode::Read, probe), host::IoError::None);
@@ -116,10 +100,9 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   out.status = RunBatch(program);
   out.errors = testing::internal::GetCapturedStderr();
   out.calls = program.totals.calls;
-  trim.join();
-  g_hold.trimmer = std::thread::id();
+  trim.Join();
   EXPECT_EQ(trimmed, host::IoError::None);
-  out.trim_calls = g_hold.calls;
+  out.trim_calls = trim.Calls();
   out.held_back = "nvtally: cannot read the log " +
                   QuotedPath(host::JoinPath(dir.path, "ACTIVITY.1")) + ": is being trimmed\n";
   return out;
@@ -171,6 +154,388 @@ TEST(ReadBesideARewrite, ALeftJournalIsNamedWithWhatToDo) {
                     " of a rewrite that did not end concerns it; restore the log from a backup, "
                     "or delete the journal to accept the log as it stands",
                 "the log " + QuotedPath("C:\\LOGS\\ACTIVITY.3") + ": is being trimmed"}));
+}
+
+// --- No node waits on a reader, and no reader on another ---
+
+// The day's calls in ACTIVITY.1 and ACTIVITY.2, each holding ActivityLog(), for a batch run or
+// a trends reading of 3/20/97.
+struct TwoLogs {
+  explicit TwoLogs(const LogWaits& waits) {
+    for (int n : {1, 2}) WriteFile(Log(n), ActivityLog());
+    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+    WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", dir.path, "", "", ""}));
+    nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
+    program.argument_text = "OUTPUT";
+    program.log_waits = waits;
+  }
+  std::string Log(int n) const { return dir.File("ACTIVITY." + std::to_string(n)); }
+
+  // A batch run: its exit status, with what it wrote to standard error.
+  int Batch(std::string& errors) {
+    testing::internal::CaptureStderr();
+    const int status = RunBatch(program);
+    errors = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  nvtest::TempDir dir;
+  Program program;
+  nvtest::ScriptedMessages messages;
+};
+
+// The rewrites a reader meets: a trim, an editor's save that changes an earlier day, and one that
+// puts a line before the rest. All keep today's calls.
+struct Rewrite {
+  const char* what;
+  std::function<void(const TwoLogs&, int log)> run;
+};
+
+std::vector<Rewrite> Rewrites() {
+  return {
+      {"a trim",
+       [](const TwoLogs& logs, int n) {
+         RewriteOptions small_steps;
+         small_steps.chunk = 1024;
+         EXPECT_EQ(
+             TrimOneLog({logs.Log(n), logs.dir.File(kActivityJournalName), "3/18/97"}, small_steps),
+             host::IoError::None);
+       }},
+      {"an editor's save",
+       [](const TwoLogs& logs, int n) {
+         std::string text = ActivityLog();
+         text.replace(text.find("OLD CALLER 3"), 12, "OLD CALLER X");
+         LiveRewrite save;
+         save.path = logs.Log(n);
+         save.expected = ActivityLog();
+         save.replacement = text;
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+      {"an editor's save that puts a line first",
+       [](const TwoLogs& logs, int n) {
+         LiveRewrite save;
+         save.path = logs.Log(n);
+         save.expected = ActivityLog();
+         save.replacement = "00:00 A NOTE OF THE SYSOP'S\r\n" + ActivityLog();
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+  };
+}
+
+// Holds `rewrite` of log `n` of `logs` for `hold` halfway through its calls that change a file,
+// where its journal lies in LogPath.
+std::unique_ptr<nvtest::HeldRewrite> HoldHalfway(const Rewrite& rewrite, TwoLogs& logs, int n,
+                                                 milliseconds hold) {
+  int calls = 0;
+  {
+    TwoLogs trial({});
+    nvtest::HeldRewrite free([&] { rewrite.run(trial, n); }, -1, milliseconds(0));
+    free.Join();
+    calls = free.Calls();
+  }
+  EXPECT_GT(calls, 2);
+  auto held = std::make_unique<nvtest::HeldRewrite>([&] { rewrite.run(logs, n); }, calls / 2, hold);
+  EXPECT_TRUE(held->Reached());
+  return held;
+}
+
+// A node holding ACTIVITY.1's lock long while ACTIVITY.2's rewrite ends during the wait: the
+// rewrite concerned the other log, and ACTIVITY.1 is read as a node's log is.
+TEST(ReadBesideARewrite, ANodesLockIsNeverTakenForAnotherLogsRewrite) {
+  for (const Rewrite& rewrite : Rewrites()) {
+    SCOPED_TRACE(rewrite.what);
+    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    nvtest::OtherProcessLock node(logs.Log(1));
+    ASSERT_TRUE(node.locked);
+    const auto held = HoldHalfway(rewrite, logs, 2, milliseconds(300));
+    std::string errors;
+    const int status = logs.Batch(errors);
+    EXPECT_EQ(errors.find("is being trimmed"), std::string::npos) << errors;
+#if !defined(_WIN32)
+    // Windows refuses reads of bytes that another process holds locked.
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+#endif
+  }
+}
+
+// The calls of 3/20/97 as a trends reading counts them.
+struct TodaysCalls : trends::DaySink {
+  int calls = 0;
+  void Begin(long long) override { calls = 0; }
+  void Day(const trends::DayTally& day) override {
+    if (day.date != host::Date{1997, 3, 20}) return;
+    for (const int n : day.calls_by_hour) calls += n;
+  }
+};
+
+// A trends reading and a batch run started together beside a trim of ACTIVITY.2, with no node:
+// neither waits on the other, and while the trends reading goes on, a node may append at once.
+TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
+  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  const auto trim = HoldHalfway(Rewrites()[0], logs, 2, milliseconds(300));
+  std::atomic<bool> batch_done = false;
+  std::atomic<bool> node_appended = false;
+  TodaysCalls trends_calls;
+  std::thread trends_reading([&] {
+    bool first = true;
+    trends::ScanAllDays(
+        logs.program.settings, {1997, 3, 20}, trends_calls,
+        [&](const std::string&, size_t, size_t, double) {
+          if (!std::exchange(first, false)) return;
+          {
+            host::File node;  // its lock goes with it
+            node_appended =
+                host::Open(logs.Log(1), host::OpenMode::Append, node) == host::IoError::None &&
+                host::LockWhole(node) == host::IoError::None &&
+                host::Write(node, "11:00 A NODE WROTE THIS\r\n", 25) == host::IoError::None;
+          }
+          // The reading keeps its logs open here until the batch run is done (or a while).
+          for (int i = 0; i < 300 && !batch_done; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        },
+        logs.program.log_waits);
+  });
+  std::this_thread::sleep_for(milliseconds(50));
+  std::string errors;
+  EXPECT_EQ(logs.Batch(errors), kExitOk);
+  batch_done = true;
+  trends_reading.join();
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+  EXPECT_TRUE(node_appended);
+  EXPECT_EQ(trends_calls.calls, 2 * kTodaysCalls);
+}
+
+// A batch run waiting for ACTIVITY.1's rewrite keeps no other log locked: a node appends to
+// ACTIVITY.2 under the lock at once, while its search has opened that log ahead of the reader.
+TEST(ReadBesideARewrite, ANodeAppendsAtOnceWhileARunWaitsForAnotherLog) {
+  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  logs.program.log_threads = 2;
+  const auto trim = HoldHalfway(Rewrites()[0], logs, 1, milliseconds(1000));
+  int status = -1;
+  std::string errors;
+  std::atomic<bool> batch_done = false;
+  std::thread batch([&] {
+    status = logs.Batch(errors);
+    batch_done = true;
+  });
+  std::this_thread::sleep_for(milliseconds(200));  // the search has opened ACTIVITY.2 by now
+  host::File node;
+  ASSERT_EQ(host::Open(logs.Log(2), host::OpenMode::Append, node), host::IoError::None);
+  const auto asked = std::chrono::steady_clock::now();
+  const host::IoError locked = host::LockWholeWaiting(node, milliseconds(300));
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  if (locked == host::IoError::None) {
+    EXPECT_EQ(host::Write(node, "11:00 NODE WROTE THIS\r\n", 23), host::IoError::None);
+  }
+  host::Close(node);
+  const bool batch_was_waiting = !batch_done;
+  batch.join();
+  EXPECT_EQ(locked, host::IoError::None);
+  EXPECT_LT(waited, milliseconds(300));
+  EXPECT_TRUE(batch_was_waiting);
+  EXPECT_EQ(status, kExitOk);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+}
+
+// The wait decides from its last look: a journal still being written when it began (whose log
+// could not be told) and gone before it ended holds back no log that a node holds.
+TEST(ReadBesideARewrite, TheWaitDecidesFromItsLastLook) {
+  TwoLogs logs({});
+  nvtest::OtherProcessLock node(logs.Log(1));
+  ASSERT_TRUE(node.locked);
+  WriteFile(logs.dir.File(kActivityDraftName), "");
+  std::thread written([&] {
+    std::this_thread::sleep_for(milliseconds(100));
+    std::remove(logs.dir.File(kActivityDraftName).c_str());
+  });
+  host::File file;
+  const LogOpening opening =
+      OpenLogToRead(logs.dir.path, logs.Log(1), file, {milliseconds(20), milliseconds(2000)});
+  written.join();
+  EXPECT_EQ(opening.hold.state, JournalState::None);
+  EXPECT_EQ(opening.lock, host::IoError::PermissionDenied);
+  EXPECT_TRUE(opening.Readable());
+}
+
+// A log of several blocks: a megabyte and a half of an old day, then kBigDaysCalls calls of
+// today spread over two megabytes more, so that a trim moves today's lines by a block or more.
+constexpr int kBigDaysCalls = 3000;
+
+std::string BigLog() {
+  const std::string sep(40, '-');
+  std::vector<std::string> lines;
+  for (int i = 0; i < 15000; ++i) {
+    lines.insert(lines.end(),
+                 {sep, "09:00 OLD CALLER [5] - NOWHERE on 3/10/97", "09:10 Signed off"});
+  }
+  lines.insert(lines.end(), {sep, "08:00 FIRST OF THE KEPT DAY [5] - X on 3/18/97"});
+  const std::string padding(700, '.');
+  for (int i = 0; i < kBigDaysCalls; ++i) {
+    lines.insert(lines.end(),
+                 {sep, "10:00 CALLER " + std::to_string(i % 10) + " [7] - DALLAS on 3/20/97",
+                  "10:05 Wrote message to ALL " + padding, "10:20 Signed off"});
+  }
+  lines.push_back(sep);
+  return Crlf(lines);
+}
+
+// A log rewritten after the scan's search has read it and before the parse reads it from where
+// the search stopped (the parse waits for another log's rewrite meanwhile) is seen rewritten,
+// and the tally is made again: every call counted once, nothing left out.
+TEST(ReadBesideARewrite, ALogRewrittenBetweenItsSearchAndItsParseIsReadAgain) {
+  const std::vector<Rewrite> rewrites = Rewrites();
+  const struct {
+    const Rewrite& waited_for;  // of ACTIVITY.1, held
+    const Rewrite& between;     // of ACTIVITY.2, whole
+  } cases[] = {
+      {rewrites[1], rewrites[0]},  // ACTIVITY.2 shorter
+      {rewrites[0], rewrites[2]},  // ACTIVITY.2 longer, its lines further on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.between.what);
+    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    logs.program.log_threads = 3;  // both logs searched at once
+    const auto first = HoldHalfway(c.waited_for, logs, 1, milliseconds(600));
+    int status = -1;
+    std::string errors;
+    std::thread batch([&] { status = logs.Batch(errors); });
+    std::this_thread::sleep_for(milliseconds(200));  // ACTIVITY.2 has been searched by now
+    c.between.run(logs, 2);
+    batch.join();
+    EXPECT_NE(nvtest::ReadFile(logs.Log(2)), ActivityLog());
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+  }
+}
+
+// The calls of each day as a trends reading counts them.
+struct CallsByDay : trends::DaySink {
+  std::map<long long, int> calls;
+  void Begin(long long) override { calls.clear(); }
+  void Day(const trends::DayTally& day) override {
+    for (const int n : day.calls_by_hour) calls[DayNumber(day.date)] += n;
+  }
+};
+
+// A log rewritten while the trends reading is in the middle of it, past its first block, is seen
+// rewritten, and the reading is made again: it counts what a reading of the log as it stands
+// after the rewrite counts.
+TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
+  const std::string sep(40, '-');
+  std::string earlier;  // some 100 KB of calls of the old day
+  while (earlier.size() < 100000) {
+    earlier += Crlf({sep, "08:00 EARLIER CALLER [5] - NOWHERE on 3/10/97", "08:10 Signed off"});
+  }
+  const struct {
+    const char* what;
+    std::function<void(const std::string& dir)> rewrite;
+  } cases[] = {
+      {"a trim (shorter)",
+       [](const std::string& dir) {
+         RewriteOptions options;
+         options.lock_wait = milliseconds(200);  // the reading holds no lock of the log
+         EXPECT_EQ(TrimOneLog({dir + "/ACTIVITY.1", dir + "/" + kActivityJournalName, "3/18/97"},
+                              options),
+                   host::IoError::None);
+       }},
+      {"a save that puts calls first (longer)",
+       [&](const std::string& dir) {
+         LiveRewrite save;
+         save.path = dir + "/ACTIVITY.1";
+         save.expected = BigLog();
+         save.replacement = earlier + BigLog();
+         save.lock_wait = milliseconds(200);
+         EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nvtest::TempDir dir;
+    WriteFile(dir.File("ACTIVITY.1"), BigLog());
+    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
+    Settings settings;
+    settings.log_path = dir.path;
+    bool rewritten = false;
+    CallsByDay beside;
+    const trends::DayScan scan = trends::ScanAllDays(
+        settings, {1997, 3, 20}, beside, [&](const std::string&, size_t, size_t, double) {
+          if (!std::exchange(rewritten, true)) c.rewrite(dir.path);
+        });
+    EXPECT_TRUE(rewritten);
+    EXPECT_NE(nvtest::ReadFile(dir.File("ACTIVITY.1")), BigLog());
+    EXPECT_TRUE(scan.problems.empty());
+    CallsByDay after;
+    trends::ScanAllDays(settings, {1997, 3, 20}, after);
+    EXPECT_EQ(beside.calls, after.calls);
+    EXPECT_EQ(beside.calls[DayNumber({1997, 3, 20})], kBigDaysCalls);
+  }
+}
+
+// What a reading without the lock takes for a rewrite: a journal that concerns its log, its
+// rewrite mark changed, or a log shorter than it was; a node's append, or another log's rewrite,
+// is none.
+TEST(LogWatch, SeesARewriteOfItsLogOnly) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<nvtest::HeldRewrite>(TwoLogs&)> change;
+    bool rewritten;
+  } cases[] = {
+      {"nothing", [](TwoLogs&) { return nullptr; }, false},
+      {"a node's append",
+       [](TwoLogs& logs) {
+         nvtest::AppendAsTheBbs(logs.Log(1), "11:00 APPENDED");
+         return nullptr;
+       },
+       false},
+      {"a trim of another log",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 2, milliseconds(200)); }, false},
+      {"its trim under way",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 1, milliseconds(200)); }, true},
+      {"its save under way",
+       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[1], logs, 1, milliseconds(200)); }, true},
+      {"its trim ended",
+       [](TwoLogs& logs) {
+         Rewrites()[0].run(logs, 1);
+         return nullptr;
+       },
+       true},
+      // As long as it was, and the bytes before the point read to as they were: its mark tells.
+      {"its save ended",
+       [](TwoLogs& logs) {
+         Rewrites()[1].run(logs, 1);
+         return nullptr;
+       },
+       true},
+      {"a save of another log ended",
+       [](TwoLogs& logs) {
+         Rewrites()[1].run(logs, 2);
+         return nullptr;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoLogs logs({});
+    host::File file;
+    const LogOpening opening = OpenLogToRead(logs.dir.path, logs.Log(1), file);
+    ASSERT_TRUE(opening.Readable());
+    EXPECT_TRUE(file.locked);
+    const LogWatch watch(logs.dir.path, logs.Log(1), file, opening.size);
+    EXPECT_FALSE(file.locked);
+    const auto held = c.change(logs);
+    bool seen = false;
+    try {
+      watch.Check();
+    } catch (const LogRewritten& rewritten) {
+      seen = true;
+      EXPECT_EQ(rewritten.path, logs.Log(1));
+    }
+    EXPECT_EQ(seen, c.rewritten);
+  }
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST(LogSearchTest, TheScanOnAnyNumberOfThreadsWritesWhatThePlainScanWrites) {
   }
 }
 
-// One file under several names is opened, locked and searched once, and stays open until its
-// last name is done with; it is never locked against itself.
+// One file under several names is opened and searched once, and stays open until its last name
+// is done with; no lock is kept while it is open, so no node waits for its reader.
 TEST(LogSearchTest, AFileNamedTwiceIsSearchedOnceAndHeldUntilItsLastName) {
   nvtest::TempDir dir;
   WriteFile(dir.File("A"), Filler(300) + Session("ANN"));
@@ -124,10 +124,10 @@ TEST(LogSearchTest, AFileNamedTwiceIsSearchedOnceAndHeldUntilItsLastName) {
   waits.lock = std::chrono::milliseconds(0);
   for (const unsigned threads : {1u, 3u}) {
     LogSearch search(dir.path, {dir.File("A"), dir.File("B"), dir.File("A2"), dir.File("A")}, kSep,
-                     "3/20/97", waits, true, threads);
+                     "3/20/97", waits, threads);
     SearchedLog& a = search.Take(0);
     EXPECT_EQ(a.opening.lock, host::IoError::None);
-    EXPECT_TRUE(a.file.locked);
+    EXPECT_FALSE(a.file.locked);
     EXPECT_TRUE(a.found);
     EXPECT_EQ(a.start, ReadFile(dir.File("A")).find("10:00 ANN"));
     search.Done(0);

@@ -304,8 +304,8 @@ TEST_F(ScanTest, AFullCallerFileTakesNoMoreNamesAndCorruptsNothing) {
   EXPECT_EQ(callers.back().calls, 0);
 }
 
-// A node holding its lock long is read past; a lock held while a journal lies beside the logs
-// is a rewrite's, and the log is never read in the middle of it.
+// A node holding its lock long is read past; a lock held while a rewrite's journal is being
+// written beside the logs may be that rewrite's, and the log is never read in the middle of it.
 TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSameUnlessARewriteIsUnderWay) {
   Logs({Crlf({kSep, "10:00 ANN [1] - X on 3/20/97", kSep, ""})});
   program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
@@ -324,7 +324,7 @@ TEST_F(ScanTest, ALogLockedByAnotherProcessIsReadAllTheSameUnlessARewriteIsUnder
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(program.scan.Complete());
 
-  WriteFile(dir.File(kEditJournalName), "");
+  WriteFile(dir.File(kSaveDraftName), "");
   ASSERT_TRUE(Scan());
   EXPECT_TRUE(Callers().empty());
   EXPECT_EQ(

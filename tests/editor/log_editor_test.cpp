@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/work_files.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
 
@@ -93,11 +94,12 @@ TEST_F(LogEditor, LoadWaitsForALockHeldForAMomentAndFailsOnOneHeldOn) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
 }
 
-// A file locked while a journal lies in LogPath is in the middle of a rewrite: not loaded.
+// A file locked while a rewrite's journal is being written in LogPath (which log it concerns
+// cannot be told yet) may be in the middle of that rewrite: not loaded.
 TEST_F(LogEditor, LoadOfAFileBeingRewrittenFailsWithItsReason) {
   const std::string log = dir.File("ACTIVITY.1");
   WriteFile(log, "x\r\n");
-  WriteFile(dir.File("ACTIVITY.TMP"), "");
+  WriteFile(dir.File(kActivityDraftName), "");
   program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
   nvtest::OtherProcessLock held(log);
   ASSERT_TRUE(held.locked);

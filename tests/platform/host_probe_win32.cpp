@@ -9,6 +9,9 @@
 //                           its log open all day, writes "y" or "n", and for each byte on its
 //                           standard input waits for the lock over the file, appends the line
 //                           "10:30 appended\r\n", lets the lock go and writes "y" or "n".
+//   host_probe console      takes its parent's console as a windowed program does, and writes
+//                           "\x8Cuvres Caf\xE9" (in Windows-1252) and a LF to standard error;
+//                           status 2 when the C runtime gave it no stream there.
 //   host_probe ...          any other command line: writes the program directory and the
 //                           argument text, each followed by a LF, as the host layer sees them.
 #include <fcntl.h>
@@ -78,6 +81,13 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "open") == 0) return Hold(argv[2], false);
   if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArguments(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "append") == 0) return HoldForAppends(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "console") == 0) {
+    host::UseParentConsole();
+    if (_fileno(stderr) < 0) return 2;  // the C runtime opened no stream on the console
+    host::PrepareStandardStreams();
+    std::fputs("\x8Cuvres Caf\xE9\n", stderr);
+    return 0;
+  }
   _setmode(_fileno(stdout), _O_BINARY);
   std::printf("%s\n%s\n", host::ProgramDirectory().c_str(), host::ArgumentText(argc, argv).c_str());
   return 0;

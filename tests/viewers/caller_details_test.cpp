@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "core/work_files.h"
 #include "recording_viewer.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
@@ -174,7 +175,7 @@ TEST_F(CallerDetails, ALogBeingRewrittenIsLeftOutWithAMessage) {
   Logs({"ACTIVITY.1", "ACTIVITY.2"});
   Log("ACTIVITY.1", {"10:00 JOHN DOE [1] - DALLAS on 3/20/97", "10:45 Signed off"});
   Log("ACTIVITY.2", {"11:00 JOHN DOE [2] - DALLAS on 3/20/97", "11:45 Signed off"});
-  WriteFile(dir.File("ACTIVITY.TMP"), "");
+  WriteFile(dir.File(kActivityDraftName), "");  // a trim's journal, being written
   program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
   nvtest::OtherProcessLock trim(dir.File("ACTIVITY.1"));
   ASSERT_TRUE(trim.locked);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/work_files.h"
 #include "recording_viewer.h"
 #include "support/other_process_lock.h"
 #include "support/program_test.h"
@@ -108,7 +109,7 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.write_log) WriteFile(log_path(), Crlf({"3/20/97 10:00 Server started"}));
-    if (c.journal) WriteFile(dir.File("WILDCAT.NEW"), "");
+    if (c.journal) WriteFile(dir.File(kServerDraftName), "");  // a trim's journal, being written
     std::unique_ptr<nvtest::OtherProcessLock> other;
     if (c.lock_elsewhere) {
       other = std::make_unique<nvtest::OtherProcessLock>(log_path());

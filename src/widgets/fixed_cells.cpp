@@ -1,0 +1,112 @@
+#include "widgets/fixed_cells.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QtMath>
+
+#include "widgets/fixed_font.h"
+
+namespace nv {
+
+namespace {
+
+// A cell is the mean advance of the printable ASCII letters, so a line on the grid is as long
+// as the engine lays out text of its kind, and the header above it ends where the list does.
+qreal CellWidth(const QFont& font) {
+  QString letters;
+  for (char16_t c = u' '; c <= u'~'; ++c) letters += QChar(c);
+  return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+}
+
+class FixedCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // In the style's own order, each part as the style has it: the background and the selection,
+    // then the text at the place the style gives it, then the focus frame over the text.
+    QStyleOptionViewItem background = item;
+    background.text.clear();
+    background.state &= ~QStyle::State_HasFocus;
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    DrawText(item, painter, style, widget);
+    if (item.state & QStyle::State_HasFocus) {
+      QStyleOptionViewItem focus = item;
+      focus.text.clear();
+      focus.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+      focus.backgroundBrush = Qt::NoBrush;
+      focus.features &= ~QStyleOptionViewItem::Alternate;
+      style->drawControl(QStyle::CE_ItemViewItem, &focus, painter, widget);
+    }
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(qCeil(item.text.size() * CellWidth(item.font)) + 2 * Margin(style, widget));
+    return size;
+  }
+
+ private:
+  static void DrawText(const QStyleOptionViewItem& item, QPainter* painter, const QStyle* style,
+                       const QWidget* widget) {
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget)
+                           .adjusted(Margin(style, widget), 0, 0, 0);
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    // The Windows style shows a selected line on a pale highlight, in the text's own colour.
+    const bool pale_selection = style->name().compare(u"windowsvista", Qt::CaseInsensitive) == 0;
+    const QPalette::ColorRole role = item.state & QStyle::State_Selected && !pale_selection
+                                         ? QPalette::HighlightedText
+                                         : QPalette::Text;
+    const QFontMetricsF metrics(item.font);
+    const qreal cell = CellWidth(item.font);
+    // The line's place as the style gives it to a laid-out line: centred on whole pixels.
+    const QRect line = QStyle::alignedRect(item.direction, Qt::AlignLeft | Qt::AlignVCenter,
+                                           QSize(area.width(), qCeil(metrics.height())), area);
+    // One run of the line's glyphs, each at its cell.
+    const QRawFont raw = QRawFont::fromFont(item.font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
+    QList<QPointF> places;
+    places.reserve(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) places.append(QPointF(i * cell, 0));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    painter->save();
+    painter->setClipRect(item.rect);
+    painter->setPen(item.palette.color(group, role));
+    painter->drawGlyphRun(QPointF(area.left(), line.top() + metrics.ascent()), run);
+    painter->restore();
+  }
+
+  // The room that the style leaves before a line's text, as it draws one itself.
+  static int Margin(const QStyle* style, const QWidget* widget) {
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  }
+};
+
+}  // namespace
+
+void UseFixedCells(QAbstractItemView& view) {
+  view.setFont(FixedFont());
+  view.setItemDelegate(new FixedCellDelegate(&view));
+}
+
+}  // namespace nv

@@ -1,0 +1,36 @@
+// A rewrite (a trim, an editor's save) run on a thread of its own and held for a while at one of
+// its calls that change a file, so that a reader meets it in the middle. Only the rewrite's own
+// thread is held: a reader beside it writes files too.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "support/fault_seam.h"
+
+namespace nvtest {
+
+class HeldRewrite {
+ public:
+  // Runs `rewrite`, holding it for `hold` at its `at`th call that changes a file (counted from
+  // 0; -1 never), and returns once the hold is reached or the rewrite has ended.
+  HeldRewrite(std::function<void()> rewrite, int at, std::chrono::milliseconds hold);
+  // Waits for the rewrite to end.
+  ~HeldRewrite();
+  HeldRewrite(const HeldRewrite&) = delete;
+  HeldRewrite& operator=(const HeldRewrite&) = delete;
+
+  bool Reached() const;
+  // How many calls that change a file the rewrite has made so far.
+  int Calls() const;
+  void Join();
+
+ private:
+  ScopedFaultSeam seam_;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+}  // namespace nvtest

@@ -1,0 +1,66 @@
+#include "widgets/fixed_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QListWidget>
+
+#include "widgets/ansi_text.h"
+#include "widgets/shipped_font.h"
+
+namespace nv {
+namespace {
+
+// The first and last columns of ink in a row of the list.
+std::pair<int, int> InkSpan(const QImage& row) {
+  int first = -1, last = -1;
+  for (int x = 0; x < row.width(); ++x) {
+    for (int y = 0; y < row.height(); ++y) {
+      if (qGray(row.pixel(x, y)) < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// The columns stand on their grid whatever widths the face gives its letters: even with a serif
+// face, where "i" is a third as wide as "W", the "W" after eight of each ends on the same pixel,
+// and the item's text is the line as it was.
+TEST(FixedCells, ColumnsLineUpWhateverTheLettersWidths) {
+  QListWidget list;
+  UseFixedCells(list);
+  QFont serif(ShippedFontFamily(QStringLiteral(":/fonts/LiberationSerif-Bold.ttf"),
+                                QStringLiteral("serif")),
+              12);
+  list.setFont(serif);
+  const QFontMetrics metrics(serif);
+  ASSERT_LT(metrics.horizontalAdvance(QLatin1Char('i')) * 2,
+            metrics.horizontalAdvance(QLatin1Char('W')));
+  QPalette palette = list.palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  list.setPalette(palette);
+  const char* lines[] = {"iiiiiiiiW", "WWWWWWWWW", "1.1.1.1.W"};
+  for (const char* line : lines) list.addItem(FromAnsi(line));
+  list.resize(400, 200);
+  list.show();
+  QApplication::processEvents();
+
+  std::vector<int> ends;
+  for (int i = 0; i < list.count(); ++i) {
+    EXPECT_EQ(list.item(i)->text(), FromAnsi(lines[i]));
+    const QImage row = list.viewport()->grab(list.visualItemRect(list.item(i))).toImage();
+    ends.push_back(InkSpan(row).second);
+  }
+  EXPECT_GT(ends[0], 0);
+  EXPECT_EQ(ends[1], ends[0]);
+  EXPECT_EQ(ends[2], ends[0]);
+}
+
+}  // namespace
+}  // namespace nv
