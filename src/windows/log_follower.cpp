@@ -27,8 +27,12 @@ LogFollower::LogFollower(Program& program, std::function<void(const BoardTally&)
 }
 
 LogFollower::~LogFollower() {
-  // A reading in its wait for a rewrite ends by itself; its board must outlive it.
-  if (reading_) reading_->wait();
+  // A reading in its wait for a rewrite ends by itself; its board must outlive it. Its thread is
+  // deleted here, as the end of the reading is no longer heard of.
+  if (reading_) {
+    reading_->wait();
+    delete reading_;
+  }
 }
 
 void LogFollower::SetFollowing(bool on) {
@@ -83,7 +87,7 @@ void LogFollower::Finished() {
     const BoardTally tally = TallyBoard(*board_, program_);
     if (changed_) changed_(tally);
   }
-  // A change the window could not tally ends the following.
+  // Unless the window stopped following over a tally it could not write.
   if (on_ && looked_) looked_();
   if (again_) {
     again_ = false;

@@ -310,6 +310,7 @@ void MainWindow::FitStatusBar() {
 // changed; the list scrolls back to where it was.
 void MainWindow::RefillReport() {
   const QListWidgetItem* current = callerList_->currentItem();
+  const bool had_current = current != nullptr;
   const std::string selected = current ? RowName(*current) : std::string();
   const int row = callerList_->currentRow();
   const int scrolled = callerList_->verticalScrollBar()->value();
@@ -324,7 +325,7 @@ void MainWindow::RefillReport() {
       FillDoorList(Report(), program_);
       break;
   }
-  if (current) {
+  if (had_current) {
     int found = -1;
     for (int i = 0; i < callerList_->count() && found < 0 && !selected.empty(); ++i) {
       if (RowName(*callerList_->item(i)) == selected) found = i;
