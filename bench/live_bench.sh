@@ -26,8 +26,12 @@ live_pid=''
 trap '[ -z "$live_pid" ] || kill "$live_pid" 2>/dev/null; rm -rf "$data"' EXIT
 mkdir -p "$data"
 echo "generating $bytes bytes of activity logs (4 nodes, today about 1,000 callers) ..."
-"$build/nvtally_make_logs" "$data" --date "$key" --nodes 4 --days 2 --seed 1 --bytes "$bytes" \
-  --sessions 700 --callers 1000 >/dev/null
+# With 700 sessions a node a day the generator's earlier days come out about six times the bytes
+# asked for; the size made is printed.
+"$build/nvtally_make_logs" "$data" --date "$key" --nodes 4 --days 2 --seed 1 \
+  --bytes "$((bytes / 6))" --sessions 700 --callers 1000 >/dev/null
+rm -f "$data/WILDCAT.LOG"
+echo "activity logs: $(cat "$data"/ACTIVITY.* | wc -c) bytes"
 printf '%s\r\n' "The Bench BBS" "Sy Sop" "SomeWhere, USA" "$data" "$data/NVTALLY.BBS" \
   "$data/nvtally.html" "7" >"$data/NVTALLY.INI"
 cat "$data"/ACTIVITY.* >/dev/null  # from the page cache, as a busy board's
