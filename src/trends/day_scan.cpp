@@ -66,6 +66,7 @@ struct LogCursor {
   // the first day the log names after its first separator.
   bool headless = false;
   long long first_key = kNoDay;
+  LogSeen seen;
 };
 
 struct OutOfOrder {};
@@ -76,7 +77,8 @@ struct Reading {
   DayScan& scan;
   const std::function<void()>& tick;
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
-  const std::set<long long>& cut;  // days some log holds without their beginning
+  const std::set<long long>& cut;    // days some log holds without their beginning
+  long long whole_from = LLONG_MIN;  // no earlier day is whole: the reading began after it
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -87,7 +89,7 @@ struct Reading {
     if (!slot) {
       slot = std::make_unique<DayTally>(
           settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
-      slot->whole = !cut.contains(number);
+      slot->whole = !cut.contains(number) && number >= whole_from;
       slot->log_names = &scan.logs;
       newest = std::max(newest, number);
     }
@@ -175,7 +177,13 @@ struct Reading {
                            ? reader.SkipToLineContaining("/", line)
                            : reader.ReadLine(line);
       if (!got) break;
-      if (!Line(log, line, reader.AtEnd(), kBeforeAll, round)) return;
+      const bool goes_on = Line(log, line, reader.AtEnd(), kBeforeAll, round);
+      if (!keys.empty()) {
+        for (const long long key : keys) log.seen.first_line.try_emplace(key, reader.LineStart());
+        log.seen.last_day = *std::max_element(keys.begin(), keys.end());
+        log.seen.last_header_at = reader.LineStart();
+      }
+      if (!goes_on) return;
       if ((line_no & 0xFFFF) == 0) tick();
     }
     if (reader.error() != host::IoError::None) {
@@ -222,9 +230,11 @@ void NoteCutDays(std::string_view line, const host::Date& around, long long& ear
   }
 }
 
-// The logs opened and put at their first separator line; those that cannot be read are noted.
+// The logs opened and put at their first separator line from where their reading begins; those
+// that cannot be read are noted.
 std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
-                                const host::Date& around, DayScan& scan, std::set<long long>& cut) {
+                                const host::Date& around, const ReadingStart& start, DayScan& scan,
+                                std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
   for (size_t i = 0; i < scan.logs.size(); ++i) {
@@ -246,7 +256,12 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
     placed.watch = std::make_unique<LogWatch>(settings.log_path, path, placed.file, placed.size);
-    placed.reader.emplace(placed.file, 0, placed.watch->Bound());
+    const auto resumed = start.offsets.find(scan.logs[i]);
+    uint64_t from = resumed == start.offsets.end() ? 0 : resumed->second;
+    if (from >= placed.size) from = 0;
+    placed.seen.read = true;
+    placed.seen.end = placed.size;
+    placed.reader.emplace(placed.file, from, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.
     long long earliest = kNoDay;
@@ -278,11 +293,21 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
 // One reading of every log; false when a log went back in time, when the reading must start
 // over one log after another.
 bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
-              bool side_by_side, DayScan& scan, DaySink& sink, const Progress& progress) {
+              const ReadingStart& start, bool side_by_side, DayScan& scan, DaySink& sink,
+              const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
   std::set<long long> cut;
-  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, scan, cut);
+  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, start, scan, cut);
+  // What each log showed, kept however the reading ends.
+  struct KeepSeen {
+    DayScan& scan;
+    std::vector<LogCursor>& logs;
+    ~KeepSeen() {
+      scan.seen.assign(scan.logs.size(), {});
+      for (LogCursor& log : logs) scan.seen[log.index] = std::move(log.seen);
+    }
+  } keep_seen{scan, logs};
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -296,7 +321,7 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, cut, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, start.whole_from, {}, {}, 0, kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
@@ -333,11 +358,12 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
 // A log seen rewritten while it was read starts the reading over, the way it was being made;
 // after the last reading that saw one, the log is named among the problems.
 bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
-                                const host::Date& around, bool side_by_side, DayScan& scan,
-                                DaySink& sink, const Progress& progress) {
+                                const host::Date& around, const ReadingStart& start,
+                                bool side_by_side, DayScan& scan, DaySink& sink,
+                                const Progress& progress) {
   for (int reading = 1;; ++reading) {
     try {
-      return ReadLogs(settings, waits, around, side_by_side, scan, sink, progress);
+      return ReadLogs(settings, waits, around, start, side_by_side, scan, sink, progress);
     } catch (const LogRewritten& seen) {
       if (reading == kLogReadings) {
         scan.problems.push_back({seen.path, {}, kRewrittenWhileRead});
@@ -350,7 +376,7 @@ bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
 }  // namespace
 
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress, const LogWaits& waits) {
+                    const Progress& progress, const LogWaits& waits, const ReadingStart& start) {
   DayScan scan;
   host::File list_file;
   if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
@@ -363,9 +389,9 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  if (!ReadLogsAgainAfterRewrites(settings, waits, around, true, scan, sink, progress)) {
+  if (!ReadLogsAgainAfterRewrites(settings, waits, around, start, true, scan, sink, progress)) {
     scan.side_by_side = false;
-    ReadLogsAgainAfterRewrites(settings, waits, around, false, scan, sink, progress);
+    ReadLogsAgainAfterRewrites(settings, waits, around, start, false, scan, sink, progress);
   }
   return scan;
 }
