@@ -71,6 +71,27 @@ struct LogCursor {
 
 struct OutOfOrder {};
 
+// The few days a line names after a later day was handed over (a caller named "VIA 3/17/26", an
+// edited log): found by a reading that goes on past them, then tallied by a plain reading of
+// theirs alone, and handed over in their place by the side-by-side reading, which passes them
+// by. Memory holds those days only, never every day.
+struct LateDays {
+  std::set<long long> days;
+  std::map<long long, std::unique_ptr<DayTally>> tallies;  // their plain readings
+};
+
+enum class Pass {
+  Normal,    // every day (but the late ones, when they are known)
+  Discover,  // finds the late days; hands nothing over
+  LateOnly,  // the late days alone, each log whole in turn
+};
+
+// A sink for the reading that only finds the late days.
+struct NoSink : DaySink {
+  void Begin(long long) override {}
+  void Day(const DayTally&) override {}
+};
+
 struct Reading {
   const Settings& settings;
   const host::Date& around;
@@ -79,6 +100,9 @@ struct Reading {
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
   const std::set<long long>& cut;    // days some log holds without their beginning
   long long whole_from = LLONG_MIN;  // no earlier day is whole: the reading began after it
+  Pass pass = Pass::Normal;
+  LateDays* late = nullptr;
+  std::vector<long long> named;  // every day the last line named, for the log's LogSeen
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -116,12 +140,22 @@ struct Reading {
             long long round) {
     ++line_no;
     keys.clear();
+    named.clear();
     if (line.size() >= 6 && line.substr(0, 5) != "     ") {
       DaysInLine(line, around, found);
       for (const host::Date& date : found) {
         const long long key = DayNumber(date);
         if (key <= done_through) continue;
-        if (key < round && round != kAll) throw OutOfOrder{};  // a day already handed over
+        named.push_back(key);
+        if (late && pass != Pass::Discover &&
+            late->days.contains(key) != (pass == Pass::LateOnly)) {
+          continue;  // the other pass counts it
+        }
+        if (key < round && round != kAll) {  // a day already handed over
+          if (pass != Pass::Discover) throw OutOfOrder{};
+          late->days.insert(key);
+          continue;
+        }
         keys.push_back(key);
       }
     }
@@ -178,9 +212,9 @@ struct Reading {
                            : reader.ReadLine(line);
       if (!got) break;
       const bool goes_on = Line(log, line, reader.AtEnd(), kBeforeAll, round);
-      if (!keys.empty()) {
-        for (const long long key : keys) log.seen.first_line.try_emplace(key, reader.LineStart());
-        log.seen.last_day = *std::max_element(keys.begin(), keys.end());
+      if (!named.empty()) {
+        for (const long long key : named) log.seen.first_line.try_emplace(key, reader.LineStart());
+        log.seen.last_day = *std::max_element(named.begin(), named.end());
         log.seen.last_header_at = reader.LineStart();
       }
       if (!goes_on) return;
@@ -207,10 +241,20 @@ struct Reading {
     for (const LogCursor& log : logs) {
       if (log.headless) cut_through = std::max(cut_through, log.first_key);
     }
-    while (!days.empty() && days.begin()->first <= through) {
-      if (days.begin()->first <= cut_through) days.begin()->second->whole = false;
-      sink.Day(*days.begin()->second);
-      days.erase(days.begin());
+    // The late days' own readings come in their place, in date order with the rest.
+    std::map<long long, std::unique_ptr<DayTally>>* const late_tallies =
+        late && pass == Pass::Normal ? &late->tallies : nullptr;
+    for (;;) {
+      std::map<long long, std::unique_ptr<DayTally>>* from = &days;
+      if (late_tallies && !late_tallies->empty() &&
+          (days.empty() || late_tallies->begin()->first < days.begin()->first)) {
+        from = late_tallies;
+      }
+      if (from->empty() || from->begin()->first > through) break;
+      DayTally& day = *from->begin()->second;
+      if (from->begin()->first <= cut_through) day.whole = false;
+      sink.Day(day);
+      from->erase(from->begin());
     }
   }
 };
@@ -292,9 +336,13 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
 
 // One reading of every log; false when a log went back in time, when the reading must start
 // over one log after another.
-bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
-              const ReadingStart& start, bool side_by_side, DayScan& scan, DaySink& sink,
-              const Progress& progress) {
+enum class Outcome { Done, OutOfOrder, NewestMissed };
+
+// One reading of every log. In the side-by-side reading `newest`, when known, is the newest day
+// in place of a guess from the logs' ends; it is the newest day found when the guess missed it.
+Outcome ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
+                 const ReadingStart& start, bool side_by_side, Pass pass, LateDays* late,
+                 long long& newest, DayScan& scan, DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
   std::set<long long> cut;
@@ -321,24 +369,44 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, cut, start.whole_from, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, start.whole_from,
+                  pass,     late,   {},   {},   {}, 0,   kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
     }
+    if (pass == Pass::LateOnly) {
+      NoSink none;
+      reading.HandOver(none, LLONG_MIN, logs);  // marks nothing; the days are kept whole below
+      long long cut_through = kNoDay;
+      for (const LogCursor& log : logs) {
+        if (log.headless) cut_through = std::max(cut_through, log.first_key);
+      }
+      for (auto& [number, day] : reading.days) {
+        if (number <= cut_through) day->whole = false;
+      }
+      late->tallies = std::move(reading.days);
+      return Outcome::Done;
+    }
     sink.Begin(reading.newest);
     reading.HandOver(sink, kAll, logs);
-    return true;
+    return Outcome::Done;
   }
-  long long guess = kNoDay;
-  for (LogCursor& log : logs) guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
-  sink.Begin(guess);
+  long long guess = newest;
+  if (guess == kNoDay) {
+    for (LogCursor& log : logs) {
+      guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
+    }
+  }
+  NoSink none;
+  DaySink& to = pass == Pass::Discover ? none : sink;
+  to.Begin(guess);
   try {
     for (long long round = kBeforeAll;;) {
       for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
         reading.Advance(logs[reading_now], round);
       }
-      if (round != kBeforeAll) reading.HandOver(sink, round, logs);
+      if (round != kBeforeAll) reading.HandOver(to, round, logs);
       tick();
       round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
       for (const LogCursor& log : logs) {
@@ -349,25 +417,32 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
       if (round == kNoDay) break;
     }
   } catch (const OutOfOrder&) {
-    return false;
+    return Outcome::OutOfOrder;
+  }
+  if (late && pass == Pass::Normal) {
+    for (const auto& [number, day] : late->tallies)
+      reading.newest = std::max(reading.newest, number);
   }
   // A guess that missed the newest day gave the wrong period.
-  return reading.newest == guess;
+  if (reading.newest == guess || pass == Pass::Discover) return Outcome::Done;
+  newest = reading.newest;
+  return Outcome::NewestMissed;
 }
 
 // A log seen rewritten while it was read starts the reading over, the way it was being made;
 // after the last reading that saw one, the log is named among the problems.
-bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
-                                const host::Date& around, const ReadingStart& start,
-                                bool side_by_side, DayScan& scan, DaySink& sink,
-                                const Progress& progress) {
+Outcome ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
+                                   const host::Date& around, const ReadingStart& start,
+                                   bool side_by_side, Pass pass, LateDays* late, long long& newest,
+                                   DayScan& scan, DaySink& sink, const Progress& progress) {
   for (int reading = 1;; ++reading) {
     try {
-      return ReadLogs(settings, waits, around, start, side_by_side, scan, sink, progress);
+      return ReadLogs(settings, waits, around, start, side_by_side, pass, late, newest, scan, sink,
+                      progress);
     } catch (const LogRewritten& seen) {
       if (reading == kLogReadings) {
         scan.problems.push_back({seen.path, {}, kRewrittenWhileRead});
-        return true;
+        return Outcome::Done;
       }
     }
   }
@@ -389,10 +464,26 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  if (!ReadLogsAgainAfterRewrites(settings, waits, around, start, true, scan, sink, progress)) {
-    scan.side_by_side = false;
-    ReadLogsAgainAfterRewrites(settings, waits, around, start, false, scan, sink, progress);
-  }
+  const auto read = [&](bool side_by_side, Pass pass, LateDays* late, long long& newest) {
+    return ReadLogsAgainAfterRewrites(settings, waits, around, start, side_by_side, pass, late,
+                                      newest, scan, sink, progress);
+  };
+  long long newest = kNoDay;
+  Outcome outcome = read(true, Pass::Normal, nullptr, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Normal, nullptr, newest);
+  if (outcome == Outcome::Done) return scan;
+  // Days that come back out of order: found, read alone, then read in their place.
+  LateDays late;
+  long long unused = kNoDay;
+  read(true, Pass::Discover, &late, unused);
+  read(false, Pass::LateOnly, &late, unused);
+  newest = kNoDay;
+  outcome = read(true, Pass::Normal, &late, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Normal, &late, newest);
+  if (outcome == Outcome::Done) return scan;
+  // The logs changed under the readings: every day held to the end.
+  scan.side_by_side = false;
+  read(false, Pass::Normal, nullptr, unused);
   return scan;
 }
 

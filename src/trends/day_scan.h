@@ -6,8 +6,9 @@
 // The logs are read side by side, day by day, so that a day is finished and handed over as soon
 // as every log has passed it, and memory holds only the days being read. Each day still sees the
 // logs in list order, as the daily run reads them. A log that goes back in time (edited, or a
-// node's clock set wrong) makes the reading start over the plain way: each log whole in turn,
-// every day held to the end.
+// node's clock set wrong) makes the reading find first the few days that come back out of order,
+// read those alone the plain way (each log whole in turn), and then read side by side again,
+// handing each of them over in its place.
 #pragma once
 
 #include <array>
