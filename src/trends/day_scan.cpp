@@ -81,12 +81,12 @@ struct LateDays {
 };
 
 enum class Pass {
-  Normal,    // every day (but the late ones, when they are known)
-  Discover,  // finds the late days; hands nothing over
+  First,     // every day; a late day found is noted, and the reading goes on past it
+  Final,     // every day but the late ones, whose own readings are handed over in their place
   LateOnly,  // the late days alone, each log whole in turn
 };
 
-// A sink for the reading that only finds the late days.
+// A sink for a reading whose days go nowhere.
 struct NoSink : DaySink {
   void Begin(long long) override {}
   void Day(const DayTally&) override {}
@@ -100,7 +100,7 @@ struct Reading {
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
   const std::set<long long>& cut;    // days some log holds without their beginning
   long long whole_from = LLONG_MIN;  // no earlier day is whole: the reading began after it
-  Pass pass = Pass::Normal;
+  Pass pass = Pass::First;
   LateDays* late = nullptr;
   std::vector<long long> named;  // every day the last line named, for the log's LogSeen
   std::vector<host::Date> found;
@@ -147,12 +147,11 @@ struct Reading {
         const long long key = DayNumber(date);
         if (key <= done_through) continue;
         named.push_back(key);
-        if (late && pass != Pass::Discover &&
-            late->days.contains(key) != (pass == Pass::LateOnly)) {
+        if (pass != Pass::First && late->days.contains(key) != (pass == Pass::LateOnly)) {
           continue;  // the other pass counts it
         }
         if (key < round && round != kAll) {  // a day already handed over
-          if (pass != Pass::Discover) throw OutOfOrder{};
+          if (pass != Pass::First) throw OutOfOrder{};
           late->days.insert(key);
           continue;
         }
@@ -243,7 +242,7 @@ struct Reading {
     }
     // The late days' own readings come in their place, in date order with the rest.
     std::map<long long, std::unique_ptr<DayTally>>* const late_tallies =
-        late && pass == Pass::Normal ? &late->tallies : nullptr;
+        pass == Pass::Final ? &late->tallies : nullptr;
     for (;;) {
       std::map<long long, std::unique_ptr<DayTally>>* from = &days;
       if (late_tallies && !late_tallies->empty() &&
@@ -398,15 +397,13 @@ Outcome ReadLogs(const Settings& settings, const LogWaits& waits, const host::Da
       guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
     }
   }
-  NoSink none;
-  DaySink& to = pass == Pass::Discover ? none : sink;
-  to.Begin(guess);
+  sink.Begin(guess);
   try {
     for (long long round = kBeforeAll;;) {
       for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
         reading.Advance(logs[reading_now], round);
       }
-      if (round != kBeforeAll) reading.HandOver(to, round, logs);
+      if (round != kBeforeAll) reading.HandOver(sink, round, logs);
       tick();
       round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
       for (const LogCursor& log : logs) {
@@ -419,14 +416,15 @@ Outcome ReadLogs(const Settings& settings, const LogWaits& waits, const host::Da
   } catch (const OutOfOrder&) {
     return Outcome::OutOfOrder;
   }
-  if (late && pass == Pass::Normal) {
-    for (const auto& [number, day] : late->tallies)
+  if (pass == Pass::Final) {
+    for (const auto& [number, day] : late->tallies) {
       reading.newest = std::max(reading.newest, number);
+    }
   }
   // A guess that missed the newest day gave the wrong period.
-  if (reading.newest == guess || pass == Pass::Discover) return Outcome::Done;
   newest = reading.newest;
-  return Outcome::NewestMissed;
+  if (reading.newest != guess) return Outcome::NewestMissed;
+  return late->days.empty() || pass == Pass::Final ? Outcome::Done : Outcome::OutOfOrder;
 }
 
 // A log seen rewritten while it was read starts the reading over, the way it was being made;
@@ -468,22 +466,22 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
     return ReadLogsAgainAfterRewrites(settings, waits, around, start, side_by_side, pass, late,
                                       newest, scan, sink, progress);
   };
-  long long newest = kNoDay;
-  Outcome outcome = read(true, Pass::Normal, nullptr, newest);
-  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Normal, nullptr, newest);
-  if (outcome == Outcome::Done) return scan;
-  // Days that come back out of order: found, read alone, then read in their place.
+  // Days that come back out of order are noted by the first reading, which goes on past them;
+  // they are then read alone, and a last reading hands each over in its place.
   LateDays late;
+  long long newest = kNoDay;
+  Outcome outcome = read(true, Pass::First, &late, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::First, &late, newest);
+  if (outcome == Outcome::Done) return scan;
   long long unused = kNoDay;
-  read(true, Pass::Discover, &late, unused);
   read(false, Pass::LateOnly, &late, unused);
-  newest = kNoDay;
-  outcome = read(true, Pass::Normal, &late, newest);
-  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Normal, &late, newest);
+  outcome = read(true, Pass::Final, &late, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Final, &late, newest);
   if (outcome == Outcome::Done) return scan;
   // The logs changed under the readings: every day held to the end.
   scan.side_by_side = false;
-  read(false, Pass::Normal, nullptr, unused);
+  LateDays none;
+  read(false, Pass::First, &none, unused);
   return scan;
 }
 
