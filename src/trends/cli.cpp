@@ -33,7 +33,7 @@ const char kTrendsUsageText[] =
     "  --json FILE  JSON Lines, one object per day, with every record (not for a web root)\n"
     "  --csv DIR    one CSV file per table, every caller and name tried (not for a web root)\n"
     "  --days N     the last N days; --from, --to: the first and last day (YYYY-MM-DD or\n"
-    "               M/D/YY); without any of the three, the last TrimDays days (30 without)\n"
+    "               M/D/YY); without any of the three, the last 30 days\n"
     "A directory of DIR or FILE that is missing is made.\n"
     "\n"
     "Every day the logs hold whole is kept in the history NVHISTORY.DB beside NVTALLY.INI, and\n"
@@ -126,11 +126,9 @@ std::optional<Options> ParseOptions(const TrendsRun& run) {
   return o;
 }
 
-// The days of the default period: TrimDays, the days the logs keep, or 30 when it is none.
-int DefaultDays(std::string_view trim_days) {
-  const int64_t days = NumericValue(Trim(trim_days));
-  return days >= 1 ? static_cast<int>(std::min<int64_t>(days, 100000)) : 30;
-}
+// The days of the default period, whatever the logs keep: the page's monthly view shows the
+// rest.
+constexpr int kDefaultDays = 30;
 
 // The JSON lines, written into their file as the days are counted, and started over with the
 // reading.
@@ -201,7 +199,7 @@ int RunTrends(const TrendsRun& run) {
   }
   PeriodChoice& choice = options->choice;
   if (!choice.from && !choice.to && choice.last_days == 0) {
-    choice.last_days = DefaultDays(settings.trim_days);
+    choice.last_days = kDefaultDays;
   }
   const auto cannot_write = [&](const std::string& path, host::IoError err) {
     run.say("nvtally-trends: cannot write " + QuotedPath(path) + ": " + ReasonText(err));

@@ -249,7 +249,7 @@ TEST(ReadBesideARewrite, ANodesLockIsNeverTakenForAnotherLogsRewrite) {
     ASSERT_TRUE(node.locked);
     const auto held = HoldHalfway(rewrite, logs, 2, milliseconds(300));
     std::string errors;
-    const int status = logs.Batch(errors);
+    [[maybe_unused]] const int status = logs.Batch(errors);
     EXPECT_EQ(errors.find("is being trimmed"), std::string::npos) << errors;
 #if !defined(_WIN32)
     // Windows refuses reads of bytes that another process holds locked.

@@ -73,7 +73,8 @@ TEST_F(CliTest, WritesEachOutputAskedFor) {
   EXPECT_EQ(AskedForTrendsInfo({"--days", "7"}), InfoRequest::None);
 }
 
-// Without --days, --from or --to the period is the last TrimDays days up to the newest day.
+// Without --days, --from or --to the period is the last 30 days up to the newest day, whatever
+// TrimDays keeps of the logs.
 TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
   SetUpBoard("ACTIVITY.1\r\n");
   std::vector<std::string> lines = {std::string(40, '-')};
@@ -85,7 +86,7 @@ TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
   const struct {
     const char* trim_days;
     size_t days;
-  } cases[] = {{"NONE", 30}, {"", 30}, {"0", 30}, {"x", 30}, {"7", 7}, {"90", 31}};
+  } cases[] = {{"NONE", 30}, {"", 30}, {"0", 30}, {"x", 30}, {"7", 30}, {"90", 30}};
   for (const auto& c : cases) {
     nvtest::WriteFile(dir.File("NVTALLY.INI"), "My BBS\r\nSysop\r\nLOCAL\r\n" + dir.path +
                                                    "\r\n\r\n\r\n" + c.trim_days + "\r\n");
