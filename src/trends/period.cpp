@@ -127,7 +127,10 @@ int PeriodBuilder::Add(const history::Day& day) {
     f.count += times;
     ++f.days;
   }
-  for (const auto& [log, calls] : day.calls_by_log) {
+  // Named, not bound: clang (the fuzz build) lets no lambda capture a structured binding.
+  for (const auto& entry : day.calls_by_log) {
+    const std::string& log = entry.first;
+    const int calls = entry.second;
     auto it = std::find_if(by_log_.begin(), by_log_.end(),
                            [&](const auto& seen) { return seen.first == log; });
     if (it == by_log_.end()) {
