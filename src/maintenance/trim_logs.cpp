@@ -1,5 +1,6 @@
 #include "maintenance/trim_logs.h"
 
+#include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/replace_file.h"
 #include "core/text.h"
@@ -133,6 +134,13 @@ void TrimLogs(Program& program, const std::function<void()>& centre_main_window)
   // failure is silent there, and the next start tries again.
   if (result.outcome == TrimOutcome::Trimmed && program.messages) {
     program.messages->Show(TrimmedText(program, result), kTitle, Icon::Information, Buttons::Ok);
+  }
+  // Unlike a locked log, a history that cannot take the days stops every later trim too: the
+  // SysOp is told, once a start, which file keeps the logs from being trimmed.
+  if (result.outcome == TrimOutcome::HistoryFailed && program.messages) {
+    program.messages->Show("The Logs Were Not Trimmed, So That No Day Is Lost: " +
+                               QuotedPath(result.file) + " " + result.why + ".",
+                           kTitle, Icon::Exclamation, Buttons::Ok);
   }
 }
 

@@ -3,6 +3,7 @@
 // the days first or the trim did; and a history the trim cannot write keeps it from trimming.
 #include <gtest/gtest.h>
 
+#include "core/failure_text.h"
 #include "history/history_file.h"
 #include "support/temp_dir.h"
 #include "trends/history_board.h"
@@ -50,6 +51,20 @@ TEST(HistoryTrimTest, AHistoryTheTrimCannotWriteKeepsEveryLogAsItWas) {
   EXPECT_EQ(nvtest::ReadFile(dir.File("NVTALLY.DAT")), "12/30/26\r\n");
   EXPECT_EQ(nvtest::ReadFile(host::NativePath(history::HistoryPath(dir.path))),
             "not a database\r\n");
+
+  // The windows' trim tells it, since every later start would fail the same way.
+  Program program;
+  nvtest::ScriptedMessages messages;
+  nvtest::PrepareProgram(program, dir.path, nvtest::kBoardToday, &messages);
+  program.settings.trim_days = "5";
+  TrimLogs(program, {});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].title, "NVTally Log Trimmer");
+  EXPECT_EQ(messages.shown[0].icon, Icon::Exclamation);
+  EXPECT_NE(messages.shown[0].text.find(QuotedPath(history::HistoryPath(dir.path)) + " damaged"),
+            std::string::npos)
+      << messages.shown[0].text;
+  EXPECT_EQ(nvtest::ReadFile(dir.File("ACTIVITY.1")), log);
 }
 
 // A nightly run goes on from where the last one stopped: what the logs gained (yesterday's last
@@ -73,9 +88,9 @@ TEST(HistoryTrimTest, ANightlyRunGoesOnFromWhereTheLastStopped) {
     append("ACTIVITY.1", {"00:02 Door - LORD Running door", "00:09 Signed off normally", sep,
                           "00:20 ANN LEE [1] - DALLAS on " + key, "00:21 Door - BRE Running door",
                           "00:30 Signed off normally", sep});
-    append("ACTIVITY.2", {sep, "01:00 NEW CALLER " + std::to_string(day) + " [9] - X on " + key,
-                          "01:01 BOT failed password check", sep,
-                          "02:00 BOB JONES [2] - BOSTON on " + key});
+    append("ACTIVITY.2",
+           {sep, "01:00 NEW CALLER " + std::to_string(day) + " [9] - X on " + key,
+            "01:01 BOT failed password check", sep, "02:00 BOB JONES [2] - BOSTON on " + key});
   };
   night(dir.path, 1);
   const Figures first = ReadWithHistory(dir.path, true);
