@@ -26,8 +26,12 @@ std::string IdentityOf(const std::string& path) {
 }  // namespace
 
 LogSearch::LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
-                     std::string second, const LogWaits& waits, unsigned threads)
-    : log_path_(log_path), first_(std::move(first)), second_(std::move(second)), waits_(waits) {
+                     std::string second, const LogWaits& waits, unsigned threads, AfterSearch then)
+    : log_path_(log_path),
+      first_(std::move(first)),
+      second_(std::move(second)),
+      waits_(waits),
+      then_(std::move(then)) {
   // A file is searched once, however many times and names the list gives it: each file gets one
   // slot, which every name of it shares.
   std::vector<std::string> identities;
@@ -77,6 +81,7 @@ void LogSearch::Search(Slot& slot) {
       }
       log.start = reader.LineStart();
     }
+    if (log.found && then_) then_(log);
   } catch (const LogRewritten&) {
     log.rewritten = true;
   }
@@ -122,7 +127,9 @@ SearchedLog& LogSearch::Take(size_t i) {
 
 void LogSearch::Done(size_t i) {
   Slot& slot = *slots_[slot_of_[i]];
-  if (slot.last_index == i) host::Close(slot.log.file);
+  if (slot.last_index != i) return;
+  host::Close(slot.log.file);
+  slot.log.then.reset();
 }
 
 }  // namespace nv

@@ -6,6 +6,7 @@
 #include "core/log_search.h"
 #include "core/log_watch.h"
 #include "core/program.h"
+#include "core/session_list.h"
 #include "core/text.h"
 #include "core/work_files.h"
 
@@ -49,10 +50,41 @@ std::optional<FileFailure> Fatal(host::IoError err, const std::string& path) {
   return FileFailure{path, err, {}};
 }
 
+// How the feeding of one log ended.
+struct LogFed {
+  host::IoError error = host::IoError::None;  // the read failure that ended the log early
+  bool fatal = false;                         // it ends the scan: the log's end was not reached
+};
+
+// The lines of a log from `start` on, each with the parser's last word on what may follow it.
+LogFed FeedLog(SessionParser& parser, host::File& file, uint64_t start, LogWatch& watch) {
+  LineReader reader(file, start, watch.Bound());
+  std::string_view line;
+  bool got = reader.ReadLine(line);
+  if (!got && FatalFailureText(reader.error())) return {reader.error(), true};
+  while (got) {
+    parser.Feed(line, reader.AtEnd());
+    if (parser.Failure() || reader.AtEnd()) break;
+    const std::string_view part = parser.Awaits();
+    got = part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
+    if (FatalFailureText(reader.error())) return {reader.error(), true};
+  }
+  parser.EndLog();
+  return {reader.error(), false};
+}
+
+// One log parsed on a search's thread, for the day's parser to count in turn.
+struct ParsedLog {
+  SessionList sessions;
+  LogFed fed;
+};
+
 // Every log of the list through the parser, up to a failure that ends the scan. No line before a
 // log's first line holding TodayKey at or after its first separator line can change the tally
-// (the separator opens no session), so the logs are searched for that line side by side and
-// parsed from it, one after the other in the order of the list.
+// (the separator opens no session), so the logs are searched for that line side by side. With
+// more than one thread each log is parsed where it was searched, into a list of what the tally
+// needs, and the lists are counted one after the other in the order of the list of logs; on one
+// thread each log is parsed from that line as its turn comes.
 std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser, LineReader& list,
                                         const std::string& list_path) {
   const std::string& log_path = program.settings.log_path;
@@ -64,8 +96,17 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
     if (!IsWorkFileName(name)) paths.push_back(LogDir(log_path).File(name));
   }
   const host::IoError list_error = list.error();
+  AfterSearch parse_there;
+  if (program.log_threads > 1) {
+    parse_there = [&program](SearchedLog& log) {
+      auto parsed = std::make_shared<ParsedLog>();
+      SessionParser log_parser(program.settings, program.today_key, parsed->sessions);
+      parsed->fed = FeedLog(log_parser, log.file, log.start, *log.watch);
+      log.then = std::move(parsed);
+    };
+  }
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
-                   program.log_threads);
+                   program.log_threads, std::move(parse_there));
   for (size_t i = 0; i < paths.size(); ++i) {
     SearchedLog& log = search.Take(i);
     const std::string& path = paths[i];
@@ -76,26 +117,20 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
     if (log.rewritten) throw LogRewritten{path};
     host::IoError error = log.error;
     if (log.found) {
-      host::File& current_log = parser.CurrentLog();
-      current_log = std::move(log.file);
-      LogWatch watch(*log.watch, current_log);
-      LineReader reader(current_log, log.start, watch.Bound());
-      std::string_view line;
-      bool got = reader.ReadLine(line);
-      if (!got) {
-        if (auto fatal = Fatal(reader.error(), path)) return fatal;
+      LogFed fed;
+      if (const auto* parsed = static_cast<const ParsedLog*>(log.then.get())) {
+        parser.Apply(parsed->sessions);
+        fed = parsed->fed;
+      } else {
+        host::File& current_log = parser.CurrentLog();
+        current_log = std::move(log.file);
+        LogWatch watch(*log.watch, current_log);
+        fed = FeedLog(parser, current_log, log.start, watch);
+        log.file = std::move(current_log);
       }
-      while (got) {
-        parser.Feed(line, reader.AtEnd());
-        if (parser.Failure()) return parser.Failure();
-        if (reader.AtEnd()) break;
-        const std::string_view part = parser.Awaits();
-        got = part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
-        if (auto fatal = Fatal(reader.error(), path)) return fatal;
-      }
-      parser.EndLog();
-      error = reader.error();
-      log.file = std::move(current_log);
+      if (parser.Failure()) return parser.Failure();
+      if (fed.fatal) return Fatal(fed.error, path);
+      error = fed.error;
     } else if (log.error_in_second) {
       if (auto fatal = Fatal(error, path)) return fatal;
     }

@@ -17,6 +17,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/rewrite_mark.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
+  src/core/session_list.cpp
   src/core/session_parser.cpp
   src/core/settings.cpp
   src/core/startup.cpp
