@@ -37,6 +37,9 @@ struct SearchedLog {
   uint64_t start = 0;          // where the line found begins
   host::IoError error = host::IoError::None;  // the read failure that ended the search
   bool error_in_second = false;               // it happened in the search for the second text
+  // The threads this log's search, and the work that goes on from it, may use: a large log that
+  // is searched alone is searched in ranges.
+  unsigned threads = 1;
   // What the search's reader made of the log from the line found on (LogSearch's `then`).
   std::shared_ptr<void> then;
 };
@@ -77,6 +80,7 @@ class LogSearch {
   };
 
   void Search(Slot& slot);
+  void SearchFromStart(SearchedLog& log);
   Slot* NextUnbegun();  // with mutex_ held
   void Work();
 
@@ -85,6 +89,7 @@ class LogSearch {
   const std::string second_;
   const LogWaits waits_;
   const AfterSearch then_;
+  const unsigned threads_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<size_t> slot_of_;  // for each index of the list
   size_t next_ = 0;              // the first slot that may not have begun

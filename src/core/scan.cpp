@@ -6,6 +6,7 @@
 #include "core/log_search.h"
 #include "core/log_watch.h"
 #include "core/program.h"
+#include "core/range_search.h"
 #include "core/session_list.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -50,34 +51,81 @@ std::optional<FileFailure> Fatal(host::IoError err, const std::string& path) {
   return FileFailure{path, err, {}};
 }
 
-// How the feeding of one log ended.
+// How the feeding of one log, or of a part of it, ended.
 struct LogFed {
   host::IoError error = host::IoError::None;  // the read failure that ended the log early
   bool fatal = false;                         // it ends the scan: the log's end was not reached
 };
 
-// The lines of a log from `start` on, each with the parser's last word on what may follow it.
-LogFed FeedLog(SessionParser& parser, host::File& file, uint64_t start, LogWatch& watch) {
-  LineReader reader(file, start, watch.Bound());
+// The lines of a log from `start` up to bound.end, each with the parser's last word on what may
+// follow it. `log_ends`: the bound is the log's end, where a session still open is counted.
+LogFed FeedLog(SessionParser& parser, host::File& file, uint64_t start, ReadBound bound,
+               bool log_ends) {
+  LineReader reader(file, start, std::move(bound));
   std::string_view line;
   bool got = reader.ReadLine(line);
   if (!got && FatalFailureText(reader.error())) return {reader.error(), true};
   while (got) {
-    parser.Feed(line, reader.AtEnd());
-    if (parser.Failure() || reader.AtEnd()) break;
+    const bool at_end = reader.AtEnd();
+    parser.Feed(line, at_end && (log_ends || reader.error() != host::IoError::None));
+    if (parser.Failure() || at_end) break;
     const std::string_view part = parser.Awaits();
     got = part.empty() ? reader.ReadLine(line) : reader.SkipToLineContaining(part, line);
     if (FatalFailureText(reader.error())) return {reader.error(), true};
   }
-  parser.EndLog();
+  if (log_ends || reader.error() != host::IoError::None) parser.EndLog();
   return {reader.error(), false};
 }
 
-// One log parsed on a search's thread, for the day's parser to count in turn.
+// One log parsed on the threads of its search, in parts, for the day's parser to count in turn.
 struct ParsedLog {
-  SessionList sessions;
-  LogFed fed;
+  struct Part {
+    SessionList sessions;
+    LogFed fed;
+  };
+  std::vector<Part> parts;
 };
+
+// Where the parts of a log's parse from `start` begin: `start`, then for each further part the
+// line after the first separator line from a line start on. Once the parser has taken a
+// separator line no session is open and no failed login is being skipped, so a parser that
+// starts after one starts afresh, but for ParsedTime, which the counting carries from part to
+// part as from log to log.
+std::vector<uint64_t> PartStarts(host::File& file, uint64_t start, uint64_t end, unsigned parts,
+                                 LogWatch& watch) {
+  std::vector<uint64_t> line_starts;
+  if (RangeStarts(file, start, end, parts, line_starts) != host::IoError::None) return {start};
+  std::vector<uint64_t> starts{start};
+  for (size_t k = 1; k < line_starts.size(); ++k) {
+    if (line_starts[k] <= starts.back()) continue;
+    LineReader reader(file, line_starts[k], watch.Bound());
+    std::string_view line;
+    if (!reader.SkipToLineContaining(kSeparator, line) || line.size() >= LineReader::kMaxLine)
+      break;
+    const uint64_t after = reader.Position();
+    if (after >= end) break;
+    starts.push_back(after);
+  }
+  return starts;
+}
+
+void ParseInParts(const Program& program, SearchedLog& log) {
+  auto parsed = std::make_shared<ParsedLog>();
+  const uint64_t end = log.watch->size();
+  const std::vector<uint64_t> starts =
+      PartStarts(log.file, log.start, end, RangesFor(end - log.start, log.threads), *log.watch);
+  parsed->parts.resize(starts.size());
+  OnThreads(starts.size(), [&](size_t k) {
+    ParsedLog::Part& part = parsed->parts[k];
+    SessionParser parser(program.settings, program.today_key, part.sessions);
+    LogWatch watch(*log.watch, log.file);
+    ReadBound bound = watch.Bound();
+    const bool last = k + 1 == starts.size();
+    if (!last) bound.end = starts[k + 1];
+    part.fed = FeedLog(parser, log.file, starts[k], std::move(bound), last);
+  });
+  log.then = std::move(parsed);
+}
 
 // Every log of the list through the parser, up to a failure that ends the scan. No line before a
 // log's first line holding TodayKey at or after its first separator line can change the tally
@@ -98,12 +146,7 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   const host::IoError list_error = list.error();
   AfterSearch parse_there;
   if (program.log_threads > 1) {
-    parse_there = [&program](SearchedLog& log) {
-      auto parsed = std::make_shared<ParsedLog>();
-      SessionParser log_parser(program.settings, program.today_key, parsed->sessions);
-      parsed->fed = FeedLog(log_parser, log.file, log.start, *log.watch);
-      log.then = std::move(parsed);
-    };
+    parse_there = [&program](SearchedLog& log) { ParseInParts(program, log); };
   }
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
                    program.log_threads, std::move(parse_there));
@@ -119,13 +162,17 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
     if (log.found) {
       LogFed fed;
       if (const auto* parsed = static_cast<const ParsedLog*>(log.then.get())) {
-        parser.Apply(parsed->sessions);
-        fed = parsed->fed;
+        // A part that ended early ends the log there, as one reading would have.
+        for (const ParsedLog::Part& part : parsed->parts) {
+          parser.Apply(part.sessions);
+          fed = part.fed;
+          if (parser.Failure() || fed.fatal || fed.error != host::IoError::None) break;
+        }
       } else {
         host::File& current_log = parser.CurrentLog();
         current_log = std::move(log.file);
         LogWatch watch(*log.watch, current_log);
-        fed = FeedLog(parser, current_log, log.start, watch);
+        fed = FeedLog(parser, current_log, log.start, watch.Bound(), true);
         log.file = std::move(current_log);
       }
       if (parser.Failure()) return parser.Failure();

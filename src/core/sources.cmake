@@ -13,6 +13,7 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/log_search.cpp
   src/core/log_watch.cpp
   src/core/program.cpp
+  src/core/range_search.cpp
   src/core/replace_file.cpp
   src/core/rewrite_mark.cpp
   src/core/run_lock.cpp
