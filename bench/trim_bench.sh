@@ -5,8 +5,8 @@
 # 0.80 measured before plus a tenth for noise) and one that keeps 1/8 (aim: at most 0.47).
 #
 # Usage: bench/trim_bench.sh [BUILD_DIR] [ROUNDS]
-# BUILD_DIR holds a built nvtally_core (default: build-trim-bench, configured and built when
-# missing).
+# BUILD_DIR holds a built nvtally_maintenance (default: build-trim-bench, configured and built
+# when missing).
 # The logs live in BUILD_DIR/trim-bench and are deleted at the end (kept with TRIM_BENCH_KEEP=1);
 # TRIM_BENCH_MB sets their size (default 1024). Rounds alternate the trim and the shell's job;
 # the best of each counts, as other work on the machine only ever makes a round slower. The
@@ -18,14 +18,15 @@ build="${1:-$root/build-trim-bench}"
 rounds="${2:-3}"
 size_mb="${TRIM_BENCH_MB:-1024}"
 
-if [[ ! -f "$build/libnvtally_core.a" ]]; then
+if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNVTALLY_TESTS=OFF \
     -DNVTALLY_UI=OFF >/dev/null
 fi
-ninja -C "$build" nvtally_core >/dev/null
+ninja -C "$build" nvtally_maintenance >/dev/null
 driver="$build/trim_driver"
 c++ -std=c++20 -O2 -pthread -I "$root/src" "$root/bench/trim_driver.cpp" \
-  "$build/libnvtally_core.a" -o "$driver"
+  "$build/libnvtally_maintenance.a" "$build/libnvtally_core.a" "$build/libnvtally_platform.a" \
+  -o "$driver"
 
 work="$build/trim-bench"
 rm -rf "$work"

@@ -1,5 +1,6 @@
-# The program is built in layers, bottom up: platform; core; the Qt-free subsystems (reports,
-# maintenance, editor, viewers, help, trends); the window kit (widgets); the windows; the programs.
+# The program is built in layers, bottom up: platform; core; the history (the days kept past the
+# trim); the Qt-free subsystems (reports, maintenance, editor, viewers, help, trends); the window
+# kit (widgets); the windows; the programs.
 # A layer may include only what lies below it, and the build holds it to that: each layer's
 # folders are seen through an include root of their own in the build tree (a link per folder),
 # and a library is given the roots of its own layer and of those below. An include that points up

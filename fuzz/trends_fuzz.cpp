@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.default_from = "local";
   std::string json;
   nv::trends::PeriodBuilder builder(
-      {}, [&](const nv::trends::DayRow& row, const nv::trends::DayTally& tally) {
+      {}, [&](const nv::trends::DayRow& row, const nv::history::Day& tally) {
         json += nv::trends::JsonLine(row, tally);
       });
   const nv::trends::DayScan scan = nv::trends::ScanAllDays(settings, {1997, 3, 20}, builder);

@@ -39,7 +39,8 @@ struct FollowedBoard {
 // and what was appended to each log it names. Logs no longer listed, or gone, are forgotten.
 void ReadBoard(FollowedBoard& board, const std::string& log_path, const LogWaits& waits);
 
-// Who is on line now: the caller of a session begun and not ended in a log.
+// Who is on line now, by node log: the caller of its last session of the day that has not yet
+// signed off or ended (OnLineNow).
 struct OnLine {
   std::string log_name;
   std::string caller;

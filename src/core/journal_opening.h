@@ -13,10 +13,13 @@
 // The target is the log's bare name, in the journal's own directory, so a directory moved or
 // copied with its journal finishes its own log and no other; its bytes, as the check finds
 // them, decide whether the journal still fits it. The new bytes of the plan (the prefix) follow
-// in records of at most kPrefixRecord bytes each, then the rewrite's steps.
+// in records of at most kPrefixRecord bytes each, then the rewrite's steps, each
+//   u8 kind, u64 written, u64 read, u64 input_end, u64 end, bytes state, bytes bytes, check
+// (maintenance/rewrite_journal.h says what they mean), then zero bytes to the journal's end.
 //
 // Earlier formats lie only under the former journal names (work_files.h): the second named its
-// log by the path the program used and by its identity (host::Identity) in place of the check,
+// log by the path the program used and by its identity (host::Identity) in place of the check
+// (bytes identity after the target; its steps end before the check),
 // and the first held the prefix as the last field of the opening record itself (bytes prefix,
 // in place of u64 prefix_size). An upgrade may find one left on the disk, so both are still
 // read.

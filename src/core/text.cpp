@@ -122,4 +122,38 @@ void PutUtf8(std::string& out, char16_t cp) {
   }
 }
 
+std::string Utf8FromAnsi(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) PutUtf8(out, AnsiChar(c));
+  return out;
+}
+
+std::string AnsiFromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
+    bool valid = length != 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next >> 6) == 2;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    i += valid ? length : 1;
+    char byte = '?';
+    if (valid && (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))) {
+      byte = static_cast<char>(cp);
+    } else if (valid) {
+      for (size_t b = 0; b < kAnsiHigh.size(); ++b) {
+        if (kAnsiHigh[b] == cp) byte = static_cast<char>(0x80 + b);
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
 }  // namespace nv

@@ -81,6 +81,12 @@ void AppendEscapedHtml(std::string& out, std::string_view text, HtmlEscaping how
 // Appends the UTF-8 form of a character of the Basic Multilingual Plane.
 void PutUtf8(std::string& out, char16_t cp);
 
+// Windows-1252 to UTF-8, every byte to the character AnsiChar gives it, so no byte is lost.
+std::string Utf8FromAnsi(std::string_view bytes);
+// Back again: each character of the code page to its byte; any other character, or a byte that
+// is no UTF-8, becomes "?".
+std::string AnsiFromUtf8(std::string_view utf8);
+
 // Adds `delta` to a 16-bit count; a result outside the 16-bit range leaves the count as it was.
 void AddCount(int16_t& count, int delta);
 

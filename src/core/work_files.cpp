@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kJournals[][2] = {{kActivityJournalName, kActivityDraftName},
                                         {kServerJournalName, kServerDraftName},
                                         {kSaveJournalName, kSaveDraftName}};
+// The drafts that earlier versions wrote their journals to.
+constexpr const char* kFormerJournals[][2] = {{kActivityCopyName, kActivityDraftName},
+                                              {kServerCopyName, kServerDraftName},
+                                              {kEditJournalName, kEditDraftName}};
 
 // The program's own files, one line each.
 constexpr const char* kOwnFiles[] = {
@@ -38,6 +42,9 @@ constexpr const char* kOwnFiles[] = {
     kServerCopyName,       // WILDCAT.NEW
     kEditJournalName,      // NVEDIT.JNL
     kEditDraftName,        // NVEDIT.NEW
+    kHistoryFileName,      // NVHISTORY.DB
+    kHistoryWalName,       // NVHISTORY.DB-wal
+    kHistoryShmName,       // NVHISTORY.DB-shm
 };
 
 // The name as the hosts take it: case aside, trailing blanks and dots dropped.
@@ -78,8 +85,10 @@ std::string SaveJournalOf(std::string_view path) {
 std::string JournalDraftPath(std::string_view journal_path) {
   const std::string name = Upper(NameOf(journal_path));
   const std::string dir = DirectoryOf(journal_path);
-  for (const auto& [journal, its_draft] : kJournals) {
-    if (name == journal) return host::JoinPath(dir, its_draft);
+  for (const auto& table : {std::span(kJournals), std::span(kFormerJournals)}) {
+    for (const auto& [journal, its_draft] : table) {
+      if (name == journal) return host::JoinPath(dir, its_draft);
+    }
   }
   return std::string(journal_path) + "~";
 }

@@ -64,6 +64,11 @@ bool IsWorkFileName(std::string_view name);
 inline constexpr char kLastTrimFileName[] = "NVTALLY.DAT";
 inline constexpr char kCheckBatchName[] = "CHECK.BAT";  // the listing command that makes the list
 inline constexpr char kHelpFileName[] = "NVTALLY.HLP";  // the help file, the SysOp's to extend
+// The history of every day tallied, beside NVTALLY.INI, with the two files SQLite keeps beside it
+// while it is in use.
+inline constexpr char kHistoryFileName[] = "NVHISTORY.DB";
+inline constexpr char kHistoryWalName[] = "NVHISTORY.DB-wal";
+inline constexpr char kHistoryShmName[] = "NVHISTORY.DB-shm";
 
 // Whether `name` is one the program may write or set aside in LogPath, or beside itself for
 // NVTALLY.INI: its own files, the temporary file of each that it replaces whole, the journals

@@ -55,11 +55,9 @@ void SetAside(const std::string& log_path, const std::string& path,
 
 std::vector<std::string> FinishRewrites(const std::string& log_path) {
   std::vector<std::string> notes;
-  for (const char* draft : {kActivityDraftName, kServerDraftName, kSaveDraftName, kEditDraftName}) {
-    RemoveLeftDraft(host::JoinPath(log_path, draft));
-  }
   for (const char* name : kJournalNames) {
     const std::string journal = host::JoinPath(log_path, name);
+    RemoveLeftDraft(JournalDraftPath(journal));
     if (!host::Exists(journal)) continue;
     if (IsFormerJournalName(name)) SetAside(log_path, journal, notes);
     // A journal that cannot be finished stays, and every reader of its log holds back for it.

@@ -457,6 +457,7 @@ IoError FinishRewrite(const std::string& journal_path, const RewriteOptions& opt
   }
   if (!replay->state.empty() && !source->RestoreState(replay->state)) return Keep(journal);
   if (auto err = MarkRewrite(target); err != IoError::None) return err;
+  if (auto err = ClearTornTail(journal); err != IoError::None) return err;
   Position at = std::move(replay->at);
   uint64_t size = 0;
   if (auto err = host::Size(file, size); err != IoError::None) return err;

@@ -38,6 +38,11 @@
 //      cut from one that was not and had lines appended since.
 //   7. The file is untouched (RewriteEnd::Untouched) until the rewrite first grows it or writes;
 //      from then on a failure leaves the journal for the next start.
+//   8. Every record, and the opening, carries the check of the last new bytes before `written`
+//      and of the first old bytes from read + carry.size() on, as the file holds them then: a
+//      run goes on from a record only while the file still holds those bytes, so a journal cut
+//      short or damaged after later writes, or beside a file it no longer fits, is never
+//      replayed.
 #pragma once
 
 #include <chrono>

@@ -109,7 +109,7 @@ bool ParseStep(std::string_view payload, int format, RewriteStep& step) {
 // Whether what lies from `at` to the journal's end is the torn tail of the last write: a record
 // begun there and cut short (one that was to reach past the file's end may fill the rest),
 // then only the zero bytes of the reserve. A byte of anything else further on is damage.
-bool TornTail(host::File& file, uint64_t size, uint64_t at) {
+bool TornTail(host::File& file, uint64_t size, uint64_t at, uint64_t& torn_end) {
   char head[4] = {};
   size_t got = 0;
   uint64_t span = size;
@@ -119,8 +119,9 @@ bool TornTail(host::File& file, uint64_t size, uint64_t at) {
     const uint64_t claimed = length.Number(4);
     if (claimed <= size - std::min(size, at + kRecordHead)) span = at + kRecordHead + claimed;
   }
+  torn_end = std::min(span, size);
   std::vector<char> block(1 << 16);
-  for (uint64_t from = std::min(span, size); from < size;) {
+  for (uint64_t from = torn_end; from < size;) {
     if (host::ReadAt(file, from, block.data(),
                      static_cast<size_t>(std::min<uint64_t>(block.size(), size - from)),
                      got) != host::IoError::None ||
@@ -192,6 +193,17 @@ JournalFound OpenLeftJournal(const std::string& path, Journal& journal) {
   return JournalFound::Left;
 }
 
+host::IoError ClearTornTail(Journal& journal) {
+  if (journal.torn_end <= journal.at) return host::IoError::None;
+  const std::string zeros(static_cast<size_t>(journal.torn_end - journal.at), '\0');
+  if (auto err = host::WriteAt(journal.file, journal.at, zeros.data(), zeros.size());
+      err != host::IoError::None) {
+    return err;
+  }
+  journal.torn_end = journal.at;
+  return host::Flush(journal.file);
+}
+
 host::IoError AppendStep(Journal& journal, const RewriteStep& step) {
   std::string payload(1, static_cast<char>(step.kind));
   PutNumber(payload, step.written, 8);
@@ -248,7 +260,10 @@ JournalRead ReadJournal(Journal& journal, bool former, JournalOpening& opening,
     }
     step(std::move(next));
   }
-  if (opening.format == 3 && !TornTail(journal.file, size, at)) return JournalRead::DamagedRest;
+  journal.torn_end = at;
+  if (opening.format == 3 && !TornTail(journal.file, size, at, journal.torn_end)) {
+    return JournalRead::DamagedRest;
+  }
   journal.at = at;
   return JournalRead::Whole;
 }

@@ -48,6 +48,7 @@ struct Journal {
   int format = 3;                    // of the opening read; earlier ones carry no checks
   uint64_t at = 0;                   // where the next record goes
   std::vector<JournalPiece> prefix;  // where the plan's new bytes lie in the file, in order
+  uint64_t torn_end = 0;             // the torn tail of the last write read ends here
 };
 
 // The check of the log's bytes [new_from, new_to) and [old_from, old_to), as they are now.
@@ -69,6 +70,9 @@ enum class JournalFound {
   Left,  // one left by a run that ended: open and locked in `journal`
 };
 JournalFound OpenLeftJournal(const std::string& path, Journal& journal);
+// Turns the torn tail of the journal read back into the zero bytes of the reserve, so that what
+// is appended over it is followed by nothing that could be taken for damage.
+host::IoError ClearTornTail(Journal& journal);
 // Appends a step, on the disk when it returns.
 host::IoError AppendStep(Journal& journal, const RewriteStep& step);
 

@@ -6,6 +6,7 @@
 #include "core/work_files.h"
 #include "maintenance/cutoff_key.h"
 #include "maintenance/trim_one_log.h"
+#include "trends/trim_history.h"
 
 namespace nv {
 
@@ -20,7 +21,7 @@ TrimResult Ended(TrimOutcome outcome) {
 }
 
 TrimResult Failed(TrimOutcome outcome, std::string file, host::IoError error) {
-  return TrimResult{outcome, std::move(file), error, {}};
+  return TrimResult{outcome, std::move(file), error, {}, {}};
 }
 
 // The day of the last trim as its one field; `error` None with false: the file holds no field.
@@ -77,6 +78,12 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   const std::optional<std::string> cutoff_key =
       CutoffKey(program.today, Trim(program.settings.trim_days));
   if (!cutoff_key) return Ended(TrimOutcome::NotWanted);
+  if (std::optional<trends::HistoryFailure> failed = trends::StoreDaysBeforeTrim(
+          program.settings, program.program_dir, program.today, *cutoff_key)) {
+    TrimResult result = Failed(TrimOutcome::HistoryFailed, failed->file, host::IoError::Other);
+    result.why = failed->why;
+    return result;
+  }
   // The logs' locks are waited for as their readers wait for them.
   RewriteOptions options;
   options.lock_wait = program.log_waits.lock;
@@ -90,7 +97,7 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   if (auto err = WriteLastTrim(log_path, program.today_key); err != host::IoError::None) {
     return Failed(TrimOutcome::DayNotWritten, last_trim_path, err);
   }
-  return TrimResult{TrimOutcome::Trimmed, {}, host::IoError::None, *cutoff_key};
+  return TrimResult{TrimOutcome::Trimmed, {}, host::IoError::None, *cutoff_key, {}};
 }
 
 }  // namespace

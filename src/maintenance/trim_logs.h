@@ -20,6 +20,7 @@ enum class TrimOutcome {
   LogListFailed,  // the log list could not be read
   LogFailed,      // a log could not be trimmed: the trim stopped there
   DayNotWritten,  // the day of the last trim could not be written
+  HistoryFailed,  // the days about to be cut could not be stored: no log was touched
 };
 
 struct TrimResult {
@@ -27,11 +28,13 @@ struct TrimResult {
   std::string file;  // the file a failure concerns, in the program's path form
   host::IoError error = host::IoError::None;
   std::string cutoff_key;  // Trimmed: the first day the logs keep
+  std::string why;         // HistoryFailed: what is wrong with the history
 };
 
 // The day test and the trim, telling nothing: `before_trim` is called once the day test has
-// found the logs untrimmed. What was trimmed before a failure stays trimmed, and the day of the
-// last trim then stays as it was.
+// found the logs untrimmed. Every day the logs hold whole is stored in the history first; where
+// that fails, no log is touched. What was trimmed before a failure stays trimmed, and the day of
+// the last trim then stays as it was.
 TrimResult TrimLogsOnce(Program& program, const std::function<void()>& before_trim);
 
 // The text that tells the SysOp of a complete trim.

@@ -25,6 +25,9 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {kTrimRunLockHeld, "another run held the tally files after a minute's wait"},
     {kTrimNoLogList, "the log list NVTALLY.ACT is missing or unreadable: no log was trimmed"},
     {kTrimLogLocked, "a log stayed locked by another program: named; the next run tries again"},
+    {kTrimHistoryFailed,
+     "the days about to be cut could not be kept in the history NVHISTORY.DB (damaged, another "
+     "program's, of a later version, or not writable): named; no log was trimmed"},
 };
 
 // The trim stops at a log whose lock the BBS still held after the wait, and at a log it cannot
@@ -69,6 +72,10 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
       report.complain(std::string(kName) + ": cannot trim " + file + ": " +
                       ReasonText(result.error) + "; the trim stopped there");
       return kTrimFailed;
+    case TrimOutcome::HistoryFailed:
+      report.complain(std::string(kName) + ": " + file + " " + result.why +
+                      "; no log was trimmed, so that no day is lost");
+      return kTrimHistoryFailed;
     case TrimOutcome::DayNotWritten:
       report.complain(std::string(kName) + ": cannot write " + file + ": " +
                       ReasonText(result.error) +
@@ -101,9 +108,11 @@ const char kTrimUsageText[] =
     "at most once a day, as the first start of nvtally's windows on a day does: for a board\n"
     "without a display, run it once a night. The day of the last trim is NVTALLY.DAT in the\n"
     "log directory; when it is missing, today is written there and the logs are trimmed from\n"
-    "the next day on. Silent when it did its job; --verbose tells what it did on standard\n"
-    "output. A failure is one line on standard error, and so is each file it sets aside\n"
-    "(a leftover of an older version, kept as NVTRIMnn.OLD in the log directory).\n"
+    "the next day on. Before any log is cut, every day the logs hold whole is kept in the\n"
+    "history NVHISTORY.DB beside NVTALLY.INI; where that cannot be done, nothing is trimmed.\n"
+    "Silent when it did its job; --verbose tells what it did on standard output. A failure\n"
+    "is one line on standard error, and so is each file it sets aside (a leftover of an\n"
+    "older version, kept as NVTRIMnn.OLD in the log directory).\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where).\n";
 

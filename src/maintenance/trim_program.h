@@ -23,6 +23,7 @@ inline constexpr int kTrimNoConfiguration = 3;
 inline constexpr int kTrimRunLockHeld = 5;
 inline constexpr int kTrimNoLogList = 6;
 inline constexpr int kTrimLogLocked = 7;
+inline constexpr int kTrimHistoryFailed = 8;
 
 struct TrimOptions {
   bool verbose = false;                  // tell what was done on standard output

@@ -43,6 +43,10 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // A program path as the host's file system takes it.
 std::string NativePath(std::string_view path);
 
+// The same in UTF-8, for a library that takes its file names so (SQLite); empty when the path
+// cannot be a file's.
+std::string Utf8Path(std::string_view path);
+
 enum class OpenMode {
   Read,       // existing file, read only (read-write when allowed, so it can be locked)
   ReadWrite,  // random access; a missing file is created empty

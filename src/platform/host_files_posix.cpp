@@ -34,6 +34,12 @@ std::string NativePath(std::string_view path) {
   return native;
 }
 
+// The POSIX file system takes a name's bytes as they are, and so does SQLite on it.
+std::string Utf8Path(std::string_view path) {
+  const std::string native = NativePath(path);
+  return native.find('\0') == std::string::npos ? native : std::string();
+}
+
 IoError Open(std::string_view path, OpenMode mode, File& file) {
   Close(file);
   const std::string native = NativePath(path);

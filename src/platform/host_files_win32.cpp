@@ -50,6 +50,22 @@ bool WaitOutANodesLock(std::optional<std::chrono::steady_clock::time_point>& sin
 // message names it so.
 std::string NativePath(std::string_view path) { return std::string(path); }
 
+// The A functions read a path in the ANSI code page; SQLite reads UTF-8.
+std::string Utf8Path(std::string_view path) {
+  const std::string api = ApiPath(path);
+  if (api.empty()) return {};
+  const int wide_length =
+      MultiByteToWideChar(CP_ACP, 0, api.data(), static_cast<int>(api.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, api.data(), static_cast<int>(api.size()), wide.data(),
+                      wide_length);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
 IoError Open(std::string_view path, OpenMode mode, File& file) {
   Close(file);
   const std::string native = ApiPath(path);

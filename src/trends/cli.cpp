@@ -14,6 +14,7 @@
 #include "core/work_files.h"
 #include "trends/date_keys.h"
 #include "trends/exports.h"
+#include "trends/history_days.h"
 #include "trends/html_page.h"
 #include "trends/period.h"
 
@@ -31,8 +32,11 @@ const char kTrendsUsageText[] =
     "  --json FILE  JSON Lines, one object per day, with every record (not for a web root)\n"
     "  --csv DIR    one CSV file per table, every caller and name tried (not for a web root)\n"
     "  --days N     the last N days; --from, --to: the first and last day (YYYY-MM-DD or\n"
-    "               M/D/YY); without any of the three, the last TrimDays days (30 without)\n"
+    "               M/D/YY); without any of the three, the last 30 days\n"
     "A directory of DIR or FILE that is missing is made.\n"
+    "\n"
+    "Every day the logs hold whole is kept in the history NVHISTORY.DB beside NVTALLY.INI, and\n"
+    "a day the logs no longer hold whole (trimmed) is taken from there.\n"
     "\n"
     "NVTALLY.INI is looked for where nvtally looks for it (nvtally --help tells where); it\n"
     "names the log directory and its log list NVTALLY.ACT.\n";
@@ -46,6 +50,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {kTrendsNoConfiguration, "no usable NVTALLY.INI: none, unreadable, or line 4 empty"},
     {kTrendsNoLogList, "no log list"},
     {kTrendsCannotWrite, "an output could not be written"},
+    {kTrendsHistoryUnusable, "history unusable: the page is from the logs alone"},
 };
 
 }  // namespace
@@ -120,28 +125,26 @@ std::optional<Options> ParseOptions(const TrendsRun& run) {
   return o;
 }
 
-// The days of the default period: TrimDays, the days the logs keep, or 30 when it is none.
-int DefaultDays(std::string_view trim_days) {
-  const int64_t days = NumericValue(Trim(trim_days));
-  return days >= 1 ? static_cast<int>(std::min<int64_t>(days, 100000)) : 30;
-}
+// The days of the default period, whatever the logs keep: the page's monthly view shows the
+// rest.
+constexpr int kDefaultDays = 30;
 
 // The JSON lines, written into their file as the days are counted, and started over with the
 // reading.
 struct JsonOutput : DaySink {
-  PeriodBuilder& builder;
+  DaySink& days;
   const std::string& path;
   Replacement file;
   std::string pending;
   host::IoError err = host::IoError::None;
 
-  JsonOutput(PeriodBuilder& b, const std::string& p) : builder(b), path(p) {}
+  JsonOutput(DaySink& d, const std::string& p) : days(d), path(p) {}
   void Begin(long long newest) override {
     pending.clear();
     if (!path.empty()) err = file.Begin(path);
-    builder.Begin(newest);
+    days.Begin(newest);
   }
-  void Day(const DayTally& day) override { builder.Day(day); }
+  void Day(const DayTally& day) override { days.Day(day); }
   void Line(const std::string& line) {
     pending += line;
     if (pending.size() >= (1 << 20)) Flush();
@@ -151,6 +154,36 @@ struct JsonOutput : DaySink {
     pending.clear();
   }
 };
+
+// The history, opened to write; what the run says of it, and whether the page is from the logs
+// alone for it.
+bool OpenHistory(const TrendsRun& run, history::HistoryFile& history) {
+  const std::string path = history::HistoryPath(run.program_dir);
+  const history::State state = history.Open(path, true);
+  const std::string named = "nvtally-trends: the history " + QuotedPath(path);
+  switch (state) {
+    case history::State::Usable:
+      if (!history.writable()) {
+        run.say(named + " cannot be written (" + history.failure() +
+                "): it is read, and the days read now are not kept");
+      }
+      return true;
+    case history::State::Missing:
+    case history::State::CannotOpen:
+      run.say(named + " cannot be written (" + history.failure() +
+              "): the days read now are not kept");
+      return true;
+    case history::State::Newer:
+      run.say(named + " is of a later version of Nodevisitortally (" + history.failure() +
+              "); this one leaves it as it is");
+      return false;
+    case history::State::Damaged:
+    case history::State::Foreign:
+      run.say(named + " is " + history::StateText(history) + "; it is left as it is");
+      return false;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -165,7 +198,7 @@ int RunTrends(const TrendsRun& run) {
   }
   PeriodChoice& choice = options->choice;
   if (!choice.from && !choice.to && choice.last_days == 0) {
-    choice.last_days = DefaultDays(settings.trim_days);
+    choice.last_days = kDefaultDays;
   }
   const auto cannot_write = [&](const std::string& path, host::IoError err) {
     run.say("nvtally-trends: cannot write " + QuotedPath(path) + ": " + ReasonText(err));
@@ -184,10 +217,13 @@ int RunTrends(const TrendsRun& run) {
   // The JSON lines are written while the logs are read, into a directory that must be there.
   if (!options->json.empty() && !make_dir_of(options->json)) return kTrendsCannotWrite;
   JsonOutput* json = nullptr;
-  PeriodBuilder builder(choice, [&](const DayRow& row, const DayTally& tally) {
+  PeriodBuilder builder(choice, [&](const DayRow& row, const history::Day& tally) {
     if (json) json->Line(JsonLine(row, tally));
   });
-  JsonOutput outputs(builder, options->json);
+  history::HistoryFile history;
+  const bool history_usable = OpenHistory(run, history);
+  HistoryDays days(builder, history_usable ? &history : nullptr);
+  JsonOutput outputs(days, options->json);
   if (!options->json.empty()) json = &outputs;
   const DayScan scan = ScanAllDays(settings, run.today, outputs, run.progress);
   if (!scan.list_found) {
@@ -205,6 +241,10 @@ int RunTrends(const TrendsRun& run) {
     }
     run.say("nvtally-trends: nothing written, as the figures would leave those logs out");
     return kTrendsUnreadableLog;
+  }
+  if (!days.Finish()) {
+    run.say("nvtally-trends: the history " + QuotedPath(history::HistoryPath(run.program_dir)) +
+            " could not be kept (" + days.failure() + "): the days read now are not kept");
   }
   const Period period = builder.Finish(scan.logs);
   if (period.days.empty() && period.oldest_held) run.say("nvtally-trends: " + HeldDaysText(period));
@@ -235,6 +275,10 @@ int RunTrends(const TrendsRun& run) {
     for (const CsvFile& f : CsvFiles(period)) {
       if (!write(host::JoinPath(options->csv, f.name), f.bytes)) return kTrendsCannotWrite;
     }
+  }
+  if (!history_usable) {
+    run.say("nvtally-trends: history unusable: the page is from the logs alone");
+    return kTrendsHistoryUnusable;
   }
   return kTrendsOk;
 }

@@ -17,6 +17,7 @@ inline constexpr int kTrendsUsage = 2;            // a bad option
 inline constexpr int kTrendsNoConfiguration = 3;  // none, unreadable, or an empty log path
 inline constexpr int kTrendsNoLogList = 4;
 inline constexpr int kTrendsCannotWrite = 5;
+inline constexpr int kTrendsHistoryUnusable = 6;  // damaged, foreign or later: the logs alone
 
 struct TrendsRun {
   std::string program_dir;                      // where NVTALLY.INI lies

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/line_reader.h"
 #include "core/log_access.h"
@@ -60,6 +61,11 @@ struct LogCursor {
   long long next_day = kNoDay;    // the oldest day a held line names
   std::vector<DayTally*> active;  // open sessions and skipped attempts, of this log
   bool ended = false;
+  // The log begins inside a session whose header is gone (a trim cut at a line of that session
+  // that held the cutoff day's key): the day of that session is unknown, but none later than
+  // the first day the log names after its first separator.
+  bool headless = false;
+  long long first_key = kNoDay;
 };
 
 struct OutOfOrder {};
@@ -70,6 +76,7 @@ struct Reading {
   DayScan& scan;
   const std::function<void()>& tick;
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
+  const std::set<long long>& cut;  // days some log holds without their beginning
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -80,6 +87,8 @@ struct Reading {
     if (!slot) {
       slot = std::make_unique<DayTally>(
           settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
+      slot->whole = !cut.contains(number);
+      slot->log_names = &scan.logs;
       newest = std::max(newest, number);
     }
     return *slot;
@@ -125,6 +134,9 @@ struct Reading {
         std::all_of(keys.begin(), keys.end(), [&](long long k) { return k > round; })) {
       Hold(log, line, last, round);
       return false;
+    }
+    if (log.first_key == kNoDay && !keys.empty()) {
+      log.first_key = *std::min_element(keys.begin(), keys.end());
     }
     for (DayTally* day : log.active) Feed(*day, log, line, last);
     const bool feeds_later = log.index == 0 || round == kAll;
@@ -182,16 +194,37 @@ struct Reading {
     host::Close(log.file);
   }
 
-  void HandOver(DaySink& sink, long long through) {
+  void HandOver(DaySink& sink, long long through, const std::vector<LogCursor>& logs) {
+    long long cut_through = kNoDay;
+    for (const LogCursor& log : logs) {
+      if (log.headless) cut_through = std::max(cut_through, log.first_key);
+    }
     while (!days.empty() && days.begin()->first <= through) {
+      if (days.begin()->first <= cut_through) days.begin()->second->whole = false;
       sink.Day(*days.begin()->second);
       days.erase(days.begin());
     }
   }
 };
 
+// Notes in `cut` the days of a line before a log's first separator that no earlier day comes
+// before there: the log lost their beginning (the separator a trim cuts), so the reading of the
+// log, which begins at its first separator, holds them only in part.
+void NoteCutDays(std::string_view line, const host::Date& around, long long& earliest,
+                 std::set<long long>& cut, std::vector<host::Date>& found) {
+  if (line.size() < 6 || line.substr(0, 5) == "     ") return;
+  DaysInLine(line, around, found);
+  const long long before = earliest;
+  for (const host::Date& date : found) {
+    const long long key = DayNumber(date);
+    if (before == kNoDay || key <= before) cut.insert(key);
+    earliest = earliest == kNoDay ? key : std::min(earliest, key);
+  }
+}
+
 // The logs opened and put at their first separator line; those that cannot be read are noted.
-std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits, DayScan& scan) {
+std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
+                                const host::Date& around, DayScan& scan, std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
   for (size_t i = 0; i < scan.logs.size(); ++i) {
@@ -216,7 +249,21 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
     placed.reader.emplace(placed.file, 0, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.
-    if (placed.reader->SkipToLineContaining(kSeparator, line)) {
+    long long earliest = kNoDay;
+    std::vector<host::Date> found;
+    bool at_separator = false;
+    bool first = true;
+    while (placed.reader->ReadLine(line)) {
+      if (line.find(kSeparator) != std::string_view::npos) {
+        at_separator = true;
+        break;
+      }
+      NoteCutDays(line, around, earliest, cut, found);
+      if (first) placed.headless = earliest == kNoDay;
+      first = false;
+      if (placed.reader->AtEnd()) break;
+    }
+    if (at_separator) {
       placed.held.push_back({std::string(line), placed.reader->AtEnd(), kBeforeAll});
     } else {
       if (placed.reader->error() != host::IoError::None) {
@@ -234,7 +281,8 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
               bool side_by_side, DayScan& scan, DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
-  std::vector<LogCursor> logs = OpenLogs(settings, waits, scan);
+  std::set<long long> cut;
+  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, scan, cut);
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -243,17 +291,18 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
     uint64_t done = 0;
     for (const LogCursor& log : logs)
       done += log.ended || !log.reader ? log.size : log.reader->Position();
-    const LogCursor& log = logs[reading_now];
+    // Between rounds every log has had its turn: the last one is named.
+    const LogCursor& log = logs[std::min(reading_now, logs.size() - 1)];
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, {}, {}, 0, kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
     }
     sink.Begin(reading.newest);
-    reading.HandOver(sink, kAll);
+    reading.HandOver(sink, kAll, logs);
     return true;
   }
   long long guess = kNoDay;
@@ -264,7 +313,7 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
       for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
         reading.Advance(logs[reading_now], round);
       }
-      if (round != kBeforeAll) reading.HandOver(sink, round);
+      if (round != kBeforeAll) reading.HandOver(sink, round, logs);
       tick();
       round = reading.days.empty() ? kNoDay : reading.days.begin()->first;
       for (const LogCursor& log : logs) {

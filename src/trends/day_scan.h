@@ -42,6 +42,10 @@ struct DayTally : SessionEvents {
   std::unordered_map<std::string, int> failed_names;  // name tried -> times
   int failed_logins = 0;
   std::vector<int> last_minute;  // by caller record, the latest header minute of a call
+  // Whether every log that holds the day holds its beginning: an earlier day or a separator
+  // comes before its first header in each. A trim cuts the separator before its cutoff day.
+  bool whole = true;
+  const std::vector<std::string>* log_names = nullptr;  // the list's logs, for calls_by_log
   // The reading's bookkeeping.
   size_t log_index = 0;             // the log being fed, by its place in the list
   unsigned long long fed_line = 0;  // the last line fed, numbered over all the logs

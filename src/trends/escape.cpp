@@ -23,13 +23,6 @@ std::string Showable(std::string_view bytes) {
 
 }  // namespace
 
-std::string Utf8FromAnsi(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) PutUtf8(out, AnsiChar(c));
-  return out;
-}
-
 std::string HtmlText(std::string_view bytes) {
   // Quotes stay as they are, as in the bulletin.
   return Utf8FromAnsi(EscapeHtml(Showable(bytes), {.quotes = false}));

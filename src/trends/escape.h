@@ -7,10 +7,6 @@
 
 namespace nv::trends {
 
-// Windows-1252 to UTF-8. The five bytes the code page leaves undefined keep their code points
-// (U+0081 and so on), so no byte is lost.
-std::string Utf8FromAnsi(std::string_view bytes);
-
 // In the page and the CSV files control bytes and the five undefined bytes show as "?", as in the
 // bulletins; in JSON they are escaped.
 

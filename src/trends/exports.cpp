@@ -39,7 +39,7 @@ std::string Call(const host::Date& day, std::string_view time) {
 
 }  // namespace
 
-std::string JsonLine(const DayRow& d, const DayTally& tally) {
+std::string JsonLine(const DayRow& d, const history::Day& day) {
   std::string out = "{\"date\":\"";
   out += IsoDate(d.date) + "\",\"key\":" + JsonText(d.key) + "," + Number("calls", d.calls) + "," +
          Number("callers", d.callers) + "," + Number("new_callers", d.new_callers) + "," +
@@ -52,13 +52,13 @@ std::string JsonLine(const DayRow& d, const DayTally& tally) {
     out += std::to_string(d.calls_by_hour[h]);
   }
   out += "],\"caller_records\":[";
-  const std::vector<CallerRecord> callers = CallerRecords(tally);
+  const std::vector<CallerRecord>& callers = day.callers;
   for (size_t i = 0; i < callers.size(); ++i) {
     if (i) out += ',';
     out += CallerJson(callers[i]);
   }
   out += "],\"door_records\":[";
-  const std::vector<DoorRecord> doors = DoorRecords(tally);
+  const std::vector<DoorRecord>& doors = day.doors;
   for (size_t i = 0; i < doors.size(); ++i) {
     out += std::string(i ? "," : "") + "{\"name\":" + JsonText(RightTrimmed(doors[i].door_name)) +
            "," + Number("played", doors[i].times_played) + "}";

@@ -11,7 +11,7 @@
 namespace nv::trends {
 
 // The JSON line of one day of the period, with its caller and door records.
-std::string JsonLine(const DayRow& row, const DayTally& tally);
+std::string JsonLine(const DayRow& row, const history::Day& day);
 
 struct CsvFile {
   std::string name;

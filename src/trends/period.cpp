@@ -57,8 +57,9 @@ void PeriodBuilder::FillTo(long long number) {
   }
 }
 
-void PeriodBuilder::AddRecords(const std::vector<CallerRecord>& records, const DayTally& day,
-                               long long number, bool in_period, DayRow& row) {
+void PeriodBuilder::AddRecords(const history::Day& day, long long number, bool in_period,
+                               DayRow& row) {
+  const std::vector<CallerRecord>& records = day.callers;
   for (size_t r = 0; r < records.size(); ++r) {
     const CallerRecord& rec = records[r];
     if (rec.calls <= 0) continue;
@@ -68,8 +69,8 @@ void PeriodBuilder::AddRecords(const std::vector<CallerRecord>& records, const D
     Caller& caller = it->second;
     if (fresh) caller.first_ever = number;
     figures_.Caller(caller.stamps, caller.first_ever == number);
-    if (!in_period) continue;
     row.new_callers += caller.first_ever == number ? 1 : 0;
+    if (!in_period) continue;
     CallerRow& c = caller.row;
     if (c.days == 0) {
       c.name = name;
@@ -89,7 +90,9 @@ void PeriodBuilder::AddRecords(const std::vector<CallerRecord>& records, const D
   }
 }
 
-void PeriodBuilder::Day(const DayTally& day) {
+void PeriodBuilder::Day(const DayTally& day) { Add(StoredDay(day)); }
+
+int PeriodBuilder::Add(const history::Day& day) {
   const long long number = DayNumber(day.date);
   if (next_row_ == kNoDay) {
     start_ = next_row_ = std::max(first_, number);
@@ -99,25 +102,23 @@ void PeriodBuilder::Day(const DayTally& day) {
   DayRow row;
   row.date = day.date;
   row.key = MakeDateKey(day.date);
-  const std::vector<CallerRecord> records = CallerRecords(day);
-  for (const CallerRecord& r : records) {
-    row.calls += r.calls;
-    row.callers += r.calls > 0 ? 1 : 0;
-    row.minutes += r.minutes;
-    row.doors += r.doors;
-    row.messages += r.messages;
-    row.downloads += r.downloads;
-    row.uploads += r.uploads;
-  }
-  const std::vector<DoorRecord> doors = DoorRecords(day);
+  row.partial = day.partial;
+  const history::DaySums sums = history::SumsOf(day);
+  row.calls = sums.calls;
+  row.callers = sums.callers;
+  row.minutes = sums.minutes;
+  row.doors = sums.doors;
+  row.messages = sums.messages;
+  row.downloads = sums.downloads;
+  row.uploads = sums.uploads;
   int door_runs = 0;
-  for (const DoorRecord& door : doors) door_runs += door.times_played;
+  for (const DoorRecord& door : day.doors) door_runs += door.times_played;
   figures_.Day(day.date, row.calls, row.minutes, door_runs, row.partial);
-  AddRecords(records, day, number, in_period, row);
-  if (!in_period) return;
+  AddRecords(day, number, in_period, row);
+  if (!in_period) return row.new_callers;
   row.failed_logins = day.failed_logins;
   row.calls_by_hour = day.calls_by_hour;
-  for (const DoorRecord& door : doors)
+  for (const DoorRecord& door : day.doors)
     doors_[std::string(Trim(door.door_name))] += door.times_played;
   period_.door_runs += door_runs;
   for (const auto& [name, times] : day.failed_names) {
@@ -126,15 +127,27 @@ void PeriodBuilder::Day(const DayTally& day) {
     f.count += times;
     ++f.days;
   }
-  if (by_log_.size() < day.calls_by_log.size()) by_log_.resize(day.calls_by_log.size());
-  for (size_t l = 0; l < day.calls_by_log.size(); ++l) by_log_[l] += day.calls_by_log[l];
+  // Named, not bound: clang (the fuzz build) lets no lambda capture a structured binding.
+  for (const auto& entry : day.calls_by_log) {
+    const std::string& log = entry.first;
+    const int calls = entry.second;
+    auto it = std::find_if(by_log_.begin(), by_log_.end(),
+                           [&](const auto& seen) { return seen.first == log; });
+    if (it == by_log_.end()) {
+      by_log_.emplace_back(log, calls);
+    } else {
+      it->second += calls;
+    }
+  }
   period_.calls += row.calls;
   period_.minutes += row.minutes;
   period_.failed_logins += row.failed_logins;
   FillTo(number);
   if (each_day_) each_day_(row, day);
+  const int fresh = row.new_callers;
   period_.days.push_back(std::move(row));
   next_row_ = number + 1;
+  return fresh;
 }
 
 Period PeriodBuilder::Finish(const std::vector<std::string>& logs) {
@@ -153,34 +166,48 @@ Period PeriodBuilder::Finish(const std::vector<std::string>& logs) {
   for (auto& [name, row] : failed_) p.failed_names.push_back(row);
   std::sort(p.failed_names.begin(), p.failed_names.end(), MoreCount);
   // A log named twice in the list is read twice, and its calls count twice, as the daily run
-  // counts them; the tables show one row per name.
-  for (size_t l = 0; l < logs.size(); ++l) {
-    const int calls = l < by_log_.size() ? by_log_[l] : 0;
-    auto it = std::find_if(p.logs.begin(), p.logs.end(),
-                           [&](const CountRow& row) { return row.name == logs[l]; });
-    if (it == p.logs.end()) {
-      p.logs.push_back({logs[l], calls, 0});
-    } else {
-      it->count += calls;
-    }
+  // counts them; the tables show one row per name: the list's logs, then any log of a day of the
+  // history that the list no longer names.
+  const auto calls_of = [&](const std::string& log) {
+    auto it = std::find_if(by_log_.begin(), by_log_.end(),
+                           [&](const auto& seen) { return seen.first == log; });
+    return it == by_log_.end() ? 0 : it->second;
+  };
+  const auto listed = [&](const std::string& log) {
+    return std::any_of(p.logs.begin(), p.logs.end(),
+                       [&](const CountRow& row) { return row.name == log; });
+  };
+  for (const std::string& log : logs) {
+    if (!listed(log)) p.logs.push_back({log, calls_of(log), 0});
+  }
+  for (const auto& [log, calls] : by_log_) {
+    if (!listed(log) && calls > 0) p.logs.push_back({log, calls, 0});
   }
   return p;
 }
 
-std::vector<CallerRecord> CallerRecords(const DayTally& day) {
-  std::vector<CallerRecord> records;
+history::Day StoredDay(const DayTally& day) {
+  history::Day stored;
+  stored.date = day.date;
   for (const std::string& bytes : day.tally.caller_file.records) {
-    records.push_back(DecodeCaller(bytes));
+    stored.callers.push_back(DecodeCaller(bytes));
   }
-  return records;
-}
-
-std::vector<DoorRecord> DoorRecords(const DayTally& day) {
-  std::vector<DoorRecord> records;
+  stored.partial = !day.whole;
+  stored.last_minute = day.last_minute;
+  stored.last_minute.resize(stored.callers.size(), -1);
   for (const std::string& bytes : day.tally.door_file.records) {
-    records.push_back(DecodeDoor(bytes));
+    stored.doors.push_back(DecodeDoor(bytes));
   }
-  return records;
+  stored.calls_by_hour = day.calls_by_hour;
+  stored.failed_logins = day.failed_logins;
+  stored.failed_names.assign(day.failed_names.begin(), day.failed_names.end());
+  std::sort(stored.failed_names.begin(), stored.failed_names.end());
+  for (size_t l = 0; l < day.calls_by_log.size(); ++l) {
+    const std::string name =
+        day.log_names && l < day.log_names->size() ? (*day.log_names)[l] : std::to_string(l);
+    stored.calls_by_log.emplace_back(name, day.calls_by_log[l]);
+  }
+  return stored;
 }
 
 std::string HeldDaysText(const Period& p) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tally.h"
+#include "history/day.h"
 #include "trends/day_scan.h"
 #include "trends/page_input.h"
 
@@ -64,14 +65,17 @@ struct PeriodChoice {
 };
 
 // The calendar days from the oldest to the newest day found, cut by the choice. Each day of the
-// period also goes to `each_day` as it is counted, with its tally (the JSON lines are made so).
+// period also goes to `each_day` as it is counted, with its records (the JSON lines are made so).
 class PeriodBuilder : public DaySink {
  public:
-  using EachDay = std::function<void(const DayRow&, const DayTally&)>;
+  using EachDay = std::function<void(const DayRow&, const history::Day&)>;
   PeriodBuilder(const PeriodChoice& choice, EachDay each_day = {});
 
   void Begin(long long newest) override;
   void Day(const DayTally& day) override;
+  // A day from the logs or the history, oldest first; the result is its callers with no call on
+  // any day counted before.
+  int Add(const history::Day& day);
   // The period, once the reading has ended; `logs` are the names the reading read.
   Period Finish(const std::vector<std::string>& logs);
   // The page's figures beside the period, once the reading has ended; `today` is in progress.
@@ -83,8 +87,7 @@ class PeriodBuilder : public DaySink {
     long long first_ever = 0;  // the first day of a call in all the logs read
     CallerStamps stamps;
   };
-  void AddRecords(const std::vector<CallerRecord>& records, const DayTally& day, long long number,
-                  bool in_period, DayRow& row);
+  void AddRecords(const history::Day& day, long long number, bool in_period, DayRow& row);
   void FillTo(long long number);
 
   PeriodChoice choice_;
@@ -97,15 +100,14 @@ class PeriodBuilder : public DaySink {
   std::unordered_map<std::string, Caller> callers_;  // by name and kind
   std::unordered_map<std::string, int> doors_;
   std::unordered_map<std::string, CountRow> failed_;
-  std::vector<int> by_log_;
+  std::vector<std::pair<std::string, int>> by_log_;  // calls by log name, first seen first
 };
+
+// A day of the logs as the history keeps it.
+history::Day StoredDay(const DayTally& day);
 
 // For a period that holds none of the days the logs hold: which days they hold.
 std::string HeldDaysText(const Period& period);
-
-// The day's records as NVUSERS.DAT and NVGAMES.DAT would hold them, in record order.
-std::vector<CallerRecord> CallerRecords(const DayTally& day);
-std::vector<DoorRecord> DoorRecords(const DayTally& day);
 
 // "hh:mm" of a minute of the day; empty when there is none.
 std::string ClockText(int minute);

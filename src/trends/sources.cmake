@@ -5,6 +5,8 @@ list(APPEND NVTALLY_LOGIC_SOURCES
   src/trends/day_scan.cpp
   src/trends/escape.cpp
   src/trends/exports.cpp
+  src/trends/history_days.cpp
+  src/trends/trim_history.cpp
   src/trends/html_page.cpp
   src/trends/newest_day.cpp
   src/trends/page_input.cpp

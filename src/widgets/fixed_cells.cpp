@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QtMath>
+#include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "widgets/fixed_font.h"
 
@@ -22,6 +25,49 @@ qreal CellWidth(const QFont& font) {
   QString letters;
   for (char16_t c = u' '; c <= u'~'; ++c) letters += QChar(c);
   return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+}
+
+// The colour in which the style draws the text of a line in the state of `item`. A style may
+// choose another than the palette's (the Windows style, with its themes on, shows a selected line
+// in the text's own colour on a pale highlight), so it is asked: it draws a large letter, with
+// and without the letter, and the pixel that changes most is the letter's own colour.
+QColor TextColour(const QStyleOptionViewItem& item, const QStyle* style, const QWidget* widget) {
+  constexpr auto kState = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected;
+  using Key = std::tuple<const QStyle*, qint64, int>;
+  static std::map<Key, QColor> known;
+  const Key key{style, item.palette.cacheKey(), int(item.state & kState)};
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+
+  QStyleOptionViewItem probe = item;
+  probe.state = item.state & kState;
+  probe.rect = QRect(0, 0, 64, 64);
+  probe.font.setPixelSize(48);
+  probe.fontMetrics = QFontMetrics(probe.font);
+  probe.backgroundBrush = Qt::NoBrush;
+  probe.features &= ~QStyleOptionViewItem::Alternate;
+  const auto draw = [&](const QString& text) {
+    QImage image(probe.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    probe.text = text;
+    QPainter painter(&image);
+    style->drawControl(QStyle::CE_ItemViewItem, &probe, &painter, widget);
+    return image;
+  };
+  const QImage with = draw(QStringLiteral("M")), without = draw(QString());
+  QColor colour = item.palette.color(QPalette::Text);
+  int most = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      const int change = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+      if (change > most) {
+        most = change;
+        colour = QColor::fromRgba(a);
+      }
+    }
+  }
+  return known[key] = colour;
 }
 
 class FixedCellDelegate : public QStyledItemDelegate {
@@ -66,14 +112,6 @@ class FixedCellDelegate : public QStyledItemDelegate {
                        const QWidget* widget) {
     const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget)
                            .adjusted(Margin(style, widget), 0, 0, 0);
-    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (item.state & QStyle::State_Active) ? QPalette::Normal
-                                                                             : QPalette::Inactive;
-    // The Windows style shows a selected line on a pale highlight, in the text's own colour.
-    const bool pale_selection = style->name().compare(u"windowsvista", Qt::CaseInsensitive) == 0;
-    const QPalette::ColorRole role = item.state & QStyle::State_Selected && !pale_selection
-                                         ? QPalette::HighlightedText
-                                         : QPalette::Text;
     const QFontMetricsF metrics(item.font);
     const qreal cell = CellWidth(item.font);
     // The line's place as the style gives it to a laid-out line: centred on whole pixels.
@@ -91,7 +129,7 @@ class FixedCellDelegate : public QStyledItemDelegate {
     run.setPositions(places);
     painter->save();
     painter->setClipRect(item.rect);
-    painter->setPen(item.palette.color(group, role));
+    painter->setPen(TextColour(item, style, widget));
     painter->drawGlyphRun(QPointF(area.left(), line.top() + metrics.ascent()), run);
     painter->restore();
   }

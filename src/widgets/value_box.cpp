@@ -20,11 +20,15 @@ class FromFirstCharacter : public QObject {
   }
 
   // A context menu or another window takes the focus in the middle of an edit: the caret stays.
-  bool eventFilter(QObject*, QEvent* event) override {
+  // A box being destroyed loses its focus too, once it is a QLineEdit no longer: that one is
+  // left alone.
+  bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::FocusOut) return false;
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return false;
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      box_.setCursorPosition(0);
+      box->setCursorPosition(0);
     }
     return false;
   }

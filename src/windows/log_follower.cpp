@@ -27,12 +27,10 @@ LogFollower::LogFollower(Program& program, std::function<void(const BoardTally&)
 }
 
 LogFollower::~LogFollower() {
-  // A reading in its wait for a rewrite ends by itself; its board must outlive it. Its thread is
-  // deleted here, as the end of the reading is no longer heard of.
-  if (reading_) {
-    reading_->wait();
-    delete reading_;
-  }
+  // A reading in its wait for a rewrite ends by itself; its board must outlive it. The threads
+  // are the follower's children, so that a thread goes with it whether or not the end of its
+  // reading was heard, or its deletion came round, before.
+  if (reading_) reading_->wait();
 }
 
 void LogFollower::SetFollowing(bool on) {
@@ -70,6 +68,7 @@ void LogFollower::Begin() {
   const std::string log_path = program_.settings.log_path;
   const LogWaits waits = program_.log_waits;
   reading_ = QThread::create([board, log_path, waits] { ReadBoard(*board, log_path, waits); });
+  reading_->setParent(this);
   connect(reading_, &QThread::finished, this, [this] { Finished(); });
   reading_->start(QThread::LowPriority);
 }

@@ -249,7 +249,7 @@ TEST(ReadBesideARewrite, ANodesLockIsNeverTakenForAnotherLogsRewrite) {
     ASSERT_TRUE(node.locked);
     const auto held = HoldHalfway(rewrite, logs, 2, milliseconds(300));
     std::string errors;
-    const int status = logs.Batch(errors);
+    [[maybe_unused]] const int status = logs.Batch(errors);
     EXPECT_EQ(errors.find("is being trimmed"), std::string::npos) << errors;
 #if !defined(_WIN32)
     // Windows refuses reads of bytes that another process holds locked.
@@ -283,10 +283,13 @@ TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
         logs.program.settings, {1997, 3, 20}, trends_calls,
         [&](const std::string&, size_t, size_t, double) {
           if (!std::exchange(first, false)) return;
-          host::File node;
-          node_appended =
-              host::Open(logs.Log(1), host::OpenMode::Append, node) == host::IoError::None &&
-              host::LockWhole(node) == host::IoError::None;
+          {
+            host::File node;  // its lock goes with it
+            node_appended =
+                host::Open(logs.Log(1), host::OpenMode::Append, node) == host::IoError::None &&
+                host::LockWhole(node) == host::IoError::None &&
+                host::Write(node, "11:00 A NODE WROTE THIS\r\n", 25) == host::IoError::None;
+          }
           // The reading keeps its logs open here until the batch run is done (or a while).
           for (int i = 0; i < 300 && !batch_done; ++i)
             std::this_thread::sleep_for(milliseconds(10));

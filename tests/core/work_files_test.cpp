@@ -44,6 +44,9 @@ TEST(WorkFiles, EachJournalHasADraftBesideIt) {
   EXPECT_EQ(SaveJournalOf("D:\\TEXTS\\NOTES.TXT"), "D:\\TEXTS\\NVSAVE.JNL");
   EXPECT_EQ(SaveJournalOf("NOTES.TXT"), ".\\NVSAVE.JNL");
   EXPECT_EQ(JournalDraftPath(SaveJournalOf("D:\\TEXTS\\NOTES.TXT")), "D:\\TEXTS\\NVSAVE.NEW");
+  // and the earlier versions' journals had theirs
+  EXPECT_EQ(JournalDraftPath("/bbs/logs/ACTIVITY.TMP"), "/bbs/logs\\NVTRIMA.NEW");
+  EXPECT_EQ(JournalDraftPath("/bbs/logs/NVEDIT.JNL"), "/bbs/logs\\NVEDIT.NEW");
   EXPECT_EQ(SetAsideName(1), "NVTRIM01.OLD");
 }
 

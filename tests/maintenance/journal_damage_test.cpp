@@ -12,6 +12,7 @@
 #include "core/work_files.h"
 #include "maintenance/finish_rewrites.h"
 #include "maintenance/live_rewrite.h"
+#include "maintenance/rewrite_engine.h"
 #include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
 #include "support/temp_dir.h"
@@ -148,6 +149,36 @@ TEST_F(JournalDamage, ASmallJournalOfEachKindIsFinishedOrKeptWhateverTheDamage) 
     Damage(left);
     if (HasFatalFailure()) return;
   }
+}
+
+// The torn tail of a last write, as a power cut leaves it: a record's head and part of its
+// bytes. A start that writes its own records over it and is itself cut short leaves nothing of
+// it behind that the next start could take for damage.
+TEST_F(JournalDamage, ATornTailWrittenOverByAStartCutShortIsNoDamageNext) {
+  RewriteOptions small;
+  small.chunk = 256;
+  const Left left =
+      Leave("ACTIVITY.1", kActivityJournalName, Lines(0, 20, "3/12/97") + Lines(20, 60, "3/13/97"),
+            8, [&](const std::string& log, const std::string& journal) {
+              host::Ignore(TrimOneLog({log, journal, "3/13/97"}, small));
+            });
+  std::string torn = left.bytes;
+  const size_t records = torn.find_last_not_of('\0') + 1;
+  std::string part;
+  PutNumber(part, 4000, 4);
+  for (int i = 0; i < 500; ++i) PutNumber(part, 16, 4);  // what a record's bytes might be
+  torn.replace(records, part.size(), part);
+  WriteFile(left.log, left.half);
+  WriteFile(left.journal, torn);
+  g_writes_left = 4;
+  {
+    const nvtest::ScopedFaultSeam fails(FailAtWrite);
+    ASSERT_NE(FinishRewrite(left.journal, small), host::IoError::None);
+  }
+  ASSERT_TRUE(FileExists(left.journal));
+  FinishRewrites(dir.path);
+  EXPECT_FALSE(FileExists(left.journal));
+  EXPECT_TRUE(ReadFile(left.log) == left.finished);
 }
 
 TEST_F(JournalDamage, ALargeJournalIsFinishedOrKeptWhateverTheDamage) {

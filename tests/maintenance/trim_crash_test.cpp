@@ -21,6 +21,7 @@
 #include "maintenance/trim_logs.h"
 #include "maintenance/trim_one_log.h"
 #include "support/fault_seam.h"
+#include "support/killed_at_call.h"
 #include "support/start_up_steps.h"
 #include "support/temp_dir.h"
 
@@ -30,27 +31,7 @@ namespace {
 using nvtest::ReadFile;
 using nvtest::WriteFile;
 
-// The calls that change a file still to go before the process kills itself.
-long g_calls_left = 0;
-host::IoError KillAtCall(host::FileCall) {
-  if (--g_calls_left == 0) raise(SIGKILL);
-  return host::IoError::None;
-}
-
-// Runs `job` in a child that kills itself at its `call`th call that changes a file (never when
-// `call` is 0). True when the child was killed.
-bool RunKilledAt(long call, const std::function<void()>& job) {
-  const pid_t child = fork();
-  if (child == 0) {
-    g_calls_left = call;
-    const nvtest::ScopedFaultSeam faults(KillAtCall);
-    job();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status);
-}
+using nvtest::RunKilledAt;
 
 using nvtest::AppendAsTheBbs;
 

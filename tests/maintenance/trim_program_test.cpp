@@ -49,8 +49,8 @@ struct TrimProgramTest : ::testing::Test {
     return RunTrimProgram(program, report, lock_wait);
   }
   std::string DoneTodayLine() const {
-    return "nvtally-trim: nothing trimmed: \"" + dir.File("NVTALLY.DAT") +
-           "\" holds today's date, 3/20/97 (written today by a trim, by the setup dialog's Save, "
+    return "nvtally-trim: nothing trimmed: " + QuotedPath(host::JoinPath(dir.path, "NVTALLY.DAT")) +
+           " holds today's date, 3/20/97 (written today by a trim, by the setup dialog's Save, "
            "or by nvtally-trim when it was missing); the next trim comes tomorrow";
   }
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +28,15 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
   waited.start();
   while (!done() && waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
+}
+
+// A key pressed and let go on `control`, as its window would pass it on; `text` is what it
+// types. Without Qt's test library, which the Windows build may lack.
+inline void Press(QWidget& control, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&control, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&control, &release);
 }
 
 // A window's control by its object name; a test fails on a name the window does not have.

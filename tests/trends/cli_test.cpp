@@ -3,9 +3,13 @@
 #include "trends/cli.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "core/failure_text.h"
+#include "history/history_file.h"
 #include "support/temp_dir.h"
 
 namespace nv::trends {
@@ -69,7 +73,8 @@ TEST_F(CliTest, WritesEachOutputAskedFor) {
   EXPECT_EQ(AskedForTrendsInfo({"--days", "7"}), InfoRequest::None);
 }
 
-// Without --days, --from or --to the period is the last TrimDays days up to the newest day.
+// Without --days, --from or --to the period is the last 30 days up to the newest day, whatever
+// TrimDays keeps of the logs.
 TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
   SetUpBoard("ACTIVITY.1\r\n");
   std::vector<std::string> lines = {std::string(40, '-')};
@@ -81,7 +86,7 @@ TEST_F(CliTest, TheDefaultPeriodEndsOnTheNewestDay) {
   const struct {
     const char* trim_days;
     size_t days;
-  } cases[] = {{"NONE", 30}, {"", 30}, {"0", 30}, {"x", 30}, {"7", 7}, {"90", 31}};
+  } cases[] = {{"NONE", 30}, {"", 30}, {"0", 30}, {"x", 30}, {"7", 30}, {"90", 30}};
   for (const auto& c : cases) {
     nvtest::WriteFile(dir.File("NVTALLY.INI"), "My BBS\r\nSysop\r\nLOCAL\r\n" + dir.path +
                                                    "\r\n\r\n\r\n" + c.trim_days + "\r\n");
@@ -194,6 +199,63 @@ TEST_F(CliTest, MissingFilesAndUnreadableLogsAreNamed) {
   EXPECT_EQ(Run({"--out", dir.File("plain")}), kTrendsCannotWrite);
   EXPECT_NE(Said().find("cannot write \"" + dir.File("plain") + "\": "), std::string::npos)
       << Said();
+}
+
+// The history beside NVTALLY.INI keeps a day the logs have lost. Any other file under its name is
+// named, left as it is, and the outputs are made from the logs alone, which status 6 tells; one
+// that cannot be written (here a directory of that name) is warned of.
+TEST_F(CliTest, AHistoryItCannotUseIsNamedAndTheOutputsAreFromTheLogsAlone) {
+  SetUpBoard("ACTIVITY.1\r\n");
+  const std::string log = nvtest::ReadFile(dir.File("ACTIVITY.1"));
+  const std::string path = history::HistoryPath(dir.path), file = host::NativePath(path);
+  const std::string day = "{\"date\":\"1997-03-20\",";
+  EXPECT_EQ(Run({"--json", dir.File("t.jsonl")}), kTrendsOk) << Said();
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), "");
+  EXPECT_EQ(Run({"--json", dir.File("t.jsonl")}), kTrendsOk) << Said();
+  EXPECT_EQ(nvtest::ReadFile(dir.File("t.jsonl")).rfind(day, 0), 0u);
+  nvtest::WriteFile(dir.File("ACTIVITY.1"), log);
+
+  const auto sql = [&](const char* statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    sqlite3_close(db);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* told;
+  } cases[] = {
+      {"text", [&] { nvtest::WriteFile(file, "a letter\r\n"); }, " is damaged"},
+      {"another program's database",
+       [&] {
+         host::Ignore(host::Remove(path));
+         sql("CREATE TABLE notes (t TEXT)");
+       },
+       " is not a history of Nodevisitortally"},
+      {"a later version's", [&] { sql("PRAGMA user_version=99"); },
+       " is of a later version of Nodevisitortally"},
+  };
+  for (const auto& c : cases) {
+    host::Ignore(host::Remove(path));
+    ASSERT_EQ(Run({"--out", dir.File("web")}), kTrendsOk) << Said();  // a history of this version
+    c.make();
+    const std::string before = nvtest::ReadFile(file);
+    said.clear();
+    EXPECT_EQ(Run({"--json", dir.File("t.jsonl")}), kTrendsHistoryUnusable) << c.what;
+    EXPECT_NE(Said().find(QuotedPath(path) + c.told), std::string::npos) << Said();
+    EXPECT_NE(Said().find("history unusable: the page is from the logs alone"), std::string::npos)
+        << Said();
+    EXPECT_EQ(nvtest::ReadFile(dir.File("t.jsonl")).rfind(day, 0), 0u) << c.what;
+    EXPECT_EQ(nvtest::ReadFile(file), before) << c.what;
+  }
+
+  host::Ignore(host::Remove(path));
+  ASSERT_EQ(host::MakeDirectories(path), host::IoError::None);
+  said.clear();
+  EXPECT_EQ(Run({"--json", dir.File("t.jsonl")}), kTrendsOk) << Said();
+  EXPECT_NE(Said().find(QuotedPath(path) + " cannot be written"), std::string::npos) << Said();
+  EXPECT_EQ(nvtest::ReadFile(dir.File("t.jsonl")).rfind(day, 0), 0u);
 }
 
 }  // namespace

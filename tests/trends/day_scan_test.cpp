@@ -275,5 +275,34 @@ TEST(DayScanTest, PassesOverWorkFilesAndMissingLogs) {
   ASSERT_EQ(got.days.size(), 1u);
 }
 
+// The progress names a log of the list at every call, between the rounds of the side-by-side
+// reading too (each log has had its turn then), and its part of the reading only grows.
+TEST(DayScanTest, TheProgressNamesALogOfTheListThroughout) {
+  nvtest::TempDir dir;
+  nvtest::WriteFile(dir.File("NVTALLY.ACT"), "ACTIVITY.1\r\nACTIVITY.2\r\n");
+  for (const char* log : {"ACTIVITY.1", "ACTIVITY.2"}) {
+    nvtest::WriteFile(dir.File(log), nvtest::Crlf({kSep, "10:00 ANN LEE [1] - X on 3/19/97", kSep,
+                                                   "10:00 BOB [1] - X on 3/20/97", kSep}));
+  }
+  Settings settings;
+  settings.log_path = dir.path;
+  Collected collected;
+  std::vector<std::string> named;
+  double last_part = 0;
+  const DayScan scan =
+      ScanAllDays(settings, {1997, 3, 20}, collected,
+                  [&](const std::string& log, size_t index, size_t count, double part) {
+                    EXPECT_LT(index, count);
+                    EXPECT_GE(part, last_part);
+                    last_part = part;
+                    named.push_back(log);
+                  });
+  ASSERT_FALSE(named.empty());
+  for (const std::string& log : named) {
+    EXPECT_TRUE(log == "ACTIVITY.1" || log == "ACTIVITY.2") << log;
+  }
+  EXPECT_EQ(collected.days.size(), 2u);
+}
+
 }  // namespace
 }  // namespace nv::trends

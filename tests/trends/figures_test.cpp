@@ -32,8 +32,9 @@ struct Board {
   }
   Period Figures(const PeriodChoice& choice = {}) {
     json.clear();
-    PeriodBuilder builder(
-        choice, [&](const DayRow& row, const DayTally& tally) { json += JsonLine(row, tally); });
+    PeriodBuilder builder(choice, [&](const DayRow& row, const history::Day& tally) {
+      json += JsonLine(row, tally);
+    });
     const DayScan scan = ScanAllDays(settings, {1997, 3, 20}, builder);
     Period period = builder.Finish(scan.logs);
     page = builder.Page({1997, 3, 20});

@@ -1,5 +1,9 @@
-add_executable(nvtally_trends_tests trends/day_scan_test.cpp trends/figures_test.cpp
-  trends/cli_test.cpp)
+set(NVTALLY_TRENDS_TESTS trends/day_scan_test.cpp trends/figures_test.cpp trends/cli_test.cpp
+  trends/page_test.cpp trends/history_trim_test.cpp trends/history_trim_crash_test.cpp)
+if(WIN32)
+  nvtally_drop_posix_only_tests(NVTALLY_TRENDS_TESTS)
+endif()
+add_executable(nvtally_trends_tests ${NVTALLY_TRENDS_TESTS} trends/history_board.cpp)
 target_link_libraries(nvtally_trends_tests PRIVATE nvtally_test_support
   GTest::gtest_main)
 gtest_discover_tests(nvtally_trends_tests DISCOVERY_MODE PRE_TEST)

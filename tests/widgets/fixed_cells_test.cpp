@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 
 #include "widgets/ansi_text.h"
 #include "widgets/shipped_font.h"
@@ -60,6 +62,46 @@ TEST(FixedCells, ColumnsLineUpWhateverTheLettersWidths) {
   EXPECT_GT(ends[0], 0);
   EXPECT_EQ(ends[1], ends[0]);
   EXPECT_EQ(ends[2], ends[0]);
+}
+
+// A style that draws a selected line in a colour of its own, not the palette's, as the Windows
+// style does with its themes on.
+class OwnSelectionStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+      QStyleOptionViewItem own = *item;
+      own.palette.setColor(QPalette::HighlightedText, QColor(0, 160, 0));
+      QProxyStyle::drawControl(element, &own, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// A selected line in the colour the style draws it in.
+TEST(FixedCells, TextInTheStylesOwnColour) {
+  OwnSelectionStyle style;
+  QListWidget list;
+  list.setStyle(&style);
+  UseFixedCells(list);
+  list.addItem(FromAnsi("MMMM 1234"));
+  list.item(0)->setSelected(true);
+  list.resize(400, 100);
+  list.show();
+  QApplication::processEvents();
+  const QImage row = list.viewport()->grab(list.visualItemRect(list.item(0))).toImage();
+  // Green ink, where the palette's colour would have drawn none.
+  int own = 0;
+  for (int y = 0; y < row.height(); ++y) {
+    for (int x = 0; x < row.width(); ++x) {
+      const QRgb pixel = row.pixel(x, y);
+      own += qGreen(pixel) > qRed(pixel) + 60 && qGreen(pixel) > qBlue(pixel) + 60;
+    }
+  }
+  EXPECT_GT(own, 20);
+  list.setStyle(nullptr);
 }
 
 }  // namespace

@@ -337,6 +337,9 @@ TEST_F(EditorTest, FindAndFindNextSelectWhatTheyFind) {
   ASSERT_TRUE(answered);
   EXPECT_EQ(label, "Find what:");
   EXPECT_EQ(found(), (std::pair{15, std::string("ann")}));
+  // F3 is the editor's shortcut, heard once the window system has given the editor back its
+  // activation, which it does after the dialog has gone.
+  ASSERT_TRUE(nvtest::WaitFor([&] { return e.isActiveWindow(); }));
   QTest::keyClick(box, Qt::Key_F3);
   EXPECT_EQ(found(), (std::pair{25, std::string("Ann")}));
   QTest::keyClick(box, Qt::Key_F3);  // round to the top

@@ -8,9 +8,9 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
@@ -147,7 +147,7 @@ TEST_F(HelpViewerTest, ContentsEntriesAreNeverCut) {
   viewer->OpenHelp(NVTALLY_HELP_FILE, "Introduction");
   viewer->findChild<QSplitter*>()->setSizes({150, 610});
   viewer->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+  ASSERT_TRUE(nvtest::WaitFor([&] { return viewer->windowHandle()->isExposed(); }));
   QListWidget* contents = List("contentsList");
   const int margin =
       contents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, contents) + 1;

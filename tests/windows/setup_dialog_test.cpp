@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -206,7 +205,7 @@ TEST_F(SetupDialogTest, ALongPathShowsFromItsFirstCharacter) {
   const std::unique_ptr<SetupDialog> f = nvtest::MenuSetupDialog(program);
   f->show();
   f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  ASSERT_TRUE(nvtest::WaitFor([&] { return f->isActiveWindow(); }));
   QLineEdit* box = Box(*f, 4);
   // What the box shows, beside a box of the same text that Qt shows from its start.
   const auto shown_from_start = [box] {
@@ -221,10 +220,10 @@ TEST_F(SetupDialogTest, ALongPathShowsFromItsFirstCharacter) {
 
   // Edited at its end, then left by Tab: the start is in view again, the tooltip up to date.
   box->setFocus();
-  QTest::keyClick(box, Qt::Key_End);
-  QTest::keyClicks(box, QStringLiteral("X"));
+  nvtest::Press(*box, Qt::Key_End);
+  nvtest::Press(*box, Qt::Key_X, QStringLiteral("X"));
   EXPECT_EQ(box->cursorPosition(), static_cast<int>(path.size()) + 1);
-  QTest::keyClick(box, Qt::Key_Tab);
+  nvtest::Press(*box, Qt::Key_Tab);
   EXPECT_EQ(f->focusWidget(), Box(*f, 5));
   EXPECT_TRUE(shown_from_start());
   EXPECT_EQ(ToAnsi(box->toolTip()), path + "X");
@@ -534,7 +533,7 @@ TEST_F(SetupDialogTest, LeavingTheDialogAtAStartAsksWhetherToQuit) {
   } cases[] = {
       {"Quit Without Saving", false, [](QDialog& d) { QuitButton(d)->click(); }},
       {"the close control", false, [](QDialog& d) { d.close(); }},
-      {"Escape", true, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"Escape", true, [](QDialog& d) { nvtest::Press(d, Qt::Key_Escape); }},
       {"the close control", true, [](QDialog& d) { d.close(); }},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,97 @@
+// NVHISTORY.DB, beside NVTALLY.INI: every day the trends reading and the trims have read whole,
+// kept past the logs' trim, in an SQLite database a SysOp can query with sqlite3.
+//
+// Tables (text in UTF-8, dates YYYY-MM-DD):
+//   days(date, day_key, calls, callers, new_callers, minutes, doors, messages, downloads,
+//        uploads, failed_logins, partial)     one row per day, the figures of its JSON line
+//                                             (partial: read after a trim had cut part of it)
+//   hours(date, hour, calls)                  calls by the hour they began, hours with calls only
+//   callers(date, record, name, calling_from, first_time, minutes, calls, doors, messages,
+//           downloads, uploads, client, last_minute)   the day's NVUSERS.DAT, record by record
+//   doors(date, record, name, played)         the day's NVGAMES.DAT
+//   failed_names(date, name, times)           the names tried at failed password checks
+//   log_calls(date, position, log, calls)     calls by node log, in the log list's order
+//   trims(trimmed_on, cutoff_day, cutoff_key) each trim, with the first day it kept
+//   cut_days(date)                            days from a cutoff day on that a trim cut lines of
+//                                             (an edited log): the logs hold them no more whole
+// PRAGMA application_id marks the file as this program's, PRAGMA user_version is the schema's
+// version. The file is in WAL mode, so a reader never waits for a writer; every change is one
+// transaction, on the disk when it commits.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/day.h"
+#include "platform/host.h"
+
+struct sqlite3;
+
+namespace nv::history {
+
+inline constexpr int kSchemaVersion = 1;
+
+enum class State {
+  Usable,
+  Missing,     // no file, and it was opened only to read
+  CannotOpen,  // could not be opened or made (permissions, a missing directory, a full disk)
+  Damaged,     // not a database, or one that fails its integrity check
+  Foreign,     // a database that is not a history of this program
+  Newer,       // a history of a later version, whose schema this one does not know
+};
+
+// The history's file in `program_dir`, the directory of NVTALLY.INI.
+std::string HistoryPath(const std::string& program_dir);
+
+class HistoryFile {
+ public:
+  HistoryFile() = default;
+  ~HistoryFile();
+  HistoryFile(const HistoryFile&) = delete;
+  HistoryFile& operator=(const HistoryFile&) = delete;
+
+  // Opens the history at `path`: to write, making it when it is missing; else only to read. A
+  // history that cannot be written is opened to read where it can be, and says so.
+  State Open(const std::string& path, bool to_write);
+  State state() const { return state_; }
+  bool writable() const { return writable_; }
+  // SQLite's words for the last failure, for a message.
+  const std::string& failure() const { return failure_; }
+
+  // The days held, oldest first; nothing when the history could not be read.
+  std::optional<std::vector<host::Date>> Dates();
+  // One day as stored; false when it is not there or could not be read.
+  bool Load(const host::Date& date, Day& day);
+  // The latest cutoff day of a trim: the logs may have lost part of any day before it.
+  std::optional<host::Date> LatestCutoff();
+  // The days a trim cut lines of after its cutoff day.
+  std::optional<std::vector<host::Date>> CutDays();
+
+  // One transaction: begun, the days put (each replacing its row), committed. A failure rolls it
+  // back, and false tells it; failure() says why.
+  bool Begin();
+  bool Put(const Day& day);
+  bool PutTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
+               std::string_view cutoff_key);
+  bool PutCutDay(const host::Date& date);
+  bool Commit();
+  void Rollback();
+
+ private:
+  State Setup(bool to_write);
+  bool Fail(int code);
+  void Close();
+
+  sqlite3* db_ = nullptr;
+  State state_ = State::CannotOpen;
+  bool writable_ = false;
+  bool in_transaction_ = false;
+  std::string failure_;
+};
+
+// The name of a state, as a message tells it ("damaged: file is not a database").
+std::string StateText(const HistoryFile& history);
+
+}  // namespace nv::history
