@@ -10,8 +10,8 @@
 
 namespace nv {
 
-unsigned RangesFor(uint64_t bytes, unsigned threads) {
-  return static_cast<unsigned>(std::clamp<uint64_t>(bytes / kLeastRange, 1, std::max(threads, 1u)));
+unsigned RangesFor(uint64_t bytes, unsigned threads, uint64_t least) {
+  return static_cast<unsigned>(std::clamp<uint64_t>(bytes / least, 1, std::max(threads, 1u)));
 }
 
 namespace {

@@ -15,11 +15,13 @@
 
 namespace nv {
 
-// The smallest range worth a thread of its own.
+// The smallest range worth a thread of its own: of a search, and of a parse, which takes about
+// ten times as long over the same bytes.
 inline constexpr uint64_t kLeastRange = uint64_t{8} << 20;
+inline constexpr uint64_t kLeastParsedRange = uint64_t{1} << 20;
 
-// How many ranges `bytes` are cut into with `threads` threads at most: one where they are few.
-unsigned RangesFor(uint64_t bytes, unsigned threads);
+// How many ranges `bytes` are cut into with `threads` threads at most, none smaller than `least`.
+unsigned RangesFor(uint64_t bytes, unsigned threads, uint64_t least = kLeastRange);
 
 // The first byte of each of `ranges` ranges of [from, end): `from`, then for each offset the
 // first line start at or after it; a range that would be empty is left out.

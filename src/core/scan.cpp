@@ -113,7 +113,8 @@ void ParseInParts(const Program& program, SearchedLog& log) {
   auto parsed = std::make_shared<ParsedLog>();
   const uint64_t end = log.watch->size();
   const std::vector<uint64_t> starts =
-      PartStarts(log.file, log.start, end, RangesFor(end - log.start, log.threads), *log.watch);
+      PartStarts(log.file, log.start, end,
+                 RangesFor(end - log.start, log.threads, kLeastParsedRange), *log.watch);
   parsed->parts.resize(starts.size());
   OnThreads(starts.size(), [&](size_t k) {
     ParsedLog::Part& part = parsed->parts[k];
