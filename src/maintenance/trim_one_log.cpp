@@ -30,7 +30,7 @@ host::IoError FindCutoffLine(host::File& log, std::string_view key, bool& found,
 
 }  // namespace
 
-host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options) {
+host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options, CutStart* cut) {
   // The journal's name is shared by every activity log: one that a killed run left behind is
   // finished before another rewrite may take the name.
   if (auto err = FinishRewrite(trim.journal); err != host::IoError::None) return err;
@@ -56,7 +56,12 @@ host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options) 
     return host::IoError::BadFileName;
   }
   if (auto err = host::Size(log, plan.size); err != host::IoError::None) return err;
-  return Rewrite(log, trim.journal, plan, options).error;
+  const RewriteMark before = ReadRewriteMark(trim.log);
+  const host::IoError err = Rewrite(log, trim.journal, plan, options).error;
+  // Read under the lock still held, so no other rewrite comes between.
+  if (cut && err == host::IoError::None)
+    *cut = {plan.input_start, before, ReadRewriteMark(trim.log)};
+  return err;
 }
 
 }  // namespace nv
