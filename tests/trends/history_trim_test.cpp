@@ -3,6 +3,7 @@
 // the days first or the trim did; and a history the trim cannot write keeps it from trimming.
 #include <gtest/gtest.h>
 
+#include "core/work_files.h"
 #include "history/history_file.h"
 #include "support/temp_dir.h"
 #include "trends/history_board.h"
@@ -50,6 +51,21 @@ TEST(HistoryTrimTest, AHistoryTheTrimCannotWriteKeepsEveryLogAsItWas) {
   EXPECT_EQ(nvtest::ReadFile(dir.File("NVTALLY.DAT")), "12/30/26\r\n");
   EXPECT_EQ(nvtest::ReadFile(host::NativePath(history::HistoryPath(dir.path))),
             "not a database\r\n");
+}
+
+// A log that a journal left half done holds back cannot be read for the history either: the
+// trim trims nothing and says what holds the log back, as the batch run does.
+TEST(HistoryTrimTest, ALogALeftJournalHoldsBackKeepsEveryLogAsItWasAndIsNamedWithWhy) {
+  nvtest::TempDir dir;
+  MakeBoard(dir.path);
+  nvtest::WriteFile(dir.File(kActivityJournalName), "");  // a journal cut to nothing
+  const std::string log = nvtest::ReadFile(dir.File("ACTIVITY.1"));
+  const TrimResult result = Trim(dir.path);
+  EXPECT_EQ(result.outcome, TrimOutcome::HistoryFailed);
+  EXPECT_EQ(result.file, LogDir(dir.path).File("ACTIVITY.1"));
+  EXPECT_NE(result.why.find("may be half rewritten: the journal"), std::string::npos) << result.why;
+  EXPECT_EQ(nvtest::ReadFile(dir.File("ACTIVITY.1")), log);
+  EXPECT_EQ(nvtest::ReadFile(dir.File(kActivityJournalName)), "");
 }
 
 }  // namespace
