@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "core/failure_text.h"
 #include "core/log_watch.h"
+#include "core/rewrite_mark.h"
 #include "core/scan.h"
 #include "core/startup.h"
 #include "core/today_key.h"
@@ -533,6 +535,41 @@ TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
     trends::ScanAllDays(settings, {1997, 3, 20}, after);
     EXPECT_EQ(beside.calls, after.calls);
     EXPECT_EQ(beside.calls[DayNumber({1997, 3, 20})], kBigDaysCalls);
+  }
+}
+
+// A marks file damaged for good (a record's bit flipped, a record cut short, something else in
+// its place) leaves every mark unknown at the opening and at every look. That tells nothing of
+// a rewrite, so it voids no reading: the batch run counts every log, as it does beside no marks.
+TEST(ReadBesideARewrite, AMarksFileDamagedForGoodVoidsNoReading) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& marks)> damage;
+  } cases[] = {
+      {"a bit flipped in another log's record",
+       [](const std::string& marks) {
+         std::string bytes = nvtest::ReadFile(marks);
+         bytes[140] ^= 1;
+         WriteFile(marks, bytes);
+       }},
+      {"a record cut short",
+       [](const std::string& marks) { WriteFile(marks, nvtest::ReadFile(marks).substr(0, 200)); }},
+      {"a directory in its place",
+       [](const std::string& marks) {
+         std::remove(marks.c_str());
+         std::filesystem::create_directory(marks);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardLogs logs({milliseconds(50), milliseconds(5000)});
+    for (int n : {1, 2}) ASSERT_EQ(MarkRewrite(logs.Log(n)), host::IoError::None);
+    c.damage(logs.dir.File(kRewriteMarksName));
+    ASSERT_FALSE(ReadRewriteMark(logs.Log(1)).known);
+    std::string errors;
+    EXPECT_EQ(logs.Batch(errors), kExitOk);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
   }
 }
 
