@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/failure_text.h"
 #include "core/startup.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
@@ -174,8 +175,8 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   LiveLook look = l.Look();
   EXPECT_EQ(look.status, kExitNoLogList);
   EXPECT_EQ(look.troubles,
-            std::vector<std::string>{"cannot read the log list \"" + l.dir.File(kLogListName) +
-                                     "\": file not found"});
+            std::vector<std::string>{"cannot read the log list " +
+                                     QuotedPath(l.dir.File(kLogListName)) + ": file not found"});
   EXPECT_FALSE(nvtest::FileExists(l.dir.File("NVTALLY.BBS")));
 
   nvtest::WriteFile(l.dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
@@ -187,7 +188,8 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   EXPECT_EQ(look.status, kExitBulletinFailure);
   EXPECT_EQ(look.replaced, std::vector<const char*>{"ANSI bulletin"});
   ASSERT_EQ(look.troubles.size(), 1u);
-  EXPECT_EQ(look.troubles[0], "cannot write \"" + away + "/NVTALLY.HTM\": path not found");
+  EXPECT_EQ(look.troubles[0],
+            "cannot write " + QuotedPath(away + "/NVTALLY.HTM") + ": path not found");
 
   std::filesystem::create_directory(away);
   look = l.Look();
