@@ -15,7 +15,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/../README.md DESTINATION share/doc/nvtal
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/nvtally-instance DESTINATION bin)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/nvtally)
 find_package(Qt6 COMPONENTS Widgets QUIET)
-set(path_commands nvtally nvtally-trim nvtally-trends nvtally-instance)
+set(path_commands nvtally nvtally-trim nvtally-trends nvtally-live nvtally-instance)
 if(Qt6_FOUND AND NOT NVTALLY_UI STREQUAL "OFF")
   list(APPEND path_commands nvtally-help)
 endif()
@@ -27,6 +27,11 @@ foreach(command IN LISTS path_commands)
   install(FILES ${CMAKE_BINARY_DIR}/path-links/${command} DESTINATION /usr/bin)
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/man/man_pages.cmake)
+# nvtally-live as a service, one instance per BBS; the package enables none.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/systemd/nvtally-live@.service.in
+               ${CMAKE_BINARY_DIR}/packaging/nvtally-live@.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/nvtally-live@.service
+        DESTINATION /usr/lib/systemd/system)
 # The desktop's menu entry and the icon in its sizes, where desktops look for them: outside the
 # program's own directory.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.desktop DESTINATION /usr/share/applications)

@@ -20,6 +20,7 @@ ManifestDPIAware true
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Nodevisitortally"
 !define BULLETINS_TASK "Nodevisitortally bulletins"
 !define TRIM_TASK "Nodevisitortally trim"
+!define LIVE_TASK "Nodevisitortally live"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -79,9 +80,9 @@ Function TasksPage
   !insertmacro MUI_HEADER_TEXT "The daily event" "Task Scheduler can run ${PRODUCT} for you."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 88u "The task $\"${BULLETINS_TASK}$\" runs nvtally.exe OUTPUT every 15 minutes and at 23:58, so the bulletins are fresh and the last ones hold the whole day.${TRIM_TASK_TEXT}$\r$\n$\r$\nThey run as you, only while you are logged on: no password is asked or stored. A task's last result is the program's exit status (0: done; the help's topic $\"Batch mode as a scheduled event$\" lists the others). Their XML stays in the tasks folder of the install, for schtasks /Create /XML."
+  ${NSD_CreateLabel} 0 0 100% 108u "The task $\"${BULLETINS_TASK}$\" runs nvtally.exe OUTPUT every 15 minutes and at 23:58, so the bulletins are fresh and the last ones hold the whole day.${TRIM_TASK_TEXT}${LIVE_TASK_TEXT}$\r$\n$\r$\nThey run as you, only while you are logged on: no password is asked or stored. A task's last result is the program's exit status (0: done; the help's topic $\"Batch mode as a scheduled event$\" lists the others). Their XML stays in the tasks folder of the install, for schtasks /Create /XML."
   Pop $0
-  ${NSD_CreateCheckbox} 0 96u 100% 12u "&Create the scheduled tasks"
+  ${NSD_CreateCheckbox} 0 112u 100% 12u "&Create the scheduled tasks"
   Pop $TasksBox
   ${If} $CreateTasks == 1
     ${NSD_Check} $TasksBox
@@ -157,6 +158,11 @@ Section "${PRODUCT}"
     StrCpy $R1 "$INSTDIR\tasks\nvtally-trim-task.xml"
     Call CreateTask
 !endif
+!ifdef HAVE_LIVE
+    StrCpy $R0 "${LIVE_TASK}"
+    StrCpy $R1 "$INSTDIR\tasks\nvtally-live-task.xml"
+    Call CreateTask
+!endif
     ${If} $TasksFailed == 1
       MessageBox MB_OK|MB_ICONEXCLAMATION "Task Scheduler did not take a task (see the details). The program is installed; its XML lies in $INSTDIR\tasks for schtasks /Create /XML." /SD IDOK
       ; A scripted install sees it in its status.
@@ -170,11 +176,17 @@ Section "Uninstall"
   Pop $0
   nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /Delete /TN "${TRIM_TASK}" /F'
   Pop $0
+  ; A running nvtally-live.exe would keep its file from being removed.
+  nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /End /TN "${LIVE_TASK}"'
+  Pop $0
+  nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /Delete /TN "${LIVE_TASK}" /F'
+  Pop $0
 
   ; Only what the installer put there: NVTALLY.INI and whatever else the SysOp keeps here stay.
   !insertmacro RemoveFiles
   Delete "$INSTDIR\tasks\nvtally-bulletins-task.xml"
   Delete "$INSTDIR\tasks\nvtally-trim-task.xml"
+  Delete "$INSTDIR\tasks\nvtally-live-task.xml"
   RMDir "$INSTDIR\tasks"
   Delete "$INSTDIR\uninstall.exe"
 

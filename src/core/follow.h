@@ -17,6 +17,12 @@ namespace nv {
 
 struct Program;
 
+// How often a follower looks at the logs when no notification comes: a write is in its figures
+// within 2 s on a file system that sends none.
+inline constexpr int kFollowPollMs = 1500;
+// Notifications that come close together make one update.
+inline constexpr int kFollowGatherMs = 100;
+
 struct FollowedBoard {
   std::string log_path;  // LogPath of the readings
   host::Date today;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint64_t kTallySlot = 0;
 constexpr uint64_t kWindowsSlot = 1;
+constexpr uint64_t kBulletinSlot = 2;
 
 }  // namespace
 
@@ -42,6 +43,18 @@ RunLock TakeRunLock(Program& program, bool batch, std::chrono::milliseconds boun
 void EndRun(Program& program) {
   CloseEveryFile(program);
   host::Close(program.run_lock);
+}
+
+BulletinWriting::BulletinWriting(const std::string& log_path, std::chrono::milliseconds bound) {
+  if (host::Open(LogDir(log_path).RunLock(), host::OpenMode::ReadWrite, lock_) !=
+      host::IoError::None) {
+    return;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  while (host::LockSlot(lock_, kBulletinSlot) != host::IoError::None &&
+         std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace nv

@@ -14,6 +14,22 @@ InfoRequest AskedForInfo(std::string_view argument_text) {
   return InfoRequest::None;
 }
 
+void ParseFlags(const std::vector<std::string>& args, std::initializer_list<OptionFlag> flags,
+                InfoRequest& info, std::string& bad) {
+  for (const std::string& arg : args) {
+    bool known = false;
+    for (const OptionFlag& flag : flags) {
+      if (arg == flag.spelling) *flag.set = known = true;
+    }
+    if (known) continue;
+    if (const InfoRequest asked = AskedForInfo(arg); asked != InfoRequest::None) {
+      info = asked;
+    } else if (bad.empty()) {
+      bad = arg;
+    }
+  }
+}
+
 std::string UsageText(std::string_view text, std::span<const ExitStatusRow> rows) {
   std::string usage(text);
   usage += "\nExit status:\n";

@@ -2,9 +2,11 @@
 // table of its exit statuses (its manual page holds the same table), and its version.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nv {
 
@@ -13,6 +15,16 @@ enum class InfoRequest { None, Help, Version };
 // The argument text, blanks trimmed, is exactly "--help", "-h", "/?" or "--version". Any other
 // text keeps its own meaning, so "--help me" is not a request for help.
 InfoRequest AskedForInfo(std::string_view argument_text);
+
+// A companion's switches: each argument is one of `flags` (a flag may have several spellings,
+// "--verbose" and "-v"), a request for --help or --version (`info`), or else the first such
+// argument goes to `bad`.
+struct OptionFlag {
+  std::string_view spelling;
+  bool* set;
+};
+void ParseFlags(const std::vector<std::string>& args, std::initializer_list<OptionFlag> flags,
+                InfoRequest& info, std::string& bad);
 
 struct ExitStatusRow {
   int status;

@@ -29,6 +29,7 @@ constexpr const char* kOwnFiles[] = {
     kLogListName,          // NVTALLY.ACT
     kLastTrimFileName,     // NVTALLY.DAT
     kRunLockName,          // NVTALLY.LCK
+    kLiveLockName,         // NVLIVE.LCK
     kCheckBatchName,       // CHECK.BAT
     kHelpFileName,         // NVTALLY.HLP
     kRewriteMarksName,     // NVREWRIT.MRK

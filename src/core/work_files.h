@@ -92,6 +92,8 @@ inline constexpr char kCallerFileName[] = "NVUSERS.DAT";
 inline constexpr char kDoorFileName[] = "NVGAMES.DAT";
 // Held by a run while it uses the tally files.
 inline constexpr char kRunLockName[] = "NVTALLY.LCK";
+// Held by the nvtally-live that follows the logs of the directory; it names that process.
+inline constexpr char kLiveLockName[] = "NVLIVE.LCK";
 
 // LogPath, the directory of the logs, and the paths of the files the program keeps there. It
 // refers to the caller's string, which outlives it.
@@ -108,6 +110,7 @@ class LogDir {
   std::string CallerFile() const { return File(kCallerFileName); }
   std::string DoorFile() const { return File(kDoorFileName); }
   std::string RunLock() const { return File(kRunLockName); }
+  std::string LiveLock() const { return File(kLiveLockName); }
   std::string LastTrimFile() const { return File(kLastTrimFileName); }
   std::string CheckBatch() const { return File(kCheckBatchName); }
   std::string HelpFile() const { return File(kHelpFileName); }

@@ -19,8 +19,11 @@ constexpr int kApplicationId = 0x4E564854;
 // How long a write waits for another writer (a trim and a trends run at once) before it fails.
 constexpr int kBusyMilliseconds = 10000;
 
-constexpr const char* kTables[] = {"days",         "hours",     "callers", "doors",
-                                   "failed_names", "log_calls", "trims",   "cut_days"};
+constexpr const char* kTables[] = {"days",      "hours", "callers",  "doors",    "failed_names",
+                                   "log_calls", "trims", "cut_days", "readings", "trim_cuts"};
+// The tables with rows of one day each.
+constexpr const char* kDayTables[] = {"days",  "hours",        "callers",
+                                      "doors", "failed_names", "log_calls"};
 
 constexpr char kSchema[] =
     "CREATE TABLE days (date TEXT PRIMARY KEY, day_key TEXT NOT NULL, calls INTEGER NOT NULL,"
@@ -44,7 +47,13 @@ constexpr char kSchema[] =
     " calls INTEGER NOT NULL, PRIMARY KEY (date, position)) WITHOUT ROWID;"
     "CREATE TABLE trims (trimmed_on TEXT PRIMARY KEY, cutoff_day TEXT NOT NULL,"
     " cutoff_key TEXT NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE cut_days (date TEXT PRIMARY KEY) WITHOUT ROWID;";
+    "CREATE TABLE cut_days (date TEXT PRIMARY KEY) WITHOUT ROWID;"
+    "CREATE TABLE readings (log TEXT PRIMARY KEY, identity TEXT NOT NULL, start INTEGER NOT NULL,"
+    " window_length INTEGER NOT NULL, window_crc INTEGER NOT NULL, mark INTEGER NOT NULL, "
+    "resume_day TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE trim_cuts (log TEXT NOT NULL, mark_before INTEGER NOT NULL,"
+    " mark_after INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY (log, mark_before))"
+    " WITHOUT ROWID;";
 
 // One prepared statement, finalized however its use ends.
 class Statement {
@@ -66,6 +75,10 @@ class Statement {
                            SQLITE_TRANSIENT));
     return *this;
   }
+  Statement& Bind64(uint64_t value) {
+    Note(sqlite3_bind_int64(stmt_, ++bound_, static_cast<sqlite3_int64>(value)));
+    return *this;
+  }
   Statement& BindNull() {
     Note(sqlite3_bind_null(stmt_, ++bound_));
     return *this;
@@ -84,6 +97,9 @@ class Statement {
     bound_ = 0;
   }
   int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+  uint64_t Int64(int column) const {
+    return static_cast<uint64_t>(sqlite3_column_int64(stmt_, column));
+  }
   bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -377,8 +393,7 @@ bool HistoryFile::Begin() {
 bool HistoryFile::Put(const Day& day) {
   if (!in_transaction_) return false;
   const std::string iso = IsoText(day.date);
-  for (const char* table : kTables) {
-    if (std::string_view(table) == "trims" || std::string_view(table) == "cut_days") continue;
+  for (const char* table : kDayTables) {
     Statement gone(db_, (std::string("DELETE FROM ") + table + " WHERE date=?").c_str());
     gone.Bind(iso);
     if (gone.Step() != SQLITE_DONE) return Fail(gone.code());
@@ -465,6 +480,63 @@ std::optional<std::vector<host::Date>> HistoryFile::CutDays() {
     return std::nullopt;
   }
   return dates;
+}
+
+bool HistoryFile::PutReadings(const std::vector<LogReading>& readings) {
+  if (!in_transaction_) return false;
+  if (const int code = sqlite3_exec(db_, "DELETE FROM readings", nullptr, nullptr, nullptr);
+      code != SQLITE_OK) {
+    return Fail(code);
+  }
+  Statement s(db_, "INSERT OR REPLACE INTO readings VALUES (?,?,?,?,?,?,?)");
+  for (const LogReading& r : readings) {
+    s.Reset();
+    s.Bind(Utf8FromAnsi(r.log)).Bind(r.identity).Bind64(r.start).Bind64(r.window_length);
+    s.Bind64(r.window_crc);
+    s.Bind64(r.mark).Bind(IsoText(r.resume_day));
+    if (s.Step() != SQLITE_DONE) return Fail(s.code());
+  }
+  return true;
+}
+
+bool HistoryFile::PutTrimCut(const TrimCut& cut) {
+  if (!in_transaction_) return false;
+  Statement s(db_, "INSERT OR REPLACE INTO trim_cuts VALUES (?,?,?,?)");
+  s.Bind(Utf8FromAnsi(cut.log)).Bind64(cut.mark_before).Bind64(cut.mark_after).Bind64(cut.bytes);
+  return s.Step() == SQLITE_DONE || Fail(s.code());
+}
+
+std::optional<std::vector<LogReading>> HistoryFile::Readings() {
+  if (state_ != State::Usable) return std::nullopt;
+  Statement s(db_,
+              "SELECT log, identity, start, window_length, window_crc, mark, resume_day"
+              " FROM readings");
+  std::vector<LogReading> readings;
+  while (s.Step() == SQLITE_ROW) {
+    const std::optional<host::Date> day = ParseIso(s.Text(6));
+    if (!day) continue;
+    readings.push_back({AnsiFromUtf8(s.Text(0)), s.Text(1), s.Int64(2), s.Int64(3),
+                        static_cast<uint32_t>(s.Int64(4)), s.Int64(5), *day});
+  }
+  if (s.code() != SQLITE_OK) {
+    Fail(s.code());
+    return std::nullopt;
+  }
+  return readings;
+}
+
+std::optional<std::vector<TrimCut>> HistoryFile::TrimCuts() {
+  if (state_ != State::Usable) return std::nullopt;
+  Statement s(db_, "SELECT log, mark_before, mark_after, bytes FROM trim_cuts");
+  std::vector<TrimCut> cuts;
+  while (s.Step() == SQLITE_ROW) {
+    cuts.push_back({AnsiFromUtf8(s.Text(0)), s.Int64(1), s.Int64(2), s.Int64(3)});
+  }
+  if (s.code() != SQLITE_OK) {
+    Fail(s.code());
+    return std::nullopt;
+  }
+  return cuts;
 }
 
 std::optional<host::Date> HistoryFile::LatestCutoff() {

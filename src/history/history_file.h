@@ -14,6 +14,10 @@
 //   trims(trimmed_on, cutoff_day, cutoff_key) each trim, with the first day it kept
 //   cut_days(date)                            days from a cutoff day on that a trim cut lines of
 //                                             (an edited log): the logs hold them no more whole
+//   readings(log, identity, start, window_length, window_crc, mark, resume_day)   where the next
+//                                             reading of each
+//                                             log goes on from, and what vouches for it
+//   trim_cuts(log, mark_before, mark_after, bytes)   the bytes each trim cut off a log's start
 // PRAGMA application_id marks the file as this program's, PRAGMA user_version is the schema's
 // version. The file is in WAL mode, so a reader never waits for a writer; every change is one
 // transaction, on the disk when it commits.
@@ -45,6 +49,25 @@ enum class State {
 // The history's file in `program_dir`, the directory of NVTALLY.INI.
 std::string HistoryPath(const std::string& program_dir);
 
+// Where the next reading of a log goes on from: the start of a separator line before every line
+// of the days it may still find changed, with what shows the log is still the one read.
+struct LogReading {
+  std::string log;       // its name in the log list
+  std::string identity;  // host::Identity
+  uint64_t start = 0;
+  uint64_t window_length = 0;  // the bytes from `start` on that vouch for it
+  uint32_t window_crc = 0;     // their CRC-32
+  uint64_t mark = 0;           // its rewrite mark
+  host::Date resume_day;       // no day before it is read whole from there
+};
+
+// A trim that cut `bytes` off a log's start, changing its rewrite mark from `mark_before` to
+// `mark_after`: a reading of the log may go on from as many bytes earlier.
+struct TrimCut {
+  std::string log;
+  uint64_t mark_before = 0, mark_after = 0, bytes = 0;
+};
+
 class HistoryFile {
  public:
   HistoryFile() = default;
@@ -68,6 +91,8 @@ class HistoryFile {
   std::optional<host::Date> LatestCutoff();
   // The days a trim cut lines of after its cutoff day.
   std::optional<std::vector<host::Date>> CutDays();
+  std::optional<std::vector<LogReading>> Readings();
+  std::optional<std::vector<TrimCut>> TrimCuts();
 
   // One transaction: begun, the days put (each replacing its row), committed. A failure rolls it
   // back, and false tells it; failure() says why.
@@ -76,6 +101,8 @@ class HistoryFile {
   bool PutTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
                std::string_view cutoff_key);
   bool PutCutDay(const host::Date& date);
+  bool PutReadings(const std::vector<LogReading>& readings);  // in place of those stored
+  bool PutTrimCut(const TrimCut& cut);
   bool Commit();
   void Rollback();
 

@@ -1,5 +1,6 @@
 #include "maintenance/trim_logs.h"
 
+#include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/replace_file.h"
 #include "core/text.h"
@@ -35,7 +36,7 @@ bool ReadLastTrim(const std::string& path, std::string& day, host::IoError& erro
   return read && error == host::IoError::None;
 }
 
-std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
+std::optional<TrimResult> TrimActivityLogs(const Program& program, const std::string& log_path,
                                            const std::string& cutoff_key,
                                            const RewriteOptions& options) {
   const LogDir logs(log_path);
@@ -50,9 +51,13 @@ std::optional<TrimResult> TrimActivityLogs(const std::string& log_path,
   while (list.ReadField(name)) {
     if (IsWorkFileName(name)) continue;
     const OneLogTrim trim{logs.File(name), logs.ActivityJournal(), cutoff_key, LastLine::DropBlank};
-    if (auto err = TrimOneLog(trim, options); err != host::IoError::None) {
+    CutStart cut;
+    if (auto err = TrimOneLog(trim, options, &cut); err != host::IoError::None) {
       return Failed(TrimOutcome::LogFailed, trim.log, err);
     }
+    // Best effort: a reading that cannot go on from where it stopped reads the log whole.
+    if (cut.bytes > 0)
+      trends::NoteTrimCut(program.program_dir, name, cut.bytes, cut.before, cut.after);
   }
   if (list.error() != host::IoError::None) {
     return Failed(TrimOutcome::LogListFailed, list_path, list.error());
@@ -87,7 +92,8 @@ TrimResult RunTrim(Program& program, const std::function<void()>& before_trim) {
   // The logs' locks are waited for as their readers wait for them.
   RewriteOptions options;
   options.lock_wait = program.log_waits.lock;
-  if (std::optional<TrimResult> failed = TrimActivityLogs(log_path, *cutoff_key, options)) {
+  if (std::optional<TrimResult> failed =
+          TrimActivityLogs(program, log_path, *cutoff_key, options)) {
     return *failed;
   }
   const OneLogTrim server{logs.ServerLog(), logs.ServerJournal(), *cutoff_key, LastLine::Keep};
@@ -128,6 +134,13 @@ void TrimLogs(Program& program, const std::function<void()>& centre_main_window)
   // failure is silent there, and the next start tries again.
   if (result.outcome == TrimOutcome::Trimmed && program.messages) {
     program.messages->Show(TrimmedText(program, result), kTitle, Icon::Information, Buttons::Ok);
+  }
+  // Unlike a locked log, a history that cannot take the days stops every later trim too: the
+  // SysOp is told, once a start, which file keeps the logs from being trimmed.
+  if (result.outcome == TrimOutcome::HistoryFailed && program.messages) {
+    program.messages->Show("The Logs Were Not Trimmed, So That No Day Is Lost: " +
+                               QuotedPath(result.file) + " " + result.why + ".",
+                           kTitle, Icon::Exclamation, Buttons::Ok);
   }
 }
 

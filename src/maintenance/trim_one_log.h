@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/rewrite_mark.h"
 #include "maintenance/kept_lines.h"
 #include "maintenance/rewrite_engine.h"
 #include "platform/host.h"
@@ -20,9 +21,17 @@ struct OneLogTrim {
   LastLine last_line = LastLine::DropBlank;
 };
 
+// What a trim did to a log's start, for a reader that goes on from a point in it.
+struct CutStart {
+  uint64_t bytes = 0;  // cut off its start; 0: the log stayed as it was
+  RewriteMark before, after;
+};
+
 // Trims one log, waiting a while for its lock. A log without a line of the cutoff day stays as
 // it is, and no journal is made. A failure leaves the log as it was, and no journal, unless the
 // rewrite had begun: then the journal stays for the next start.
-host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options = {});
+// `cut`, when given, tells what the trim cut.
+host::IoError TrimOneLog(const OneLogTrim& trim, const RewriteOptions& options = {},
+                         CutStart* cut = nullptr);
 
 }  // namespace nv

@@ -120,16 +120,8 @@ std::span<const ExitStatusRow> TrimExitStatuses() { return kExitStatuses; }
 
 TrimOptions ParseTrimOptions(const std::vector<std::string>& args) {
   TrimOptions options;
-  for (const std::string& arg : args) {
-    const InfoRequest info = AskedForInfo(arg);
-    if (arg == "--verbose" || arg == "-v") {
-      options.verbose = true;
-    } else if (info != InfoRequest::None) {
-      options.info = info;
-    } else if (options.bad.empty()) {
-      options.bad = arg;
-    }
-  }
+  ParseFlags(args, {{"--verbose", &options.verbose}, {"-v", &options.verbose}}, options.info,
+             options.bad);
   return options;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +242,42 @@ bool StandardErrorIsTerminal();
 
 // How many processors this process may run on (its affinity, where the host has one); at least 1.
 unsigned UsableProcessors();
+
+// --- Following files, for a program that runs until it is stopped ---
+
+// Notice of changes to files by any process: a write, a file made, removed or renamed over.
+// It watches the directories the files lie in and tells only of the files it was given (on
+// Windows, of anything in their directories). A file system that sends no notices (a network
+// share) tells of nothing, so a follower looks again now and then besides.
+class ChangeWatch {
+ public:
+  ChangeWatch();
+  ~ChangeWatch();
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+  // Watches these files from now on, in place of those watched before; a file that is not there
+  // yet is watched for its making, as long as its directory is there.
+  void Watch(const std::vector<std::string>& paths);
+  // Waits until a watched file changes (true), a stop is asked for (StopRequested), or `longest`
+  // has passed. A change that came since the last wait counts at once.
+  bool Wait(std::chrono::milliseconds longest);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// From this call on, the requests to end the process that a service manager or a console sends
+// (SIGTERM, SIGINT and SIGHUP; Ctrl+C, Ctrl+Break and the console's close, a log-off or a
+// shutdown) no longer end it at once: StopRequested tells of them, and ChangeWatch::Wait returns.
+// On Windows the system ends the process a few seconds after a close, a log-off or a shutdown.
+void CatchStopRequests();
+bool StopRequested();
+
+// This process's number, as the system's tools show it.
+unsigned long ProcessId();
 
 // The function `symbol` of the program's own library `file_name`, which lies beside the
 // executable, loaded on first use (the windows, where they are a library of their own); nullptr

@@ -1,6 +1,7 @@
 set(NVTALLY_PLATFORM_SOURCES src/platform/host_common.cpp)
 if(WIN32)
   list(APPEND NVTALLY_PLATFORM_SOURCES
+       src/platform/host_changes_win32.cpp
        src/platform/host_console_win32.cpp
        src/platform/host_directory_win32.cpp
        src/platform/host_errors_win32.cpp
@@ -15,6 +16,7 @@ else()
   # By concern; the *_linux files are the ones a port to another POSIX system rewrites.
   list(APPEND NVTALLY_PLATFORM_SOURCES
        src/platform/command_interpreter_posix.cpp
+       src/platform/host_changes_linux.cpp
        src/platform/host_directory_posix.cpp
        src/platform/host_display_linux.cpp
        src/platform/host_errors_posix.cpp

@@ -56,3 +56,8 @@ endif()
 add_executable(nvtally-trim src/programs/nvtally_trim.cpp)
 target_link_libraries(nvtally-trim PRIVATE nvtally_batch)
 install(TARGETS nvtally-trim RUNTIME DESTINATION bin)
+
+# The bulletins that follow the board, for a service manager or a logon task.
+add_executable(nvtally-live src/programs/nvtally_live.cpp)
+target_link_libraries(nvtally-live PRIVATE nvtally_batch)
+install(TARGETS nvtally-live RUNTIME DESTINATION bin)

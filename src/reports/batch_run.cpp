@@ -5,6 +5,7 @@
 #include "core/configuration_lines.h"
 #include "core/failure_text.h"
 #include "core/replace_file.h"
+#include "core/run_lock.h"
 #include "core/startup.h"
 #include "core/text.h"
 #include "core/unlisted_logs.h"
@@ -25,15 +26,13 @@ std::string TallyPath(const Program& program) {
   return LogDir(program.settings.log_path).CallerFile();
 }
 
-// Makes one bulletin, the head, a row per caller record and the tail, and puts it in the place of
-// the old one in one step: a caller's terminal or the web server reading it meanwhile sees the old
-// bulletin or the new one, never a part, and a failure leaves yesterday's as it was. The rows are
-// made in the bulletin itself, from one record decoded again and again: a day of 32,767 callers
-// made a string for each piece of each row, and that was most of the cost.
+// Makes one bulletin, the head, a row per caller record and the tail. The rows are made in the
+// bulletin itself, from one record decoded again and again: a day of 32,767 callers made a string
+// for each piece of each row, and that was most of the cost.
 using AppendRow = void (*)(std::string& out, const CallerRecord& record, int64_t average);
 
-Failure WriteBulletin(const std::string& path, const std::string& head, std::string_view records,
-                      AppendRow row, int64_t average, const std::string& tail) {
+std::string MakeBulletin(const std::string& head, std::string_view records, AppendRow row,
+                         int64_t average, const std::string& tail) {
   std::string bulletin = head;
   CallerRecord record;
   ForEachRecordOf(records, kCallerRecordLength, [&](std::string_view bytes) {
@@ -48,29 +47,21 @@ Failure WriteBulletin(const std::string& path, const std::string& head, std::str
     }
   });
   bulletin += tail;
-  if (const host::IoError err = ReplaceFileWith(path, bulletin); err != host::IoError::None) {
-    return BulletinFailure{{path, err, {}}, true};
-  }
-  return std::nullopt;
-}
-
-Failure WriteAnsiBulletin(Program& program, std::string_view records) {
-  return WriteBulletin(program.settings.ansi_bulletin_path,
-                       AnsiHead(program.settings.bbs_name, program.today_key), records,
-                       AppendAnsiRow, AverageMinutes(program.totals), AnsiTail(program.totals));
-}
-
-Failure WriteHtmlBulletin(Program& program, std::string_view records) {
-  return WriteBulletin(
-      program.settings.html_bulletin_path, HtmlHead(program.settings.bbs_name, program.today_key),
-      records,
-      [](std::string& out, const CallerRecord& record, int64_t) { AppendHtmlRow(out, record); }, 0,
-      HtmlTail(program.totals));
+  return bulletin;
 }
 
 // The caller tally is read once, for the sums and both bulletins.
 Failure Bulletins(Program& program) {
   CloseEveryFile(program);
+  BulletinTexts texts;
+  if (Failure failure = MakeBulletinTexts(program, texts)) return failure;
+  BulletinTexts written;
+  return WriteBulletinTexts(program.settings, texts, written);
+}
+
+}  // namespace
+
+std::optional<BulletinFailure> MakeBulletinTexts(Program& program, BulletinTexts& texts) {
   std::string records;
   if (const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
       err != host::IoError::None) {
@@ -78,16 +69,45 @@ Failure Bulletins(Program& program) {
     return BulletinFailure{{TallyPath(program), err, {}}, false};
   }
   program.totals = SumCallers(records);
-  if (BulletinWanted(program.settings.ansi_bulletin_path)) {
-    if (Failure failure = WriteAnsiBulletin(program, records)) return failure;
+  const Settings& settings = program.settings;
+  texts = BulletinTexts{};
+  if (BulletinWanted(settings.ansi_bulletin_path)) {
+    texts.ansi =
+        MakeBulletin(AnsiHead(settings.bbs_name, program.today_key), records, AppendAnsiRow,
+                     AverageMinutes(program.totals), AnsiTail(program.totals));
   }
-  if (BulletinWanted(program.settings.html_bulletin_path)) {
-    if (Failure failure = WriteHtmlBulletin(program, records)) return failure;
+  if (BulletinWanted(settings.html_bulletin_path)) {
+    texts.html = MakeBulletin(
+        HtmlHead(settings.bbs_name, program.today_key), records,
+        [](std::string& out, const CallerRecord& record, int64_t) { AppendHtmlRow(out, record); },
+        0, HtmlTail(program.totals));
   }
   return std::nullopt;
 }
 
-}  // namespace
+// Each bulletin is put in the place of the old one in one step: a caller's terminal or the web
+// server reading it meanwhile sees the old bulletin or the new one, never a part, and a failure
+// leaves the last one as it was. Two runs replacing one bulletin at once would share its
+// temporary file, so each holds the bulletins' slot of the run lock file while it writes.
+std::optional<BulletinFailure> WriteBulletinTexts(const Settings& settings,
+                                                  const BulletinTexts& texts,
+                                                  BulletinTexts& written) {
+  BulletinWriting writing(settings.log_path);
+  const struct {
+    const std::string& path;
+    const std::optional<std::string>& text;
+    std::optional<std::string>& stands;
+  } bulletins[] = {{settings.ansi_bulletin_path, texts.ansi, written.ansi},
+                   {settings.html_bulletin_path, texts.html, written.html}};
+  for (const auto& b : bulletins) {
+    if (!b.text || b.text == b.stands) continue;
+    if (const host::IoError err = ReplaceFileWith(b.path, *b.text); err != host::IoError::None) {
+      return BulletinFailure{{b.path, err, {}}, true};
+    }
+    b.stands = b.text;
+  }
+  return std::nullopt;
+}
 
 std::optional<BulletinFailure> RunBulletins(Program& program) {
   Failure failure = Bulletins(program);

@@ -17,6 +17,7 @@
 #include "trends/history_days.h"
 #include "trends/html_page.h"
 #include "trends/period.h"
+#include "trends/resume_points.h"
 
 namespace nv::trends {
 
@@ -225,7 +226,8 @@ int RunTrends(const TrendsRun& run) {
   HistoryDays days(builder, history_usable ? &history : nullptr);
   JsonOutput outputs(days, options->json);
   if (!options->json.empty()) json = &outputs;
-  const DayScan scan = ScanAllDays(settings, run.today, outputs, run.progress);
+  const DayScan scan =
+      ScanGoingOn(settings, history_usable ? &history : nullptr, run.today, outputs, run.progress);
   if (!scan.list_found) {
     run.say("nvtally-trends: there is no log list " +
             QuotedPath(LogDir(settings.log_path).LogList()) +
@@ -242,6 +244,7 @@ int RunTrends(const TrendsRun& run) {
     run.say("nvtally-trends: nothing written, as the figures would leave those logs out");
     return kTrendsUnreadableLog;
   }
+  days.StoreReadings(NextReadings(settings, scan));
   if (!days.Finish()) {
     run.say("nvtally-trends: the history " + QuotedPath(history::HistoryPath(run.program_dir)) +
             " could not be kept (" + days.failure() + "): the days read now are not kept");

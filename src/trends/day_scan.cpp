@@ -66,9 +66,31 @@ struct LogCursor {
   // the first day the log names after its first separator.
   bool headless = false;
   long long first_key = kNoDay;
+  LogSeen seen;
 };
 
 struct OutOfOrder {};
+
+// The few days a line names after a later day was handed over (a caller named "VIA 3/17/26", an
+// edited log): found by a reading that goes on past them, then tallied by a plain reading of
+// theirs alone, and handed over in their place by the side-by-side reading, which passes them
+// by. Memory holds those days only, never every day.
+struct LateDays {
+  std::set<long long> days;
+  std::map<long long, std::unique_ptr<DayTally>> tallies;  // their plain readings
+};
+
+enum class Pass {
+  First,     // every day; a late day found is noted, and the reading goes on past it
+  Final,     // every day but the late ones, whose own readings are handed over in their place
+  LateOnly,  // the late days alone, each log whole in turn
+};
+
+// A sink for a reading whose days go nowhere.
+struct NoSink : DaySink {
+  void Begin(long long) override {}
+  void Day(const DayTally&) override {}
+};
 
 struct Reading {
   const Settings& settings;
@@ -76,7 +98,11 @@ struct Reading {
   DayScan& scan;
   const std::function<void()>& tick;
   std::map<long long, std::unique_ptr<DayTally>> days;  // by DayNumber, not yet handed over
-  const std::set<long long>& cut;  // days some log holds without their beginning
+  const std::set<long long>& cut;    // days some log holds without their beginning
+  long long whole_from = LLONG_MIN;  // no earlier day is whole: the reading began after it
+  Pass pass = Pass::First;
+  LateDays* late = nullptr;
+  std::vector<long long> named;  // every day the last line named, for the log's LogSeen
   std::vector<host::Date> found;
   std::vector<long long> keys;
   unsigned long long line_no = 0;
@@ -87,7 +113,7 @@ struct Reading {
     if (!slot) {
       slot = std::make_unique<DayTally>(
           settings, *AddDays(host::Date{1970, 1, 1}, number - DayNumber({1970, 1, 1})));
-      slot->whole = !cut.contains(number);
+      slot->whole = !cut.contains(number) && number >= whole_from;
       slot->log_names = &scan.logs;
       newest = std::max(newest, number);
     }
@@ -114,12 +140,21 @@ struct Reading {
             long long round) {
     ++line_no;
     keys.clear();
+    named.clear();
     if (line.size() >= 6 && line.substr(0, 5) != "     ") {
       DaysInLine(line, around, found);
       for (const host::Date& date : found) {
         const long long key = DayNumber(date);
         if (key <= done_through) continue;
-        if (key < round && round != kAll) throw OutOfOrder{};  // a day already handed over
+        named.push_back(key);
+        if (pass != Pass::First && late->days.contains(key) != (pass == Pass::LateOnly)) {
+          continue;  // the other pass counts it
+        }
+        if (key < round && round != kAll) {  // a day already handed over
+          if (pass != Pass::First) throw OutOfOrder{};
+          late->days.insert(key);
+          continue;
+        }
         keys.push_back(key);
       }
     }
@@ -175,7 +210,13 @@ struct Reading {
                            ? reader.SkipToLineContaining("/", line)
                            : reader.ReadLine(line);
       if (!got) break;
-      if (!Line(log, line, reader.AtEnd(), kBeforeAll, round)) return;
+      const bool goes_on = Line(log, line, reader.AtEnd(), kBeforeAll, round);
+      if (!named.empty()) {
+        for (const long long key : named) log.seen.first_line.try_emplace(key, reader.LineStart());
+        log.seen.last_day = *std::max_element(named.begin(), named.end());
+        log.seen.last_header_at = reader.LineStart();
+      }
+      if (!goes_on) return;
       if ((line_no & 0xFFFF) == 0) tick();
     }
     if (reader.error() != host::IoError::None) {
@@ -199,10 +240,20 @@ struct Reading {
     for (const LogCursor& log : logs) {
       if (log.headless) cut_through = std::max(cut_through, log.first_key);
     }
-    while (!days.empty() && days.begin()->first <= through) {
-      if (days.begin()->first <= cut_through) days.begin()->second->whole = false;
-      sink.Day(*days.begin()->second);
-      days.erase(days.begin());
+    // The late days' own readings come in their place, in date order with the rest.
+    std::map<long long, std::unique_ptr<DayTally>>* const late_tallies =
+        pass == Pass::Final ? &late->tallies : nullptr;
+    for (;;) {
+      std::map<long long, std::unique_ptr<DayTally>>* from = &days;
+      if (late_tallies && !late_tallies->empty() &&
+          (days.empty() || late_tallies->begin()->first < days.begin()->first)) {
+        from = late_tallies;
+      }
+      if (from->empty() || from->begin()->first > through) break;
+      DayTally& day = *from->begin()->second;
+      if (from->begin()->first <= cut_through) day.whole = false;
+      sink.Day(day);
+      from->erase(from->begin());
     }
   }
 };
@@ -222,9 +273,11 @@ void NoteCutDays(std::string_view line, const host::Date& around, long long& ear
   }
 }
 
-// The logs opened and put at their first separator line; those that cannot be read are noted.
+// The logs opened and put at their first separator line from where their reading begins; those
+// that cannot be read are noted.
 std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
-                                const host::Date& around, DayScan& scan, std::set<long long>& cut) {
+                                const host::Date& around, const ReadingStart& start, DayScan& scan,
+                                std::set<long long>& cut) {
   std::vector<LogCursor> logs;
   logs.reserve(scan.logs.size());  // each reader holds on to its cursor's file
   for (size_t i = 0; i < scan.logs.size(); ++i) {
@@ -246,7 +299,12 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
     logs.push_back(std::move(log));
     LogCursor& placed = logs.back();
     placed.watch = std::make_unique<LogWatch>(settings.log_path, path, placed.file, placed.size);
-    placed.reader.emplace(placed.file, 0, placed.watch->Bound());
+    const auto resumed = start.offsets.find(scan.logs[i]);
+    uint64_t from = resumed == start.offsets.end() ? 0 : resumed->second;
+    if (from >= placed.size) from = 0;
+    placed.seen.read = true;
+    placed.seen.end = placed.size;
+    placed.reader.emplace(placed.file, from, placed.watch->Bound());
     std::string_view line;
     // Lines before the first separator are never tallied.
     long long earliest = kNoDay;
@@ -277,12 +335,26 @@ std::vector<LogCursor> OpenLogs(const Settings& settings, const LogWaits& waits,
 
 // One reading of every log; false when a log went back in time, when the reading must start
 // over one log after another.
-bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
-              bool side_by_side, DayScan& scan, DaySink& sink, const Progress& progress) {
+enum class Outcome { Done, OutOfOrder, NewestMissed };
+
+// One reading of every log. In the side-by-side reading `newest`, when known, is the newest day
+// in place of a guess from the logs' ends; it is the newest day found when the guess missed it.
+Outcome ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date& around,
+                 const ReadingStart& start, bool side_by_side, Pass pass, LateDays* late,
+                 long long& newest, DayScan& scan, DaySink& sink, const Progress& progress) {
   scan.skipped.clear();
   scan.problems.clear();
   std::set<long long> cut;
-  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, scan, cut);
+  std::vector<LogCursor> logs = OpenLogs(settings, waits, around, start, scan, cut);
+  // What each log showed, kept however the reading ends.
+  struct KeepSeen {
+    DayScan& scan;
+    std::vector<LogCursor>& logs;
+    ~KeepSeen() {
+      scan.seen.assign(scan.logs.size(), {});
+      for (LogCursor& log : logs) scan.seen[log.index] = std::move(log.seen);
+    }
+  } keep_seen{scan, logs};
   uint64_t total = 0;
   for (const LogCursor& log : logs) total += log.size;
   size_t reading_now = 0;
@@ -296,17 +368,35 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
     progress(scan.logs[log.index], log.index, scan.logs.size(),
              total ? static_cast<double>(done) / static_cast<double>(total) : 1);
   };
-  Reading reading{settings, around, scan, tick, {}, cut, {}, {}, 0, kNoDay};
+  Reading reading{settings, around, scan, tick, {}, cut, start.whole_from,
+                  pass,     late,   {},   {},   {}, 0,   kNoDay};
   if (!side_by_side) {
     for (reading_now = 0; reading_now < logs.size(); ++reading_now) {
       reading.Advance(logs[reading_now], kAll);
     }
+    if (pass == Pass::LateOnly) {
+      NoSink none;
+      reading.HandOver(none, LLONG_MIN, logs);  // marks nothing; the days are kept whole below
+      long long cut_through = kNoDay;
+      for (const LogCursor& log : logs) {
+        if (log.headless) cut_through = std::max(cut_through, log.first_key);
+      }
+      for (auto& [number, day] : reading.days) {
+        if (number <= cut_through) day->whole = false;
+      }
+      late->tallies = std::move(reading.days);
+      return Outcome::Done;
+    }
     sink.Begin(reading.newest);
     reading.HandOver(sink, kAll, logs);
-    return true;
+    return Outcome::Done;
   }
-  long long guess = kNoDay;
-  for (LogCursor& log : logs) guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
+  long long guess = newest;
+  if (guess == kNoDay) {
+    for (LogCursor& log : logs) {
+      guess = std::max(guess, NewestNearEnd(log.file, log.size, around));
+    }
+  }
   sink.Begin(guess);
   try {
     for (long long round = kBeforeAll;;) {
@@ -324,24 +414,33 @@ bool ReadLogs(const Settings& settings, const LogWaits& waits, const host::Date&
       if (round == kNoDay) break;
     }
   } catch (const OutOfOrder&) {
-    return false;
+    return Outcome::OutOfOrder;
+  }
+  if (pass == Pass::Final) {
+    for (const auto& [number, day] : late->tallies) {
+      reading.newest = std::max(reading.newest, number);
+    }
   }
   // A guess that missed the newest day gave the wrong period.
-  return reading.newest == guess;
+  newest = reading.newest;
+  if (reading.newest != guess) return Outcome::NewestMissed;
+  return late->days.empty() || pass == Pass::Final ? Outcome::Done : Outcome::OutOfOrder;
 }
 
 // A log seen rewritten while it was read starts the reading over, the way it was being made;
 // after the last reading that saw one, the log is named among the problems.
-bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
-                                const host::Date& around, bool side_by_side, DayScan& scan,
-                                DaySink& sink, const Progress& progress) {
+Outcome ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
+                                   const host::Date& around, const ReadingStart& start,
+                                   bool side_by_side, Pass pass, LateDays* late, long long& newest,
+                                   DayScan& scan, DaySink& sink, const Progress& progress) {
   for (int reading = 1;; ++reading) {
     try {
-      return ReadLogs(settings, waits, around, side_by_side, scan, sink, progress);
+      return ReadLogs(settings, waits, around, start, side_by_side, pass, late, newest, scan, sink,
+                      progress);
     } catch (const LogRewritten& seen) {
       if (reading == kLogReadings) {
         scan.problems.push_back({seen.path, {}, kRewrittenWhileRead});
-        return true;
+        return Outcome::Done;
       }
     }
   }
@@ -350,7 +449,7 @@ bool ReadLogsAgainAfterRewrites(const Settings& settings, const LogWaits& waits,
 }  // namespace
 
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress, const LogWaits& waits) {
+                    const Progress& progress, const LogWaits& waits, const ReadingStart& start) {
   DayScan scan;
   host::File list_file;
   if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
@@ -363,10 +462,26 @@ DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink&
   while (list.ReadField(name)) {
     if (!IsWorkFileName(name)) scan.logs.push_back(name);
   }
-  if (!ReadLogsAgainAfterRewrites(settings, waits, around, true, scan, sink, progress)) {
-    scan.side_by_side = false;
-    ReadLogsAgainAfterRewrites(settings, waits, around, false, scan, sink, progress);
-  }
+  const auto read = [&](bool side_by_side, Pass pass, LateDays* late, long long& newest) {
+    return ReadLogsAgainAfterRewrites(settings, waits, around, start, side_by_side, pass, late,
+                                      newest, scan, sink, progress);
+  };
+  // Days that come back out of order are noted by the first reading, which goes on past them;
+  // they are then read alone, and a last reading hands each over in its place.
+  LateDays late;
+  long long newest = kNoDay;
+  Outcome outcome = read(true, Pass::First, &late, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::First, &late, newest);
+  if (outcome == Outcome::Done) return scan;
+  long long unused = kNoDay;
+  read(false, Pass::LateOnly, &late, unused);
+  outcome = read(true, Pass::Final, &late, newest);
+  if (outcome == Outcome::NewestMissed) outcome = read(true, Pass::Final, &late, newest);
+  if (outcome == Outcome::Done) return scan;
+  // The logs changed under the readings: every day held to the end.
+  scan.side_by_side = false;
+  LateDays none;
+  read(false, Pass::First, &none, unused);
   return scan;
 }
 

@@ -6,12 +6,15 @@
 // The logs are read side by side, day by day, so that a day is finished and handed over as soon
 // as every log has passed it, and memory holds only the days being read. Each day still sees the
 // logs in list order, as the daily run reads them. A log that goes back in time (edited, or a
-// node's clock set wrong) makes the reading start over the plain way: each log whole in turn,
-// every day held to the end.
+// node's clock set wrong) makes the reading find first the few days that come back out of order,
+// read those alone the plain way (each log whole in turn), and then read side by side again,
+// handing each of them over in its place.
 #pragma once
 
 #include <array>
+#include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,12 +57,32 @@ struct DayTally : SessionEvents {
   void FailedLogin(std::string_view name) override;
 };
 
+// What the reading saw of one log, for a later reading to go on from.
+struct LogSeen {
+  bool read = false;
+  uint64_t end = 0;  // where the reading of it stopped: its length when it was opened
+  // By DayNumber, where the first line that names the day begins, of each day the log names in
+  // a header line after the reading's start.
+  std::map<long long, uint64_t> first_line;
+  long long last_day = -1;      // the newest day of the log's last header line
+  uint64_t last_header_at = 0;  // where that line begins
+};
+
+// Where each log's reading begins when it goes on from an earlier reading, by the log's name in
+// the list (a log not named is read whole), at the start of a separator line. Days before
+// `whole_from` are not whole in such a reading: their beginning lies before.
+struct ReadingStart {
+  std::map<std::string, uint64_t> offsets;
+  long long whole_from = LLONG_MIN;
+};
+
 struct DayScan {
   std::vector<std::string> logs;      // the names read, in list order
   std::vector<std::string> skipped;   // names in the list whose file does not exist
   std::vector<FileFailure> problems;  // logs that could not be read: the figures are incomplete
   bool list_found = false;
-  bool side_by_side = true;  // false: the logs were out of time order and read one by one
+  bool side_by_side = true;   // false: the logs were out of time order and read one by one
+  std::vector<LogSeen> seen;  // by the log's place in the list
 };
 
 inline constexpr long long kNoDay = -1;
@@ -84,6 +107,7 @@ using Progress =
 // log is opened as every reader opens it, with `waits`, and read without its lock up to where it
 // ended then; a log seen rewritten meanwhile starts the reading over.
 DayScan ScanAllDays(const Settings& settings, const host::Date& around, DaySink& sink,
-                    const Progress& progress = {}, const LogWaits& waits = {});
+                    const Progress& progress = {}, const LogWaits& waits = {},
+                    const ReadingStart& start = {});
 
 }  // namespace nv::trends

@@ -15,6 +15,10 @@ void HistoryDays::StoreTrim(const host::Date& trimmed_on, const host::Date& cuto
   trim_ = Trim{trimmed_on, cutoff_day, cutoff_key, std::move(cut_days)};
 }
 
+void HistoryDays::StoreReadings(std::vector<history::LogReading> readings) {
+  readings_ = std::move(readings);
+}
+
 void HistoryDays::Failed() {
   if (failed_) return;
   failed_ = true;
@@ -105,6 +109,7 @@ bool HistoryDays::Finish() {
       if (!history_->PutCutDay(date)) Failed();
     }
   }
+  if (writing_ && readings_ && !history_->PutReadings(*readings_)) Failed();
   if (writing_ && !history_->Commit()) Failed();
   writing_ = false;
   return !failed_;

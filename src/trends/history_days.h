@@ -27,6 +27,9 @@ class HistoryDays : public DaySink {
   void StoreTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
                  const std::string& cutoff_key, std::vector<host::Date> cut_days);
 
+  // Where the next reading goes on from, stored with the days.
+  void StoreReadings(std::vector<history::LogReading> readings);
+
   void Begin(long long newest) override;
   void Day(const DayTally& day) override;
   // Once the reading has ended: the history's days after the logs' last, and the stores
@@ -48,6 +51,7 @@ class HistoryDays : public DaySink {
   };
   std::vector<long long> cut_;  // days the logs hold no more whole, by DayNumber
   std::optional<Trim> trim_;
+  std::optional<std::vector<history::LogReading>> readings_;
   long long whole_from_ = 0;      // no day before this one is whole in the logs
   std::vector<host::Date> held_;  // the history's days, oldest first
   size_t next_held_ = 0;

@@ -11,5 +11,6 @@ list(APPEND NVTALLY_LOGIC_SOURCES
   src/trends/newest_day.cpp
   src/trends/page_input.cpp
   src/trends/period.cpp
+  src/trends/resume_points.cpp
   src/trends/svg_chart.cpp
 )

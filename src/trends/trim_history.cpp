@@ -10,6 +10,7 @@
 #include "history/history_file.h"
 #include "trends/date_keys.h"
 #include "trends/history_days.h"
+#include "trends/resume_points.h"
 
 namespace nv::trends {
 
@@ -69,7 +70,7 @@ std::optional<HistoryFailure> StoreDaysBeforeTrim(const Settings& settings,
     days.StoreTrim(today, *cutoff_day, cutoff_key,
                    CutDaysOf(settings, cutoff_key, *cutoff_day, today));
   }
-  const DayScan scan = ScanAllDays(settings, today, days);
+  const DayScan scan = ScanGoingOn(settings, &history, today, days);
   // Without its list the trim reads no log, and tells that itself.
   if (!scan.list_found) return std::nullopt;
   if (!scan.problems.empty()) {
@@ -80,8 +81,24 @@ std::optional<HistoryFailure> StoreDaysBeforeTrim(const Settings& settings,
                                                  ? std::string(ReasonText(problem.error))
                                                  : HoldReason(problem.hold))};
   }
+  days.StoreReadings(NextReadings(settings, scan));
   if (!days.Finish()) return HistoryFailure{path, "cannot be written: " + days.failure()};
   return std::nullopt;
+}
+
+void NoteTrimCut(const std::string& program_dir, const std::string& name, uint64_t bytes,
+                 const RewriteMark& before, const RewriteMark& after) {
+  if (!before.known || !after.known) return;
+  history::HistoryFile history;
+  if (history.Open(history::HistoryPath(program_dir), true) != history::State::Usable ||
+      !history.Begin()) {
+    return;
+  }
+  if (history.PutTrimCut({name, before.value, after.value, bytes})) {
+    history.Commit();
+  } else {
+    history.Rollback();
+  }
 }
 
 }  // namespace nv::trends

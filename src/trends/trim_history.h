@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/rewrite_mark.h"
 #include "core/settings.h"
 #include "platform/host.h"
 
@@ -22,5 +23,10 @@ std::optional<HistoryFailure> StoreDaysBeforeTrim(const Settings& settings,
                                                   const std::string& program_dir,
                                                   const host::Date& today,
                                                   const std::string& cutoff_key);
+
+// After a trim cut `bytes` off the start of the log `name`, its mark going from `before` to
+// `after`: the history's point to go on from in it moves back as far. Best effort.
+void NoteTrimCut(const std::string& program_dir, const std::string& name, uint64_t bytes,
+                 const RewriteMark& before, const RewriteMark& after);
 
 }  // namespace nv::trends

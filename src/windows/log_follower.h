@@ -18,12 +18,6 @@ class QThread;
 
 namespace nv {
 
-// How often the logs are looked at when no notification comes: a write is in the list within
-// 2 s on a file system that sends none.
-inline constexpr int kFollowPollMs = 1500;
-// Notifications that come close together make one update.
-inline constexpr int kFollowGatherMs = 100;
-
 class LogFollower : public QObject {
  public:
   // On the window's thread: `changed` after the tally of a reading that found a change, then

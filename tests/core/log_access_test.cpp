@@ -72,7 +72,9 @@ struct Outcome {
   std::string held_back;  // the line that names the log held back
 };
 
-// A batch run of 3/20/97 started while the trim of its one log is held at call `at` for `hold`.
+// A batch run of 3/20/97 started while the trim of its one log is held at call `at` for `hold`;
+// a hold until released ends when the run is through, so the trim outlasts any wait however
+// loaded the machine.
 Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   nvtest::TempDir dir;
   const std::string log = dir.File("ACTIVITY.1");
@@ -104,6 +106,7 @@ Outcome BatchBesideTrim(int at, milliseconds hold, const LogWaits& waits) {
   out.status = RunBatch(program);
   out.errors = testing::internal::GetCapturedStderr();
   out.calls = program.totals.calls;
+  trim.Release();
   trim.Join();
   EXPECT_EQ(trimmed, host::IoError::None);
   out.trim_calls = trim.Calls();
@@ -127,7 +130,7 @@ TEST(ReadBesideARewrite, ATrimHeldAtEachStepIsWaitedForOrTheLogNamed) {
     EXPECT_EQ(ends.errors, "");
     // A trim that outlasts it: the log is left out, never read half rewritten.
     const Outcome outlasts =
-        BatchBesideTrim(at, milliseconds(700), {milliseconds(50), milliseconds(250)});
+        BatchBesideTrim(at, nvtest::kHoldUntilReleased, {milliseconds(50), milliseconds(250)});
     ASSERT_TRUE(outlasts.trim_held);
     if (outlasts.log_locked) {
       ++locked;

@@ -98,7 +98,7 @@ void Exec(const std::string& path, const char* sql) {
 TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
   nvtest::TempDir dir;
   const std::string path = HistoryPath(dir.path), file = host::NativePath(path);
-  EXPECT_EQ(file, dir.File(kHistoryFileName));
+  EXPECT_EQ(file, host::NativePath(host::JoinPath(dir.path, kHistoryFileName)));
   const Day day = SampleDay();
   {
     HistoryFile history;

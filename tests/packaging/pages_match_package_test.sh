@@ -45,7 +45,7 @@ while [ $# -ge 2 ]; do
   "$command" --help >"$root/usage.txt" 2>&1
   problems=()
   # Every path the page names in the package's own places is a file the package installs.
-  for path in $(plain <"$page" | grep -oE '(/opt|/usr)/[A-Za-z0-9._/-]*[A-Za-z0-9_]' | sort -u); do
+  for path in $(plain <"$page" | grep -oE '(/opt|/usr)/[A-Za-z0-9._/@-]*[A-Za-z0-9_]' | sort -u); do
     [ -e "$root$path" ] || [ -L "$root$path" ] || problems+=("it names $path, which the package does not install")
   done
   while IFS=$'\t' read -r term text; do

@@ -6,3 +6,4 @@ list(APPEND NVTALLY_CORE_TESTS
   reports/caller_list_test.cpp)
 list(APPEND NVTALLY_CORE_TESTS reports/door_report_test.cpp)
 list(APPEND NVTALLY_CORE_TESTS reports/bulletin_paths_test.cpp)
+list(APPEND NVTALLY_CORE_TESTS reports/live_bulletins_test.cpp reports/live_program_test.cpp)

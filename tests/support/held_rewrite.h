@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <thread>
 
@@ -12,17 +13,23 @@
 
 namespace nvtest {
 
+// A hold that lasts until Release(), however long that takes.
+inline constexpr std::chrono::milliseconds kHoldUntilReleased = std::chrono::milliseconds::max();
+
 class HeldRewrite {
  public:
   // Runs `rewrite`, holding it for `hold` at its `at`th call that changes a file (counted from
   // 0; -1 never), and returns once the hold is reached or the rewrite has ended.
   HeldRewrite(std::function<void()> rewrite, int at, std::chrono::milliseconds hold);
-  // Waits for the rewrite to end.
+  // Releases the hold and waits for the rewrite to end.
   ~HeldRewrite();
   HeldRewrite(const HeldRewrite&) = delete;
   HeldRewrite& operator=(const HeldRewrite&) = delete;
 
   bool Reached() const;
+  // Ends the hold now, if it is on or still to come: a test that holds a rewrite until a reader
+  // is through, however long the reader takes on a loaded machine.
+  void Release();
   // How many calls that change a file the rewrite has made so far.
   int Calls() const;
   void Join();

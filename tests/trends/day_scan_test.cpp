@@ -195,12 +195,14 @@ TEST(DayScanTest, SmallBoardsAgreeWithTheReference) {
           "00:10 Signed off", kSep, "09:00 EVE [2] - Y on 3/21/97",
           "09:01 EVE failed password check", "09:02 Wrote message", kSep}}},
        true},
+      // The day it goes back to is read alone and handed over in its place: the reading stays
+      // side by side, and memory never holds every day.
       {"a log that goes back a day",
        {{"ACTIVITY.1", {kSep, "10:00 ANN [1] - X on 3/20/97", kSep}},
         {"ACTIVITY.2",
          {kSep, "10:00 BOB [2] - Y on 3/21/97", kSep, "10:00 CAL [2] - Y on 3/20/97",
           "10:01 Signed off", kSep}}},
-       false},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,7 +222,7 @@ TEST(DayScanTest, SmallBoardsAgreeWithTheReference) {
 }
 
 // The newest day lies before the last bytes of a log, so the guess from its end misses it: the
-// reading starts over and still ends on the right day.
+// reading starts over from the day found, side by side still, and ends on the right day.
 TEST(DayScanTest, AMissedGuessOfTheNewestDayIsMended) {
   nvtest::TempDir dir;
   std::vector<std::string> lines = {kSep, "10:00 ANN [1] - X on 3/21/97", kSep};
@@ -229,7 +231,7 @@ TEST(DayScanTest, AMissedGuessOfTheNewestDayIsMended) {
              {{"ACTIVITY.1", {kSep, "10:00 BOB [1] - X on 3/20/97", kSep}}, {"ACTIVITY.2", lines}});
   DayScan scan;
   const Collected got = Scan(dir.path, {1997, 6, 1}, &scan);
-  EXPECT_FALSE(scan.side_by_side);
+  EXPECT_TRUE(scan.side_by_side);
   EXPECT_EQ(got.newest, DayNumber({1997, 3, 21}));
   EXPECT_EQ(got.days.size(), 2u);
 }

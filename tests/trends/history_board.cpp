@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 #include "trends/exports.h"
 #include "trends/history_days.h"
+#include "trends/resume_points.h"
 
 namespace nvtest {
 
@@ -23,8 +24,11 @@ Figures Read(const std::string& dir, nv::history::HistoryFile* history) {
         figures.days[nv::trends::IsoDate(row.date)] = nv::trends::JsonLine(row, day);
       });
   nv::trends::HistoryDays days(builder, history);
-  const nv::trends::DayScan scan = nv::trends::ScanAllDays(settings, kBoardToday, days);
+  // As a trends run reads: going on from where the last one stopped, and leaving the next its
+  // points.
+  const nv::trends::DayScan scan = nv::trends::ScanGoingOn(settings, history, kBoardToday, days);
   EXPECT_TRUE(scan.problems.empty());
+  days.StoreReadings(nv::trends::NextReadings(settings, scan));
   EXPECT_TRUE(days.Finish()) << days.failure();
   for (const nv::trends::CsvFile& file : nv::trends::CsvFiles(builder.Finish(scan.logs))) {
     figures.csv += file.name + "\n" + file.bytes;
@@ -39,13 +43,13 @@ Figures ReadWithHistory(const std::string& dir, bool store) {
   return Read(dir, &history);
 }
 
-void MakeBoard(const std::string& dir) {
+void MakeBoard(const std::string& dir, bool hostile) {
   nvgen::LogOptions options;
   options.today = {kBoardToday.year, kBoardToday.month, kBoardToday.day};
   options.nodes = 3;
   options.days = 12;
   options.sessions_per_day = 6;
-  options.hostile = true;
+  options.hostile = hostile;
   options.bot_names = 4;
   options.seed = 34;
   ASSERT_TRUE(nvgen::WriteLogSet(options, dir));

@@ -22,9 +22,9 @@ struct Figures {
 // Shown as the lines that differ, when a comparison fails.
 void PrintTo(const Figures& f, std::ostream* out);
 
-// Three nodes, twelve days to kBoardToday, hostile lines among them; no history, and the last
-// trim the day before.
-void MakeBoard(const std::string& dir);
+// Three nodes, twelve days to kBoardToday, hostile lines among them unless `hostile` is false; no
+// history, and the last trim the day before.
+void MakeBoard(const std::string& dir, bool hostile = true);
 // From the logs, and from `history` beside them when it is given.
 Figures Read(const std::string& dir, nv::history::HistoryFile* history);
 // As a trends run reads them, with the history; `store`: the run stores what it reads.
