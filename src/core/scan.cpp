@@ -1,5 +1,8 @@
 #include "core/scan.h"
 
+#include <map>
+#include <set>
+
 #include "core/failure_text.h"
 #include "core/line_reader.h"
 #include "core/log_access.h"
@@ -135,7 +138,8 @@ void ParseInParts(const Program& program, SearchedLog& log) {
 // needs, and the lists are counted one after the other in the order of the list of logs; on one
 // thread each log is parsed from that line as its turn comes.
 std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser, LineReader& list,
-                                        const std::string& list_path) {
+                                        const std::string& list_path,
+                                        const std::set<std::string>& left_out) {
   const std::string& log_path = program.settings.log_path;
   ScanReport& report = program.scan;
   std::vector<std::string> paths;
@@ -154,6 +158,11 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   for (size_t i = 0; i < paths.size(); ++i) {
     SearchedLog& log = search.Take(i);
     const std::string& path = paths[i];
+    if (left_out.contains(path)) {
+      report.unread.push_back({{path, {}, kRewrittenWhileRead}, false});
+      search.Done(i);
+      continue;
+    }
     if (!log.opening.Readable()) {
       report.unread.push_back({{path, log.opening.error, log.opening.hold}, false});
       continue;
@@ -190,7 +199,8 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   return std::nullopt;
 }
 
-std::optional<FileFailure> ReadLogList(Program& program, SessionParser& parser) {
+std::optional<FileFailure> ReadLogList(Program& program, SessionParser& parser,
+                                       const std::set<std::string>& left_out) {
   host::File list_file;
   const std::string list_path = LogDir(program.settings.log_path).LogList();
   if (const host::IoError err = host::Open(list_path, host::OpenMode::Read, list_file);
@@ -200,7 +210,7 @@ std::optional<FileFailure> ReadLogList(Program& program, SessionParser& parser) 
     return std::nullopt;
   }
   LineReader list(list_file);
-  return ReadEveryLog(program, parser, list, list_path);
+  return ReadEveryLog(program, parser, list, list_path, left_out);
 }
 
 void Report(Program& program, const FileFailure& failure) {
@@ -249,19 +259,23 @@ bool TallyAfresh(Program& program, const FeedLogs& feed_logs) {
 }
 
 // A log seen rewritten while it was read voids the tally: it is made afresh, from every log,
-// after the rewrite.
+// after the rewrite. A trim goes through the logs one after the other and may void a reading at
+// each, so what is counted is how often each log was seen rewritten; one seen too often is left
+// out of the next reading, which reads every other log whole.
 bool ScanActivityLogs(Program& program) {
   ScanReport& report = program.scan;
-  for (int reading = 1;; ++reading) {
+  std::map<std::string, int> seen_rewritten;
+  std::set<std::string> left_out;
+  for (;;) {
     bool rewritten = false;
     const bool tallied =
         TallyAfresh(program, [&](SessionParser& parser) -> std::optional<FileFailure> {
           report = ScanReport{};
           try {
-            return ReadLogList(program, parser);
+            return ReadLogList(program, parser, left_out);
           } catch (const LogRewritten& seen) {
-            rewritten = reading < kLogReadings;
-            if (!rewritten) report.unread.push_back({{seen.path, {}, kRewrittenWhileRead}, false});
+            rewritten = true;
+            if (++seen_rewritten[seen.path] == kLogReadings) left_out.insert(seen.path);
             return std::nullopt;
           }
         });

@@ -39,6 +39,8 @@ check "the schedule runs the trim, the bulletins twice and the trends page into 
 check "the launchers run the installed programs, nvtally-live among them" \
   bash -c 'for p in nvtally nvtally-trim nvtally-trends nvtally-live; do
              [ -x "$1/$p" ] && grep -qF "/$p'"'"'" "$1/$p" || exit 1; done' _ "$bbs"
+check "a launcher runs the program beside nvtally-instance" \
+  bash -c '"$1/nvtally-trim" --version | grep -q "^nvtally-trim "' _ "$bbs"
 check "the schedule is the one step left" \
   bash -c '[ "$(grep -c "^  [0-9]\." "$1")" -eq 1 ] && grep -q "^  1\. Schedule" "$1" &&
            grep -qF "crontab -u " "$1"' _ out.txt

@@ -186,7 +186,7 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   l.program.settings.html_bulletin_path = away + "/NVTALLY.HTM";
   look = l.Look();
   EXPECT_EQ(look.status, kExitBulletinFailure);
-  EXPECT_EQ(look.replaced, std::vector<const char*>{"ANSI bulletin"});
+  EXPECT_EQ(look.replaced, std::vector<std::string>{"ANSI bulletin"});
   ASSERT_EQ(look.troubles.size(), 1u);
   EXPECT_EQ(look.troubles[0],
             "cannot write " + QuotedPath(away + "/NVTALLY.HTM") + ": path not found");
@@ -195,7 +195,7 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   look = l.Look();
   EXPECT_FALSE(look.changed);
   EXPECT_EQ(look.status, kExitOk);
-  EXPECT_EQ(look.replaced, std::vector<const char*>{"HTML bulletin"});
+  EXPECT_EQ(look.replaced, std::vector<std::string>{"HTML bulletin"});
   EXPECT_NE(ReadFile(away + "/NVTALLY.HTM").find("JOHN DOE"), std::string::npos);
   EXPECT_TRUE(l.Look().replaced.empty());
 }
