@@ -174,9 +174,9 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   LiveDir l({1997, 3, 20});
   LiveLook look = l.Look();
   EXPECT_EQ(look.status, kExitNoLogList);
-  EXPECT_EQ(look.troubles,
-            std::vector<std::string>{"cannot read the log list " +
-                                     QuotedPath(l.dir.File(kLogListName)) + ": file not found"});
+  EXPECT_EQ(look.troubles, std::vector<std::string>{"cannot read the log list " +
+                                                    QuotedPath(LogDir(l.dir.path).LogList()) +
+                                                    ": file not found"});
   EXPECT_FALSE(nvtest::FileExists(l.dir.File("NVTALLY.BBS")));
 
   nvtest::WriteFile(l.dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
