@@ -289,10 +289,12 @@ TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
   std::atomic<bool> batch_done = false;
   std::atomic<bool> node_appended = false;
   TodaysCalls trends_calls;
+  // Its own copy: the batch run reads the settings into the program afresh meanwhile.
+  const Settings trends_settings = logs.program.settings;
   std::thread trends_reading([&] {
     bool first = true;
     trends::ScanAllDays(
-        logs.program.settings, {1997, 3, 20}, trends_calls,
+        trends_settings, {1997, 3, 20}, trends_calls,
         [&](const std::string&, size_t, size_t, double) {
           if (!std::exchange(first, false)) return;
           {
