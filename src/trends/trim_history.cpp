@@ -1,6 +1,7 @@
 #include "trends/trim_history.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/failure_text.h"
 #include "core/line_reader.h"
@@ -15,18 +16,54 @@ namespace nv::trends {
 
 namespace {
 
-// Whether `key` occurs anywhere in the file: a log without it is not cut, and is passed over at
-// the speed of a plain search rather than line by line.
-bool Holds(host::File& file, std::string_view key) {
+// Where the line that first holds `key` begins (the trim's cutoff line), found at the speed of a
+// plain search; nothing when no line holds it, and the log is not cut.
+std::optional<uint64_t> CutoffLineAt(host::File& file, std::string_view key) {
   std::string block(1 << 20, '\0');
-  for (uint64_t at = 0;;) {
+  uint64_t at = 0;
+  for (;;) {
     size_t got = 0;
     if (host::ReadAt(file, at, block.data(), block.size(), got) != host::IoError::None) {
-      return true;  // the line-by-line search meets the failure
+      return std::nullopt;
     }
-    if (std::string_view(block.data(), got).find(key) != std::string_view::npos) return true;
-    if (got < block.size() || got < key.size()) return false;
+    const size_t hit = std::string_view(block.data(), got).find(key);
+    if (hit != std::string_view::npos) {
+      const size_t lf = std::string_view(block.data(), hit).rfind('\n');
+      if (lf != std::string_view::npos || at == 0) {
+        return at + (lf == std::string_view::npos ? 0 : lf + 1);
+      }
+      // The line began in an earlier block: one step back at a time.
+      for (uint64_t back = at; back > 0;) {
+        const uint64_t from = back > block.size() ? back - block.size() : 0;
+        if (host::ReadAt(file, from, block.data(), back - from, got) != host::IoError::None) {
+          return std::nullopt;
+        }
+        const size_t found = std::string_view(block.data(), got).rfind('\n');
+        if (found != std::string_view::npos) return from + found + 1;
+        back = from;
+      }
+      return 0;
+    }
+    if (got < block.size() || got < key.size()) return std::nullopt;
     at += got - (key.size() - 1);  // a key across two blocks is found in the next
+  }
+}
+
+// The days from `cutoff` on named in the lines that begin in [from, to) of the log, each read
+// whole.
+void NamedFrom(host::File& file, uint64_t from, uint64_t to, const host::Date& cutoff,
+               const host::Date& today, std::vector<host::Date>& named) {
+  // From one byte early, so that a line beginning at `from` is not taken for the rest of one.
+  LineReader reader(file, from > 0 ? from - 1 : 0, ReadBound{to, {}});
+  std::string_view line;
+  if (from > 0 && !reader.ReadLine(line)) return;
+  std::vector<host::Date> found;
+  while (reader.SkipToLineContaining("/", line) && reader.LineStart() < to) {
+    DaysInLine(line, today, found);
+    for (const host::Date& date : found) {
+      if (DayNumber(date) >= DayNumber(cutoff)) named.push_back(date);
+    }
+    if (reader.AtEnd()) break;
   }
 }
 
@@ -41,7 +78,6 @@ ListedCut CutDaysOf(const Settings& settings, const std::string& cutoff_key,
                     const host::Date& cutoff, const host::Date& today) {
   ListedCut listed;
   std::vector<host::Date>& cut = listed.days;
-  std::vector<host::Date> found;
   host::File list_file;
   if (host::Open(LogDir(settings.log_path).LogList(), host::OpenMode::Read, list_file) !=
       host::IoError::None) {
@@ -57,25 +93,25 @@ ListedCut CutDaysOf(const Settings& settings, const std::string& cutoff_key,
         host::IoError::None) {
       continue;
     }
-    if (!cutoff_key.empty() && !Holds(log, cutoff_key)) continue;
-    LineReader reader(log);
-    std::string_view line;
-    // Every line that names a day, the cutoff line among them, holds a "/". A log without a
-    // cutoff line loses nothing.
-    std::vector<host::Date> named;
-    bool cutoff_line = false;
-    while (reader.SkipToLineContaining("/", line)) {
-      if (line.find(cutoff_key) != std::string_view::npos) {
-        cutoff_line = true;
-        break;
+    const std::optional<uint64_t> cut_to = CutoffLineAt(log, cutoff_key);
+    if (!cut_to) continue;
+    // Every line that names a day holds a "/"; a large part is searched in parts at once, as the
+    // trim searches for its cutoff line.
+    const uint64_t parts = std::clamp<uint64_t>(*cut_to / (4 << 20), 1, 4);
+    std::vector<std::vector<host::Date>> named_in(parts);
+    {
+      std::vector<std::jthread> searches;
+      for (uint64_t i = 0; i < parts; ++i) {
+        searches.emplace_back([&, i] {
+          NamedFrom(log, *cut_to * i / parts, *cut_to * (i + 1) / parts, cutoff, today,
+                    named_in[i]);
+        });
       }
-      DaysInLine(line, today, found);
-      for (const host::Date& date : found) {
-        if (DayNumber(date) >= DayNumber(cutoff)) named.push_back(date);
-      }
-      if (reader.AtEnd()) break;
     }
-    if (!cutoff_line) continue;
+    std::vector<host::Date> named;
+    for (const std::vector<host::Date>& part : named_in) {
+      named.insert(named.end(), part.begin(), part.end());
+    }
     for (const host::Date& date : named) {
       if (std::find(cut.begin(), cut.end(), date) == cut.end()) cut.push_back(date);
     }
