@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
       {"server-log-viewer",
        [&] {
          CountingViewer viewer;
-         nv::OpenServerLog(program, viewer);
+         nv::OpenServerLog(nv::ReadingOf(program), viewer);
          return viewer.lines;
        }},
       {"caller-details-viewer",

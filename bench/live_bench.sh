@@ -5,9 +5,10 @@
 #     holds its caller, five times; target: within 2 s;
 #   - idle: its CPU time over a minute in which nothing is written; target: under 0.1 % of one core;
 #   - an update: its CPU time for the look after 10 appended lines (reading, tallying, both
-#     bulletins made and written), against a whole "nvtally OUTPUT" on the same logs; target: at
-#     most 1/50; and the bytes it writes then against the bulletins' sizes, which the batch run
-#     writes once each.
+#     bulletins made and written), against a whole "nvtally OUTPUT" on the same logs, and the
+#     reading and the tally alone, measured in one process (nvtally_live_update_bench); target:
+#     at most 1/50; and the bytes it writes then against the bulletins' sizes, which the batch
+#     run writes once each.
 # Usage: bench/live_bench.sh [BYTES]   Data goes to build-bench-data-live, removed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +20,8 @@ key="$(date +%-m/%-d/%y)"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNVTALLY_BENCH=ON \
   -DNVTALLY_TESTS=OFF -DNVTALLY_UI=OFF >/dev/null
-cmake --build "$build" -j 6 --target nvtally nvtally-live nvtally_make_logs >/dev/null
+cmake --build "$build" -j 6 --target nvtally nvtally-live nvtally_make_logs \
+  nvtally_live_update_bench >/dev/null
 
 rm -rf "$data"
 live_pid=''
@@ -132,4 +134,12 @@ print("bytes written by an update: " + ", ".join(str(b) for b in bytes_written) 
       f"; the bulletins hold {sizes + 0} bytes, which the batch run writes once each")
 live.terminate()
 print(f"SIGTERM: status {live.wait()}")
+
+# The same look in parts, in one process: the reading and the tally against the batch run.
+for line in subprocess.run([build + "/bench/nvtally_live_update_bench", data, key],
+                           capture_output=True, text=True, check=True).stdout.splitlines():
+    f = dict(kv.split("=") for kv in line.split())
+    part = float(f["read_ms"]) + float(f["tally_ms"])
+    print(line + f"; reading and tally 1/{batch_cpu * 1000 / part:.0f} of nvtally OUTPUT's: " +
+          ("within" if part * 50 <= batch_cpu * 1000 else "OVER TARGET"))
 PY

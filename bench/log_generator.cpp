@@ -367,7 +367,8 @@ struct NodeLog {
     // The node's start-up line carries the date, so on today's date it makes a row of its own.
     if (options.now_minute < 0)
       Line(Clock(minute) + " Node " + std::to_string(node) + " up on " + key);
-    const int sessions = options.sessions_per_day;
+    const int sessions =
+        today && options.today_sessions > 0 ? options.today_sessions : options.sessions_per_day;
     for (int s = 0; s < sessions; ++s) {
       const bool last = today && s == sessions - 1;
       if (s == sessions / 2 && today) Bots(key, minute, bots_first, bots);
@@ -443,7 +444,9 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
     const int rounds = (earlier + kMaxDaysBack - 1) / kMaxDaysBack;
     const int days_back = rounds > 0 ? (earlier + rounds - 1) / rounds : 0;
     for (int d = days_back; d >= 1; --d) {
-      for (int r = 0; r < rounds; ++r) log.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
+      for (int r = 0; r < rounds; ++r) {
+        log.DayOf(AddDaysTo(o.today, -d - (o.gap - 1)), false, 0, 0);
+      }
     }
     if (!(o.hostile && node == o.nodes && log.rng.Chance(30)))
       log.DayOf(o.today, true, bots_first, bots);

@@ -21,12 +21,16 @@ struct LogOptions {
   Day today;
   int nodes = 4;
   int days = 3;  // days of logs per node, today the last
+  // The earlier days end this many days before today (1: the day before): a week of December
+  // before a day of January.
+  int gap = 1;
   uint64_t seed = 1;
   bool hostile = false;
   // When set, earlier days are added (going further back) until the logs hold about this many
   // bytes in all; today's sessions stay one day at the end.
   uint64_t bytes = 0;
   int sessions_per_day = 10;  // per node
+  int today_sessions = 0;     // per node today; 0: as on the other days
   // Bot sessions today, each with a distinct failed-login name, spread over the nodes.
   int bot_names = 0;
   // Today's sessions: callers drawn from this many distinct names (0: a few dozen), and up to

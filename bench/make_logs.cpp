@@ -1,8 +1,10 @@
 // nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S [--bytes B] [--hostile]
 //                   [--bots K] [--sessions K] [--callers K] [--activities K]
-//                   [--now HH:MM]
+//                   [--now HH:MM] [--gap D] [--today-sessions K]
 // Writes a BBS log directory: ACTIVITY.1..N, WILDCAT.LOG and NVTALLY.ACT. With --now, the
-// demo's logs: today as a board holds it at that time of day.
+// demo's logs: today as a board holds it at that time of day. With --gap, the earlier days end D
+// days before today; --today-sessions gives today a number of sessions of its own.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +18,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: nvtally_make_logs DIR --date M/D/YY --nodes N --days D --seed S "
                "[--bytes B] [--hostile] [--bots K] [--sessions K] [--callers K] [--activities K] "
-               "[--now HH:MM]\n");
+               "[--now HH:MM] [--gap D] [--today-sessions K]\n");
   return 2;
 }
 
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
       options.callers = static_cast<int>(number);
     } else if (flag == "--activities") {
       options.activities = static_cast<int>(number);
+    } else if (flag == "--today-sessions") {
+      options.today_sessions = static_cast<int>(number);
+    } else if (flag == "--gap") {
+      options.gap = std::max(1, static_cast<int>(number));
     } else {
       return Usage();
     }

@@ -186,7 +186,7 @@ int LongLine(const std::string& request, const std::string& dir, size_t long_byt
 
   const auto start = Clock::now();
   if (server) {
-    nv::OpenServerLog(program, viewer);
+    nv::OpenServerLog(nv::ReadingOf(program), viewer);
   } else {
     const std::string caller = "10:00 " + nv::PadRight("JOHN DOE", 25) + "DALLAS, TEXAS";
     nv::OpenCallerDetails(program, viewer, caller, nv::DetailsTrigger::DoubleClick);

@@ -12,7 +12,7 @@ endif()
 # the system's, and each user's NVTALLY.INI lies in the user's own directory.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/nvtally.package DESTINATION bin)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../README.md DESTINATION share/doc/nvtally)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/nvtally-instance DESTINATION bin)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/nvtally-instance DESTINATION bin)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/nvtally)
 find_package(Qt6 COMPONENTS Widgets QUIET)
 set(path_commands nvtally nvtally-trim nvtally-trends nvtally-live nvtally-instance)

@@ -4,6 +4,7 @@
 
 #include "core/line_reader.h"
 #include "core/log_watch.h"
+#include "core/range_search.h"
 
 namespace nv {
 
@@ -26,8 +27,13 @@ std::string IdentityOf(const std::string& path) {
 }  // namespace
 
 LogSearch::LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
-                     std::string second, const LogWaits& waits, unsigned threads)
-    : log_path_(log_path), first_(std::move(first)), second_(std::move(second)), waits_(waits) {
+                     std::string second, const LogWaits& waits, unsigned threads, AfterSearch then)
+    : log_path_(log_path),
+      first_(std::move(first)),
+      second_(std::move(second)),
+      waits_(waits),
+      then_(std::move(then)),
+      threads_(std::max(threads, 1u)) {
   // A file is searched once, however many times and names the list gives it: each file gets one
   // slot, which every name of it shares.
   std::vector<std::string> identities;
@@ -46,8 +52,12 @@ LogSearch::LogSearch(const std::string& log_path, std::vector<std::string> paths
     slots_[slot]->last_index = i;
     slot_of_.push_back(slot);
   }
-  // The reader's own thread searches too, whenever the log it needs next has not begun.
-  const size_t helpers = std::min<size_t>(std::max(threads, 1u), slots_.size());
+  // The reader's own thread searches too, whenever the log it needs next has not begun. Threads
+  // the logs leave over go to their ranges.
+  const size_t helpers = std::min<size_t>(threads_, slots_.size());
+  for (const auto& slot : slots_) {
+    slot->log.threads = static_cast<unsigned>(std::max<size_t>(threads_ / slots_.size(), 1));
+  }
   for (size_t i = 1; i < helpers; ++i) helpers_.emplace_back([this] { Work(); });
 }
 
@@ -64,21 +74,36 @@ void LogSearch::Search(Slot& slot) {
   log.opening = OpenLogToRead(log_path_, log.path, log.file, waits_);
   if (!log.opening.Readable()) return;
   log.watch.emplace(log_path_, log.path, log.file, log.opening.size);
-  LineReader reader(log.file, 0, log.watch->Bound());
-  std::string_view line;
   try {
-    if (reader.SkipToLineContaining(first_, line)) {
-      log.reached_first = true;
-      if (FindBytes(line, second_) != std::string_view::npos) {
-        log.found = true;
-      } else if (!reader.AtEnd()) {
-        log.found = reader.SkipToLineContaining(second_, line);
-        log.error_in_second = reader.error() != host::IoError::None;
-      }
-      log.start = reader.LineStart();
+    if (const unsigned ranges = RangesFor(log.watch->size(), log.threads); ranges > 1) {
+      const LineFound found =
+          FindLineInRanges(log.file, log.watch->size(), first_, second_, ranges, &*log.watch);
+      log.reached_first = found.reached_first;
+      log.found = found.found;
+      log.start = found.start;
+      log.error = found.error;
+      log.error_in_second = found.error_in_second;
+    } else {
+      SearchFromStart(log);
     }
+    if (log.found && then_) then_(log);
   } catch (const LogRewritten&) {
     log.rewritten = true;
+  }
+}
+
+void LogSearch::SearchFromStart(SearchedLog& log) {
+  LineReader reader(log.file, 0, log.watch->Bound());
+  std::string_view line;
+  if (reader.SkipToLineContaining(first_, line)) {
+    log.reached_first = true;
+    if (FindBytes(line, second_) != std::string_view::npos) {
+      log.found = true;
+    } else if (!reader.AtEnd()) {
+      log.found = reader.SkipToLineContaining(second_, line);
+      log.error_in_second = reader.error() != host::IoError::None;
+    }
+    log.start = reader.LineStart();
   }
   log.error = reader.error();
 }
@@ -122,7 +147,9 @@ SearchedLog& LogSearch::Take(size_t i) {
 
 void LogSearch::Done(size_t i) {
   Slot& slot = *slots_[slot_of_[i]];
-  if (slot.last_index == i) host::Close(slot.log.file);
+  if (slot.last_index != i) return;
+  host::Close(slot.log.file);
+  slot.log.then.reset();
 }
 
 }  // namespace nv

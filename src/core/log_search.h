@@ -8,6 +8,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,7 +37,16 @@ struct SearchedLog {
   uint64_t start = 0;          // where the line found begins
   host::IoError error = host::IoError::None;  // the read failure that ended the search
   bool error_in_second = false;               // it happened in the search for the second text
+  // The threads this log's search, and the work that goes on from it, may use: a large log that
+  // is searched alone is searched in ranges.
+  unsigned threads = 1;
+  // What the search's reader made of the log from the line found on (LogSearch's `then`).
+  std::shared_ptr<void> then;
 };
+
+// Work on a log found, done on the search's thread right after the search: it reads from
+// log.start under log.watch and keeps what it made in log.then; it may throw LogRewritten.
+using AfterSearch = std::function<void(SearchedLog& log)>;
 
 // As many threads as the processors this process may use, 8 at most: more logs than that are
 // never read at once faster.
@@ -45,18 +55,20 @@ unsigned LogSearchThreads();
 // Searches each log of `paths` (a list in reading order; a file may be named more than once, or
 // under two names, and is then opened and searched once) for its first line holding `first`,
 // then, from that line on, for the first line holding `second` (the first line itself when
-// `second` is empty).
+// `second` is empty); `then`, when given, goes on with each log found.
 class LogSearch {
  public:
   LogSearch(const std::string& log_path, std::vector<std::string> paths, std::string first,
-            std::string second, const LogWaits& waits, unsigned threads = LogSearchThreads());
+            std::string second, const LogWaits& waits, unsigned threads = LogSearchThreads(),
+            AfterSearch then = {});
   ~LogSearch();
   LogSearch(const LogSearch&) = delete;
   LogSearch& operator=(const LogSearch&) = delete;
 
   // The search of paths[i], done on this thread when no other has begun it, waited for otherwise.
   SearchedLog& Take(size_t i);
-  // The reader is done with paths[i]: the log is closed when no later index names it.
+  // The reader is done with paths[i]: the log is closed, and what `then` made of it dropped, when
+  // no later index names it.
   void Done(size_t i);
 
  private:
@@ -68,6 +80,7 @@ class LogSearch {
   };
 
   void Search(Slot& slot);
+  void SearchFromStart(SearchedLog& log);
   Slot* NextUnbegun();  // with mutex_ held
   void Work();
 
@@ -75,6 +88,8 @@ class LogSearch {
   const std::string first_;
   const std::string second_;
   const LogWaits waits_;
+  const AfterSearch then_;
+  const unsigned threads_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<size_t> slot_of_;  // for each index of the list
   size_t next_ = 0;              // the first slot that may not have begun

@@ -39,12 +39,22 @@ LogWatch::LogWatch(const LogWatch& watch, host::File& file)
       mark_end_(watch.mark_end_),
       mark_(watch.mark_) {}
 
+namespace {
+
+// Marks unknown at the opening and still unknown tell nothing: a marks file damaged for good
+// would void every reading of every log beside it. The journal and the bytes tell then.
+bool MarkChanged(const RewriteMark& before, const RewriteMark& now) {
+  return (before.known || now.known) && !NotRewrittenSince(before, now);
+}
+
+}  // namespace
+
 void LogWatch::Check() const {
   // A look that cannot be made sees nothing: the reading meets the failure itself.
   uint64_t now = 0;
   uint64_t mark = 0;
   if (FindJournalHold(log_path_, path_, file_).state != JournalState::None ||
-      !NotRewrittenSince(rewrites_, ReadRewriteMark(path_)) ||
+      MarkChanged(rewrites_, ReadRewriteMark(path_)) ||
       (host::Size(file_, now) == host::IoError::None && now < size_) ||
       (mark_end_ > 0 &&
        MarkBefore(file_, mark_end_, kWatchMarkBytes, mark) == host::IoError::None &&

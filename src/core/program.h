@@ -9,6 +9,7 @@
 #include "core/day_totals.h"
 #include "core/log_access.h"
 #include "core/log_search.h"
+#include "core/logs_to_read.h"
 #include "core/messages.h"
 #include "core/scan.h"
 #include "core/settings.h"
@@ -35,6 +36,9 @@ struct Program {
 
 // Closes every file the program holds open.
 void CloseEveryFile(Program& program);
+
+// What a reader of the logs outside the scan needs of the run.
+LogsToRead ReadingOf(const Program& program);
 
 // The two tests start-up makes on the argument text.
 bool TrimmerTest(std::string_view argument_text);  // the trimmer runs

@@ -17,26 +17,51 @@ bool IsHeaderLine(std::string_view line, unsigned kinds) {
 SessionParser::SessionParser(const Settings& settings, std::string_view today_key,
                              TallyState& tally, SessionEvents* events, bool whole_key)
     : settings_(settings),
-      tally_(tally),
+      tally_(&tally),
       events_(events),
       today_key_(today_key),
-      kinds_of_(today_key, whole_key) {}
+      kinds_of_(today_key, whole_key),
+      own_time_(true) {}
+
+SessionParser::SessionParser(const Settings& settings, std::string_view today_key,
+                             SessionList& list)
+    : settings_(settings), list_(&list), today_key_(today_key), kinds_of_(today_key) {}
+
+void SessionParser::Apply(const SessionList& list) {
+  if (failure_ || !tally_) return;
+  failure_ = list.ApplyTo(*tally_, settings_.log_path, parsed_time_);
+}
 
 // A tally file that cannot be read or written is different from a log that cannot: every count
 // after it would be lost without a word, so any failure there ends the tally.
 bool SessionParser::FindOrAddCallerStep() {
-  const host::IoError err =
-      FindOrAddCaller(tally_, settings_.log_path, parsed_name_, parsed_from_, parsed_time_);
-  if (err != host::IoError::None)
-    failure_ = FileFailure{LogDir(settings_.log_path).CallerFile(), err, {}};
+  counts_ = SessionCounts{};
+  minutes_.clear();
+  if (list_) {
+    list_->Find(parsed_name_, parsed_from_, own_time_ ? &parsed_time_ : nullptr);
+    return true;
+  }
+  failure_ = ApplyFind(*tally_, settings_.log_path, parsed_name_, parsed_from_, parsed_time_);
   return !failure_;
+}
+
+void SessionParser::DoorStep() {
+  if (list_) {
+    list_->Door(parsed_door_);
+  } else if ((failure_ = ApplyDoor(*tally_, settings_.log_path, parsed_door_))) {
+    return;
+  }
+  ++counts_.doors;
 }
 
 void SessionParser::CloseSession() {
   session_open_ = false;
-  AddCount(tally_.caller.calls, 1);
-  WriteCallerBack(tally_);
-  if (events_) events_->CallCounted(tally_, sign_on_minute_);
+  if (list_) {
+    list_->Close(counts_, minutes_);
+    return;
+  }
+  ApplyClose(*tally_, counts_, minutes_);
+  if (events_) events_->CallCounted(*tally_, sign_on_minute_);
 }
 
 void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
@@ -50,6 +75,7 @@ void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
     if (Contains(line, "}") && b >= 18) parsed_name_.assign(Cut(line, 17, b - 18));
     if (parsed_name_.size() > 24) parsed_name_.resize(24);
     parsed_time_.assign(Cut(line, 1, 5));
+    own_time_ = true;
   } else {
     parsed_name_.assign(1, ' ');
   }
@@ -66,22 +92,17 @@ void SessionParser::HeaderStep(std::string_view line, unsigned kinds) {
   FindOrAddCallerStep();
 }
 
+// Counts wait in counts_ until the session closes: what the loaded record holds in between is
+// seen by nobody, and a record found anew drops them, as it drops the loaded record's.
 void SessionParser::DetailSteps(std::string_view line, unsigned kinds) {
-  CallerRecord& rec = tally_.caller;
-  if (kinds & kClientLine) rec.client_flag = 1;
-  if (kinds & kMessageLine) AddCount(rec.messages, 1);
-  if ((kinds & kFileLine) && (kinds & kDownloadedLine)) AddCount(rec.downloads, 1);
-  if ((kinds & kFileLine) && (kinds & kUploadedLine)) AddCount(rec.uploads, 1);
+  if (kinds & kClientLine) counts_.client = true;
+  if (kinds & kMessageLine) ++counts_.messages;
+  if ((kinds & kFileLine) && (kinds & kDownloadedLine)) ++counts_.downloads;
+  if ((kinds & kFileLine) && (kinds & kUploadedLine)) ++counts_.uploads;
   if ((kinds & kDoorLine) && session_open_) {
     parsed_door_.assign(Cut(line, 14, 24));
-    if (const host::IoError err = FindOrAddDoor(tally_, settings_.log_path, parsed_door_);
-        err != host::IoError::None) {
-      failure_ = FileFailure{LogDir(settings_.log_path).DoorFile(), err, {}};
-      return;
-    }
-    AddCount(tally_.door.times_played, 1);
-    AddCount(rec.doors, 1);
-    WriteDoorBack(tally_);
+    DoorStep();
+    if (failure_) return;
   }
   if ((kinds & kSeparatorLine) && session_open_) CloseSession();
 }
@@ -96,6 +117,7 @@ void SessionParser::RecordFailedLogin(unsigned kinds) {
   parsed_name_.assign(Cut(line, 7, f - 8));
   parsed_from_ = "User Verification Error";
   parsed_time_.assign(Cut(line, 1, 5));
+  own_time_ = true;
   if (!FindOrAddCallerStep()) return;
   // The attempt's own lines up to the next separator are examined by no test.
   skipping_attempt_ = !(kinds & kSeparatorLine);
@@ -103,14 +125,13 @@ void SessionParser::RecordFailedLogin(unsigned kinds) {
 
 void SessionParser::SignOffStep(std::string_view line, unsigned kinds) {
   if (!(kinds & kSignOffLine) || !session_open_) return;
-  CallerRecord& rec = tally_.caller;
   const int m = MinuteOfLine(line);
   if (m == sign_on_minute_) {
-    AddCount(rec.minutes, 1);
+    minutes_.push_back(1);
   } else if (m > sign_on_minute_) {
-    AddCount(rec.minutes, m - sign_on_minute_);
+    minutes_.push_back(m - sign_on_minute_);
   } else if (Cut(line, 1, 2) == "00") {
-    AddCount(rec.minutes, m + 1440 - sign_on_minute_);  // past midnight
+    minutes_.push_back(m + 1440 - sign_on_minute_);  // past midnight
   }
 }
 

@@ -7,14 +7,20 @@
 // line on, one log after another in the order of the list. ParsedName, ParsedFrom and ParsedTime
 // carry from one log to the next (a header line without a name keeps the time of the last one
 // that had one, in whichever log); SignOnMinute and a failed login's skipping belong to one log.
+//
+// A parser may also note its steps in a SessionList instead of counting them (a log parsed on a
+// thread of its own); the day's parser then counts each log's list in turn (Apply), and carries
+// ParsedTime across the lists as it does across the logs it is fed.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_failure.h"
 #include "core/line_kinds.h"
+#include "core/session_list.h"
 #include "core/settings.h"
 #include "core/tally.h"
 #include "platform/host.h"
@@ -47,6 +53,12 @@ class SessionParser {
   // it stands whole (LineKinds). `events`, when given, hears of each call and failed login.
   SessionParser(const Settings& settings, std::string_view today_key, TallyState& tally,
                 SessionEvents* events = nullptr, bool whole_key = false);
+  // Notes the steps of the lines fed into `list`, for one log, as a parser that starts that log
+  // would count them; the list itself never fails.
+  SessionParser(const Settings& settings, std::string_view today_key, SessionList& list);
+
+  // Counts a log's list, as if this parser had been fed the log.
+  void Apply(const SessionList& list);
 
   // The next line of the current log; `last`: no line follows it.
   void Feed(std::string_view line, bool last);
@@ -71,6 +83,7 @@ class SessionParser {
 
  private:
   bool FindOrAddCallerStep();
+  void DoorStep();
   void CloseSession();
   void HeaderStep(std::string_view line, unsigned kinds);
   void DetailSteps(std::string_view line, unsigned kinds);
@@ -78,8 +91,9 @@ class SessionParser {
   void SignOffStep(std::string_view line, unsigned kinds);
 
   const Settings& settings_;
-  TallyState& tally_;
-  SessionEvents* const events_;
+  TallyState* const tally_ = nullptr;  // counted into at once, or
+  SessionList* const list_ = nullptr;  // noted in
+  SessionEvents* const events_ = nullptr;
   const std::string today_key_;
   const LineKinds kinds_of_;
 
@@ -88,11 +102,15 @@ class SessionParser {
   std::string parsed_name_;    // ParsedName
   std::string parsed_from_;    // ParsedFrom
   std::string parsed_time_;    // ParsedTime
+  bool own_time_ = false;      // taken in this log, for a list, or carried in (counting at once)
   std::string parsed_door_;    // ParsedDoor
   host::File current_log_;     // CurrentLog
   // The current log's.
   int sign_on_minute_ = 0;         // SignOnMinute
   bool skipping_attempt_ = false;  // a failed login skips to the next separator line
+  // Counted into the loaded record since it was found; it gets them when its session closes.
+  SessionCounts counts_;
+  std::vector<int> minutes_;
 
   std::optional<FileFailure> failure_;
 };

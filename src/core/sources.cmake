@@ -13,10 +13,12 @@ list(APPEND NVTALLY_CORE_SOURCES
   src/core/log_search.cpp
   src/core/log_watch.cpp
   src/core/program.cpp
+  src/core/range_search.cpp
   src/core/replace_file.cpp
   src/core/rewrite_mark.cpp
   src/core/run_lock.cpp
   src/core/scan.cpp
+  src/core/session_list.cpp
   src/core/session_parser.cpp
   src/core/settings.cpp
   src/core/startup.cpp

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "core/text.h"
 #include "core/work_files.h"
@@ -10,10 +12,17 @@ namespace nv {
 
 namespace {
 
-void PutCount(std::string& out, int16_t value) {
+void PutCount(char* out, int16_t value) {
   const auto u = static_cast<uint16_t>(value);
-  out += static_cast<char>(u & 0xFF);
-  out += static_cast<char>(u >> 8);
+  out[0] = static_cast<char>(u & 0xFF);
+  out[1] = static_cast<char>(u >> 8);
+}
+
+// `text` cut or blank-filled to `width`, at `out`.
+void PutText(char* out, std::string_view text, size_t width) {
+  const size_t n = std::min(text.size(), width);
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', width - n);
 }
 
 int16_t GetCount(std::string_view bytes, size_t offset) {
@@ -90,10 +99,17 @@ void Append(RecordFile& rf, const std::string& bytes, std::string key, int& inde
   index = n + 1;
 }
 
-void WriteBack(RecordFile& rf, int index, const std::string& bytes) {
+// The loaded record's bytes go into the mirror in place.
+template <typename Record>
+void WriteBack(RecordFile& rf, int index, const Record& record) {
   if (index < 1 || !(rf.file.IsOpen() || rf.in_memory)) return;
-  rf.records[static_cast<size_t>(index - 1)] = bytes;
-  MarkChanged(rf, static_cast<size_t>(index - 1));
+  const auto i = static_cast<size_t>(index - 1);
+  if constexpr (std::is_same_v<Record, CallerRecord>) {
+    EncodeCaller(record, rf.records[i]);
+  } else {
+    EncodeDoor(record, rf.records[i]);
+  }
+  MarkChanged(rf, i);
 }
 
 // The changed span in one write. The span is cleared before the write is tried: a failure is
@@ -125,13 +141,23 @@ std::string FixedText(std::string_view text, size_t width) {
 }
 
 std::string EncodeCaller(const CallerRecord& r) {
-  std::string out =
-      FixedText(r.caller_name, 24) + FixedText(r.calling_from, 24) + FixedText(r.first_time, 5);
+  std::string out;
+  EncodeCaller(r, out);
+  return out;
+}
+
+void EncodeCaller(const CallerRecord& r, std::string& out) {
+  out.resize(kCallerRecordLength);
+  char* at = out.data();
+  PutText(at, r.caller_name, 24);
+  PutText(at + 24, r.calling_from, 24);
+  PutText(at + 48, r.first_time, 5);
+  at += 53;
   for (const int16_t v :
        {r.minutes, r.calls, r.doors, r.messages, r.downloads, r.uploads, r.client_flag}) {
-    PutCount(out, v);
+    PutCount(at, v);
+    at += 2;
   }
-  return out;
 }
 
 CallerRecord DecodeCaller(std::string_view raw) {
@@ -157,19 +183,29 @@ void DecodeCaller(std::string_view raw, CallerRecord& r) {
 }
 
 std::string EncodeDoor(const DoorRecord& r) {
-  std::string out = FixedText(r.door_name, 24);
-  PutCount(out, r.times_played);
+  std::string out;
+  EncodeDoor(r, out);
   return out;
 }
 
+void EncodeDoor(const DoorRecord& r, std::string& out) {
+  out.resize(kDoorRecordLength);
+  PutText(out.data(), r.door_name, 24);
+  PutCount(out.data() + 24, r.times_played);
+}
+
 DoorRecord DecodeDoor(std::string_view raw) {
+  DoorRecord r;
+  DecodeDoor(raw, r);
+  return r;
+}
+
+void DecodeDoor(std::string_view raw, DoorRecord& r) {
   // A whole record, as every one in the tally's mirror is, needs no padded copy.
   const std::string padded = raw.size() < kDoorRecordLength ? Padded(raw, kDoorRecordLength) : "";
   const std::string_view bytes = padded.empty() ? raw : padded;
-  DoorRecord r;
   r.door_name.assign(bytes.substr(0, 24));
   r.times_played = GetCount(bytes, 24);
-  return r;
 }
 
 std::optional<int> RecordCount(uint64_t size, size_t record_length) {
@@ -190,7 +226,7 @@ host::IoError FindOrAddCaller(TallyState& t, const std::string& log_path,
   if (err != host::IoError::None) return err;
   std::string key = CallerKey(parsed_name);
   if (const auto it = t.caller_file.first_with.find(key); it != t.caller_file.first_with.end()) {
-    t.caller = DecodeCaller(t.caller_file.records[static_cast<size_t>(it->second - 1)]);
+    DecodeCaller(t.caller_file.records[static_cast<size_t>(it->second - 1)], t.caller);
     t.caller_index = it->second;
     return host::IoError::None;
   }
@@ -212,7 +248,7 @@ host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
   if (err != host::IoError::None) return err;
   if (const auto it = t.door_file.first_with.find(Trim(parsed_door));
       it != t.door_file.first_with.end()) {
-    t.door = DecodeDoor(t.door_file.records[static_cast<size_t>(it->second - 1)]);
+    DecodeDoor(t.door_file.records[static_cast<size_t>(it->second - 1)], t.door);
     t.door_index = it->second;
     return host::IoError::None;
   }
@@ -223,11 +259,9 @@ host::IoError FindOrAddDoor(TallyState& t, const std::string& log_path,
   return host::IoError::None;
 }
 
-void WriteCallerBack(TallyState& t) {
-  WriteBack(t.caller_file, t.caller_index, EncodeCaller(t.caller));
-}
+void WriteCallerBack(TallyState& t) { WriteBack(t.caller_file, t.caller_index, t.caller); }
 
-void WriteDoorBack(TallyState& t) { WriteBack(t.door_file, t.door_index, EncodeDoor(t.door)); }
+void WriteDoorBack(TallyState& t) { WriteBack(t.door_file, t.door_index, t.door); }
 
 host::IoError WriteCallerFile(TallyState& t) {
   return WriteChanges(t.caller_file, kCallerRecordLength);

@@ -48,11 +48,15 @@ struct DoorRecord {
 };
 
 std::string EncodeCaller(const CallerRecord& record);
+// The same into `out`, which keeps its room: a record written back makes no string.
+void EncodeCaller(const CallerRecord& record, std::string& out);
 CallerRecord DecodeCaller(std::string_view bytes);  // shorter input reads as zero bytes
 // The same into a record that keeps its strings' room: a loop over the records makes no string.
 void DecodeCaller(std::string_view bytes, CallerRecord& record);
 std::string EncodeDoor(const DoorRecord& record);
+void EncodeDoor(const DoorRecord& record, std::string& out);
 DoorRecord DecodeDoor(std::string_view bytes);
+void DecodeDoor(std::string_view bytes, DoorRecord& record);
 
 // `text` cut or blank-filled to `width`.
 std::string FixedText(std::string_view text, size_t width);

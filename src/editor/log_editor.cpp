@@ -53,10 +53,9 @@ bool TypesACharacter(uint16_t code) {
          code == '\t';
 }
 
-FileRead ReadLogFile(const std::string& name, const Program& program, std::string& bytes) {
+FileRead ReadLogFile(const std::string& name, const LogsToRead& logs, std::string& bytes) {
   host::File file;
-  const LogOpening opening =
-      OpenLogToRead(program.settings.log_path, name, file, program.log_waits);
+  const LogOpening opening = OpenLogToRead(logs.log_path, name, file, logs.waits);
   FileRead read{opening.error, opening.hold};
   if (!opening.Readable()) return read;
   read.error = opening.lock;
@@ -70,16 +69,16 @@ FileRead ReadLogFile(const std::string& name, const Program& program, std::strin
   return read;  // the lock goes with the file
 }
 
-LoadOutcome LoadLogFile(EditorState& state, const std::string& name, Program& program) {
+LoadOutcome LoadLogFile(EditorState& state, const std::string& name, const LogsToRead& logs) {
   if (state.caption == kEditorCaptionPrefix + name) return LoadOutcome::AlreadyShown;
   // A start finishes what is left in LogPath; a save left beside a file elsewhere, here.
   FinishSaveOf(name);
   std::string bytes;
-  if (const FileRead read = ReadLogFile(name, program, bytes); !read.Read()) {
+  if (const FileRead read = ReadLogFile(name, logs, bytes); !read.Read()) {
     if (read.hold.state != JournalState::None) {
-      ShowHeldBack(name, read.hold, *program.messages);
+      ShowHeldBack(name, read.hold, *logs.messages);
     } else {
-      program.messages->Show(kOpenFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
+      logs.messages->Show(kOpenFailed, kEditorTitle, Icon::Exclamation, Buttons::Ok);
     }
     if (state.loaded) state.EditorFile = state.loaded_file;
     return LoadOutcome::Failed;
@@ -99,8 +98,8 @@ void CloseLogFile(EditorState& state) {
 }
 
 SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string_view text,
-                        Program& program) {
-  Messages& messages = *program.messages;
+                        const LogsToRead& logs) {
+  Messages& messages = *logs.messages;
   if (Trim(text).empty() || !state.EditorDirty) return SaveOutcome::NotAsked;
   state.EditorDirty = false;
   if (messages.Show(kSaveQuestion, "", Icon::Question, Buttons::YesNo) != Answer::Yes)
@@ -113,7 +112,7 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
   // What the file should still begin with; nothing: the file should not exist yet.
   save.expected = state.loaded && state.loaded_file == name ? state.loaded : std::nullopt;
   save.replacement = SavedText(base, text) + "\r\n";
-  save.lock_wait = program.log_waits.lock;
+  save.lock_wait = logs.waits.lock;
   for (;;) {
     const LiveRewriteResult written = RewriteLive(save);
     if (written == LiveRewriteResult::Saved) break;
@@ -125,7 +124,7 @@ SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string
     // Asked about what the file holds now: on Yes that is replaced, and whatever the BBS
     // appends while the question is open is kept after the text.
     std::string now;
-    const FileRead read = ReadLogFile(name, program, now);
+    const FileRead read = ReadLogFile(name, logs, now);
     if (read.hold.state != JournalState::None) {
       ShowHeldBack(name, read.hold, messages);
       return Unsaved(state, SaveOutcome::Failed);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/journal_hold.h"
-#include "core/program.h"
+#include "core/logs_to_read.h"
 #include "platform/host.h"
 
 namespace nv {
@@ -46,7 +46,7 @@ struct FileRead {
 
 // Reads the whole file under its whole-file lock, waiting a moment for a lock another process
 // holds, and for a rewrite of it while a journal lies in LogPath.
-FileRead ReadLogFile(const std::string& name, const Program& program, std::string& bytes);
+FileRead ReadLogFile(const std::string& name, const LogsToRead& logs, std::string& bytes);
 
 enum class LoadOutcome { AlreadyShown, Loaded, Failed };
 
@@ -54,7 +54,7 @@ enum class LoadOutcome { AlreadyShown, Loaded, Failed };
 // of `loaded`. Failed: the message has been shown and the text, the caption and File > Close
 // stay; EditorFile goes back to the file whose text is shown, so a later save cannot write one
 // file's text into another.
-LoadOutcome LoadLogFile(EditorState& state, const std::string& name, Program& program);
+LoadOutcome LoadLogFile(EditorState& state, const std::string& name, const LogsToRead& logs);
 
 // File > Close: the text box is emptied.
 void CloseLogFile(EditorState& state);
@@ -72,7 +72,7 @@ enum class SaveOutcome {
 // byte the BBS appended since. A file that changed in any other way is overwritten only when the
 // SysOp says so. The file's journal lies in LogPath.
 SaveOutcome SaveLogFile(EditorState& state, const std::string& name, std::string_view text,
-                        Program& program);
+                        const LogsToRead& logs);
 
 // Whether a File item goes on after its save: not when the typing is still unsaved.
 inline bool SaveLetsGoOn(SaveOutcome outcome) {

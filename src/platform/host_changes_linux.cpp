@@ -68,12 +68,15 @@ void ChangeWatch::Watch(const std::vector<std::string>& paths) {
     inotify_rm_watch(s.fd, it->first);
     it = s.dirs.erase(it);
   }
-  for (const auto& [dir, names] : wanted) {
+  // A directory that cannot be watched yet (not there) is tried again at the next Watch.
+  s.names.clear();
+  for (auto& [dir, names] : wanted) {
     // Adding a directory watched already gives its descriptor again.
     const int wd = inotify_add_watch(s.fd, dir.c_str(), kChanges | IN_ONLYDIR);
-    if (wd != -1) s.dirs[wd] = dir;
+    if (wd == -1) continue;
+    s.dirs[wd] = dir;
+    s.names[dir] = std::move(names);
   }
-  s.names = std::move(wanted);
 }
 
 bool ChangeWatch::Wait(std::chrono::milliseconds longest) {
@@ -89,6 +92,13 @@ bool ChangeWatch::Wait(std::chrono::milliseconds longest) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         if (event->mask & IN_Q_OVERFLOW) {
+          changed = true;
+          continue;
+        }
+        // The directory went (or was moved): the next Watch makes its watch anew.
+        if (event->mask & IN_IGNORED) {
+          s.dirs.erase(event->wd);
+          s.names.clear();
           changed = true;
           continue;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/host_errors_win32.h"
@@ -53,16 +54,26 @@ void ChangeWatch::Watch(const std::vector<std::string>& paths) {
     const size_t slash = native.find_last_of("\\/");
     wanted.insert(slash == std::string::npos ? "." : native.substr(0, slash + 1));
   }
-  if (std::vector<std::string>(wanted.begin(), wanted.end()) == s.dirs) return;
+  std::vector<std::string> dirs(wanted.begin(), wanted.end());
+  if (dirs.size() > kMostDirectories) dirs.resize(kMostDirectories);
+  // A directory watched already keeps its handle; one that could not be watched yet (not
+  // there) is tried again.
+  std::vector<HANDLE> notices;
+  for (const std::string& dir : dirs) {
+    HANDLE notice = INVALID_HANDLE_VALUE;
+    for (size_t i = 0; i < s.dirs.size(); ++i) {
+      if (s.dirs[i] == dir) std::swap(notice, s.notices[i]);
+    }
+    if (notice == INVALID_HANDLE_VALUE) {
+      notice = FindFirstChangeNotificationA(dir.c_str(), FALSE, kChanges);
+    }
+    notices.push_back(notice);
+  }
   for (HANDLE notice : s.notices) {
     if (notice != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notice);
   }
-  s.dirs.assign(wanted.begin(), wanted.end());
-  if (s.dirs.size() > kMostDirectories) s.dirs.resize(kMostDirectories);
-  s.notices.clear();
-  for (const std::string& dir : s.dirs) {
-    s.notices.push_back(FindFirstChangeNotificationA(dir.c_str(), FALSE, kChanges));
-  }
+  s.dirs = std::move(dirs);
+  s.notices = std::move(notices);
 }
 
 bool ChangeWatch::Wait(std::chrono::milliseconds longest) {

@@ -24,7 +24,7 @@ struct LiveBulletins {
 // What one look at the board came to.
 struct LiveLook {
   bool changed = false;               // the reading found something the tally counts differently
-  std::vector<const char*> replaced;  // "ANSI bulletin", "HTML bulletin", in the order written
+  std::vector<std::string> replaced;  // "ANSI bulletin", "HTML bulletin", in the order written
   // What keeps the bulletins from holding the whole board now, one line each (an unread log, a
   // bulletin that cannot be written), in the batch run's words.
   std::vector<std::string> troubles;

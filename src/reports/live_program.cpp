@@ -148,7 +148,7 @@ int RunLiveProgram(Program& program, const LiveOptions& options, const LiveRepor
       if (!now.count(trouble)) complain("no longer: " + trouble);
     }
     told = now;
-    for (const char* bulletin : look.replaced) {
+    for (const std::string& bulletin : look.replaced) {
       report.say(Now() + " " + kName + ": wrote the " + bulletin + " (" +
                  Reason(live, look, first) + ")");
     }

@@ -5,6 +5,7 @@
 
 #include "core/failure_text.h"
 #include "core/line_reader.h"
+#include "core/log_access.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
 #include "history/history_file.h"
@@ -165,9 +166,12 @@ std::optional<HistoryFailure> StoreDaysBeforeTrim(const Settings& settings,
   // Without its list the trim reads no log, and tells that itself.
   if (!scan.list_found) return std::nullopt;
   if (!scan.problems.empty()) {
-    return HistoryFailure{
-        scan.problems.front().path,
-        "cannot be read for the history: " + std::string(ReasonText(scan.problems.front().error))};
+    // A log held back by a rewrite has no failure of its own: what holds it back is the reason.
+    const FileFailure& problem = scan.problems.front();
+    return HistoryFailure{problem.path, "cannot be read for the history: " +
+                                            (problem.hold.state == JournalState::None
+                                                 ? std::string(ReasonText(problem.error))
+                                                 : HoldReason(problem.hold))};
   }
   days.StoreReadings(NextReadings(settings, scan));
   if (!days.Finish()) return HistoryFailure{path, "cannot be written: " + days.failure()};

@@ -5,8 +5,8 @@
 #include "core/line_reader.h"
 #include "core/log_access.h"
 #include "core/log_watch.h"
+#include "core/logs_to_read.h"
 #include "core/messages.h"
-#include "core/program.h"
 #include "core/text.h"
 #include "viewers/viewer.h"
 
@@ -50,49 +50,49 @@ const char* Reason(Step step, host::IoError err) {
 }
 
 // An empty viewer would say that the server logged nothing today; the SysOp is told the truth.
-void Report(Program& program, const std::string& path, const std::string& reason) {
-  if (!program.messages) return;
-  program.messages->Show("The server log " + path + " cannot be read: " + reason + ".", kMainTitle,
-                         Icon::Exclamation, Buttons::Ok);
+void Report(const LogsToRead& logs, const std::string& path, const std::string& reason) {
+  if (!logs.messages) return;
+  logs.messages->Show("The server log " + path + " cannot be read: " + reason + ".", kMainTitle,
+                      Icon::Exclamation, Buttons::Ok);
 }
 
-void Report(Program& program, const std::string& path, Step step, host::IoError err) {
-  Report(program, path, Reason(step, err));
+void Report(const LogsToRead& logs, const std::string& path, Step step, host::IoError err) {
+  Report(logs, path, Reason(step, err));
 }
 
 // Adds today's entries, read without the lock as far as the log reached at its opening. False
 // when the read failed, with what came before the fault added; throws LogRewritten.
-bool AddEntries(Program& program, Viewer& viewer, LogWatch& watch, host::File& log) {
+bool AddEntries(const LogsToRead& logs, Viewer& viewer, LogWatch& watch, host::File& log) {
   LineReader reader(log, 0, watch.Bound());
   std::string_view line;
-  while (reader.SkipToLineContaining(program.today_key, line)) {
-    for (int n = ServerLogTests(line, program.today_key); n > 0; --n) viewer.AddLine(line);
+  while (reader.SkipToLineContaining(logs.today_key, line)) {
+    for (int n = ServerLogTests(line, logs.today_key); n > 0; --n) viewer.AddLine(line);
   }
   return reader.error() == host::IoError::None;
 }
 
 // One reading of the server log into the viewer; false when the log was seen rewritten meanwhile
 // and is to be read again.
-bool ReadServerLog(Program& program, Viewer& viewer, const std::string& path, bool last) {
+bool ReadServerLog(const LogsToRead& logs, Viewer& viewer, const std::string& path, bool last) {
   // The file closes on every way out of this function.
   host::File log;
-  const LogOpening opening = OpenLogToRead(program.settings.log_path, path, log, program.log_waits);
+  const LogOpening opening = OpenLogToRead(logs.log_path, path, log, logs.waits);
   if (opening.error != host::IoError::None) {
-    Report(program, path, Step::Open, opening.error);
+    Report(logs, path, Step::Open, opening.error);
   } else if (opening.hold.state != JournalState::None) {
-    Report(program, path, "it " + HoldReason(opening.hold));
+    Report(logs, path, "it " + HoldReason(opening.hold));
   } else if (opening.lock != host::IoError::None) {
     host::Close(log);
-    Report(program, path, Step::Lock, opening.lock);
+    Report(logs, path, Step::Lock, opening.lock);
   } else {
     try {
-      LogWatch watch(program.settings.log_path, path, log, opening.size);
-      if (!AddEntries(program, viewer, watch, log))
-        Report(program, path, Step::Read, host::IoError::Other);
+      LogWatch watch(logs.log_path, path, log, opening.size);
+      if (!AddEntries(logs, viewer, watch, log))
+        Report(logs, path, Step::Read, host::IoError::Other);
     } catch (const LogRewritten&) {
       viewer.EmptyList();
       if (!last) return false;
-      Report(program, path, "it " + HoldReason(kRewrittenWhileRead));
+      Report(logs, path, "it " + HoldReason(kRewrittenWhileRead));
     }
   }
   return true;
@@ -100,12 +100,12 @@ bool ReadServerLog(Program& program, Viewer& viewer, const std::string& path, bo
 
 }  // namespace
 
-void OpenServerLog(Program& program, Viewer& viewer) {
+void OpenServerLog(const LogsToRead& logs, Viewer& viewer) {
   viewer.SetCaption("Server Log Details Viewer");
-  viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + program.today_key);
+  viewer.SetHeader("WILDCAT SERVER LOG ENTRIES FOR " + logs.today_key);
   viewer.SetButtonCaption("&Quit Server Log Viewer");
-  const std::string path = LogDir(program.settings.log_path).ServerLog();
-  for (int reading = 1; !ReadServerLog(program, viewer, path, reading == kLogReadings);) ++reading;
+  const std::string path = LogDir(logs.log_path).ServerLog();
+  for (int reading = 1; !ReadServerLog(logs, viewer, path, reading == kLogReadings);) ++reading;
   viewer.Show();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "widgets/fixed_font.h"
 
@@ -78,6 +79,10 @@ class FixedCellDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
+    // No more of the line than its rectangle holds: a line of thousands of characters would
+    // otherwise be laid out whole at every paint, only to be clipped at the list's edge.
+    const qsizetype fit = qCeil(item.rect.width() / CellWidth(item.font)) + 1;
+    if (item.text.size() > fit) item.text.truncate(fit);
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     // In the style's own order, each part as the style has it: the background and the selection,
@@ -102,7 +107,10 @@ class FixedCellDelegate : public QStyledItemDelegate {
     initStyleOption(&item, index);
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // The height as the style gives it, from one letter: a line of thousands is never shaped.
+    QStyleOptionViewItem letter = item;
+    letter.text = item.text.left(1);
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &letter, QSize(), widget);
     size.setWidth(qCeil(item.text.size() * CellWidth(item.font)) + 2 * Margin(style, widget));
     return size;
   }
@@ -117,12 +125,22 @@ class FixedCellDelegate : public QStyledItemDelegate {
     // The line's place as the style gives it to a laid-out line: centred on whole pixels.
     const QRect line = QStyle::alignedRect(item.direction, Qt::AlignLeft | Qt::AlignVCenter,
                                            QSize(area.width(), qCeil(metrics.height())), area);
-    // One run of the line's glyphs, each at its cell.
+    const QPointF origin(area.left(), line.top() + metrics.ascent());
+    // One run of the face's glyphs, each at its cell; a character that the face lacks is drawn
+    // at its cell by the font's fallback, as a laid-out line would draw it.
     const QRawFont raw = QRawFont::fromFont(item.font);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
+    QList<quint32> glyphs;
     QList<QPointF> places;
-    places.reserve(glyphs.size());
-    for (qsizetype i = 0; i < glyphs.size(); ++i) places.append(QPointF(i * cell, 0));
+    std::vector<qsizetype> others;
+    for (qsizetype i = 0; i < item.text.size(); ++i) {
+      if (item.text[i] == u' ') continue;
+      if (!raw.supportsCharacter(item.text[i])) {
+        others.push_back(i);
+        continue;
+      }
+      glyphs += raw.glyphIndexesForString(QString(item.text[i]));
+      places.append(QPointF(i * cell, 0));
+    }
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
@@ -130,7 +148,11 @@ class FixedCellDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setClipRect(item.rect);
     painter->setPen(TextColour(item, style, widget));
-    painter->drawGlyphRun(QPointF(area.left(), line.top() + metrics.ascent()), run);
+    painter->drawGlyphRun(origin, run);
+    painter->setFont(item.font);
+    for (const qsizetype i : others) {
+      painter->drawText(origin + QPointF(i * cell, 0), QString(item.text[i]));
+    }
     painter->restore();
   }
 

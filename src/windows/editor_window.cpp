@@ -163,10 +163,12 @@ void Editor::ShowState() {
   closeAction_->setEnabled(state_.close_enabled);
 }
 
-SaveOutcome Editor::Save() { return SaveLogFile(state_, state_.EditorFile, TextBytes(), program_); }
+SaveOutcome Editor::Save() {
+  return SaveLogFile(state_, state_.EditorFile, TextBytes(), ReadingOf(program_));
+}
 
 void Editor::Load(const std::string& name) {
-  if (LoadLogFile(state_, name, program_) != LoadOutcome::Loaded) return;
+  if (LoadLogFile(state_, name, ReadingOf(program_)) != LoadOutcome::Loaded) return;
   textEdit_->setPlainText(
       FromAnsi(std::string_view(*state_.loaded).substr(0, state_.shown_length)));
   ShowState();

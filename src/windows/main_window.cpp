@@ -207,7 +207,7 @@ void MainWindow::onGameStats() {
   FillDoorList(Report(), program_);
 }
 
-void MainWindow::onServerLog() { OpenServerLog(program_, *viewer_); }
+void MainWindow::onServerLog() { OpenServerLog(ReadingOf(program_), *viewer_); }
 
 // Quit NVTally: a tally file goes only when its day sum says it holds something.
 void MainWindow::onQuitNVTally() {

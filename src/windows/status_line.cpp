@@ -53,16 +53,20 @@ StatusLine::Text FollowingText(const QTime& looked, const QTime& changed, const 
   if (time(changed) != time(looked)) {
     updated += QStringLiteral(" (last change ") + time(changed) + QStringLiteral(")");
   }
-  QStringList callers;
+  QStringList callers, whole;
   for (const OnLine& on : tally.on_line) {
     callers << FromAnsi(on.caller) + QStringLiteral(" (") + FromAnsi(on.log_name) +
                    QStringLiteral(")");
+    whole << QStringLiteral("On line: ") + callers.back();
   }
   const QString on_line = callers.isEmpty()
                               ? QStringLiteral("Nobody on line")
                               : QStringLiteral("On line: ") + callers.join(QStringLiteral(", "));
-  StatusLine::Text text{updated + QStringLiteral("   ") + on_line,
-                        updated + QLatin1Char('\n') + on_line};
+  // A tooltip breaks only where its text does: one caller a line keeps a busy board's on the
+  // screen.
+  StatusLine::Text text{
+      updated + QStringLiteral("   ") + on_line,
+      updated + QLatin1Char('\n') + (whole.isEmpty() ? on_line : whole.join(QLatin1Char('\n')))};
   if (!scan.Complete()) {
     text.line += QStringLiteral("   Not read: ") + QString::number(scan.unread.size()) +
                  QStringLiteral(" file(s)");

@@ -9,14 +9,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/failure_text.h"
 #include "core/log_watch.h"
+#include "core/rewrite_mark.h"
 #include "core/scan.h"
 #include "core/startup.h"
 #include "core/today_key.h"
@@ -24,6 +27,7 @@
 #include "maintenance/live_rewrite.h"
 #include "maintenance/trim_one_log.h"
 #include "reports/batch_run.h"
+#include "support/fault_seam.h"
 #include "support/held_rewrite.h"
 #include "support/other_process_lock.h"
 #include "support/temp_dir.h"
@@ -163,10 +167,15 @@ TEST(ReadBesideARewrite, ALeftJournalIsNamedWithWhatToDo) {
 
 // The day's calls in ACTIVITY.1 and ACTIVITY.2, each holding ActivityLog(), for a batch run or
 // a trends reading of 3/20/97.
-struct TwoLogs {
-  explicit TwoLogs(const LogWaits& waits) {
-    for (int n : {1, 2}) WriteFile(Log(n), ActivityLog());
-    WriteFile(dir.File(kLogListName), Crlf({"ACTIVITY.1", "ACTIVITY.2"}));
+struct BoardLogs {
+  // ACTIVITY.1 to ACTIVITY.`count`, each ActivityLog(), all of them listed.
+  explicit BoardLogs(const LogWaits& waits, int count = 2) {
+    std::vector<std::string> list;
+    for (int n = 1; n <= count; ++n) {
+      WriteFile(Log(n), ActivityLog());
+      list.push_back("ACTIVITY." + std::to_string(n));
+    }
+    WriteFile(dir.File(kLogListName), Crlf(list));
     WriteFile(dir.File(kConfigFileName), Crlf({"BBS", "SYSOP", "FROM", dir.path, "", "", ""}));
     nvtest::PrepareProgram(program, dir.path, {1997, 3, 20}, &messages);
     program.argument_text = "OUTPUT";
@@ -191,13 +200,13 @@ struct TwoLogs {
 // puts a line before the rest. All keep today's calls.
 struct Rewrite {
   const char* what;
-  std::function<void(const TwoLogs&, int log)> run;
+  std::function<void(const BoardLogs&, int log)> run;
 };
 
 std::vector<Rewrite> Rewrites() {
   return {
       {"a trim",
-       [](const TwoLogs& logs, int n) {
+       [](const BoardLogs& logs, int n) {
          RewriteOptions small_steps;
          small_steps.chunk = 1024;
          EXPECT_EQ(
@@ -205,7 +214,7 @@ std::vector<Rewrite> Rewrites() {
              host::IoError::None);
        }},
       {"an editor's save",
-       [](const TwoLogs& logs, int n) {
+       [](const BoardLogs& logs, int n) {
          std::string text = ActivityLog();
          text.replace(text.find("OLD CALLER 3"), 12, "OLD CALLER X");
          LiveRewrite save;
@@ -215,7 +224,7 @@ std::vector<Rewrite> Rewrites() {
          EXPECT_EQ(RewriteLive(save), LiveRewriteResult::Saved);
        }},
       {"an editor's save that puts a line first",
-       [](const TwoLogs& logs, int n) {
+       [](const BoardLogs& logs, int n) {
          LiveRewrite save;
          save.path = logs.Log(n);
          save.expected = ActivityLog();
@@ -227,11 +236,11 @@ std::vector<Rewrite> Rewrites() {
 
 // Holds `rewrite` of log `n` of `logs` for `hold` halfway through its calls that change a file,
 // where its journal lies in LogPath.
-std::unique_ptr<nvtest::HeldRewrite> HoldHalfway(const Rewrite& rewrite, TwoLogs& logs, int n,
+std::unique_ptr<nvtest::HeldRewrite> HoldHalfway(const Rewrite& rewrite, BoardLogs& logs, int n,
                                                  milliseconds hold) {
   int calls = 0;
   {
-    TwoLogs trial({});
+    BoardLogs trial({});
     nvtest::HeldRewrite free([&] { rewrite.run(trial, n); }, -1, milliseconds(0));
     free.Join();
     calls = free.Calls();
@@ -247,7 +256,7 @@ std::unique_ptr<nvtest::HeldRewrite> HoldHalfway(const Rewrite& rewrite, TwoLogs
 TEST(ReadBesideARewrite, ANodesLockIsNeverTakenForAnotherLogsRewrite) {
   for (const Rewrite& rewrite : Rewrites()) {
     SCOPED_TRACE(rewrite.what);
-    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    BoardLogs logs({milliseconds(50), milliseconds(5000)});
     nvtest::OtherProcessLock node(logs.Log(1));
     ASSERT_TRUE(node.locked);
     const auto held = HoldHalfway(rewrite, logs, 2, milliseconds(300));
@@ -275,15 +284,17 @@ struct TodaysCalls : trends::DaySink {
 // A trends reading and a batch run started together beside a trim of ACTIVITY.2, with no node:
 // neither waits on the other, and while the trends reading goes on, a node may append at once.
 TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
-  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  BoardLogs logs({milliseconds(50), milliseconds(5000)});
   const auto trim = HoldHalfway(Rewrites()[0], logs, 2, milliseconds(300));
   std::atomic<bool> batch_done = false;
   std::atomic<bool> node_appended = false;
   TodaysCalls trends_calls;
+  // Its own copy: the batch run reads the settings into the program afresh meanwhile.
+  const Settings trends_settings = logs.program.settings;
   std::thread trends_reading([&] {
     bool first = true;
     trends::ScanAllDays(
-        logs.program.settings, {1997, 3, 20}, trends_calls,
+        trends_settings, {1997, 3, 20}, trends_calls,
         [&](const std::string&, size_t, size_t, double) {
           if (!std::exchange(first, false)) return;
           {
@@ -310,10 +321,64 @@ TEST(ReadBesideARewrite, TwoReadersBesideATrimNeverWaitOnEachOther) {
   EXPECT_EQ(trends_calls.calls, 2 * kTodaysCalls);
 }
 
+// A trim, on a thread of its own, that is slow at each of its calls that change a file while its
+// journal lies in `g_slow_journal`, and quick between two logs, as a trim of large logs is.
+std::atomic<std::thread::id> g_slow_rewriter;
+std::string g_slow_journal;
+host::IoError SlowDown(host::FileCall) {
+  if (std::this_thread::get_id() == g_slow_rewriter.load() && host::Exists(g_slow_journal))
+    std::this_thread::sleep_for(milliseconds(15));
+  return host::IoError::None;
+}
+
+// A trim goes through the logs one after the other, and each log's rewrite voids the reading
+// that met it. However many logs it goes through, the readers beside it wait for each rewrite
+// and count the day whole once the trim is done: no log is left out as being trimmed.
+TEST(ReadBesideARewrite, ATrimOfEveryLogInTurnLeavesNoLogOut) {
+  constexpr int kLogs = 5;
+  const struct {
+    const char* what;
+    std::function<void(BoardLogs&)> read;
+  } readers[] = {
+      {"a batch run",
+       [](BoardLogs& logs) {
+         std::string errors;
+         EXPECT_EQ(logs.Batch(errors), kExitOk);
+         EXPECT_EQ(errors, "");
+         EXPECT_EQ(logs.program.totals.calls, kLogs * kTodaysCalls);
+       }},
+      {"a trends reading",
+       [](BoardLogs& logs) {
+         TodaysCalls calls;
+         const trends::DayScan scan = trends::ScanAllDays(logs.program.settings, {1997, 3, 20},
+                                                          calls, {}, logs.program.log_waits);
+         EXPECT_TRUE(scan.problems.empty()) << scan.problems.front().path;
+         EXPECT_EQ(calls.calls, kLogs * kTodaysCalls);
+       }},
+  };
+  for (const auto& reader : readers) {
+    SCOPED_TRACE(reader.what);
+    BoardLogs logs({milliseconds(50), milliseconds(5000)}, kLogs);
+    logs.program.log_threads = kLogs;  // every log opened ahead of the reader
+    g_slow_journal = logs.dir.File(kActivityJournalName);
+    nvtest::ScopedFaultSeam seam(SlowDown);
+    std::thread trim([&] {
+      g_slow_rewriter = std::this_thread::get_id();
+      for (int n = 1; n <= kLogs; ++n) Rewrites()[0].run(logs, n);
+      g_slow_rewriter = std::thread::id();
+    });
+    while (!host::Exists(g_slow_journal)) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    reader.read(logs);
+    trim.join();
+  }
+}
+
 // A batch run waiting for ACTIVITY.1's rewrite keeps no other log locked: a node appends to
 // ACTIVITY.2 under the lock at once, while its search has opened that log ahead of the reader.
 TEST(ReadBesideARewrite, ANodeAppendsAtOnceWhileARunWaitsForAnotherLog) {
-  TwoLogs logs({milliseconds(50), milliseconds(5000)});
+  BoardLogs logs({milliseconds(50), milliseconds(5000)});
   logs.program.log_threads = 2;
   const auto trim = HoldHalfway(Rewrites()[0], logs, 1, milliseconds(1000));
   int status = -1;
@@ -346,7 +411,7 @@ TEST(ReadBesideARewrite, ANodeAppendsAtOnceWhileARunWaitsForAnotherLog) {
 // The wait decides from its last look: a journal still being written when it began (whose log
 // could not be told) and gone before it ended holds back no log that a node holds.
 TEST(ReadBesideARewrite, TheWaitDecidesFromItsLastLook) {
-  TwoLogs logs({});
+  BoardLogs logs({});
   nvtest::OtherProcessLock node(logs.Log(1));
   ASSERT_TRUE(node.locked);
   WriteFile(logs.dir.File(kActivityDraftName), "");
@@ -399,7 +464,7 @@ TEST(ReadBesideARewrite, ALogRewrittenBetweenItsSearchAndItsParseIsReadAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.between.what);
-    TwoLogs logs({milliseconds(50), milliseconds(5000)});
+    BoardLogs logs({milliseconds(50), milliseconds(5000)});
     logs.program.log_threads = 3;  // both logs searched at once
     const auto first = HoldHalfway(c.waited_for, logs, 1, milliseconds(600));
     int status = -1;
@@ -478,43 +543,81 @@ TEST(ReadBesideARewrite, ALogRewrittenWhileTheTrendsReadingIsInItIsReadAgain) {
   }
 }
 
+// A marks file damaged for good (a record's bit flipped, a record cut short, something else in
+// its place) leaves every mark unknown at the opening and at every look. That tells nothing of
+// a rewrite, so it voids no reading: the batch run counts every log, as it does beside no marks.
+TEST(ReadBesideARewrite, AMarksFileDamagedForGoodVoidsNoReading) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& marks)> damage;
+  } cases[] = {
+      {"a bit flipped in another log's record",
+       [](const std::string& marks) {
+         std::string bytes = nvtest::ReadFile(marks);
+         bytes[140] ^= 1;
+         WriteFile(marks, bytes);
+       }},
+      {"a record cut short",
+       [](const std::string& marks) { WriteFile(marks, nvtest::ReadFile(marks).substr(0, 200)); }},
+      {"a directory in its place",
+       [](const std::string& marks) {
+         std::remove(marks.c_str());
+         std::filesystem::create_directory(marks);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardLogs logs({milliseconds(50), milliseconds(5000)});
+    for (int n : {1, 2}) ASSERT_EQ(MarkRewrite(logs.Log(n)), host::IoError::None);
+    c.damage(logs.dir.File(kRewriteMarksName));
+    ASSERT_FALSE(ReadRewriteMark(logs.Log(1)).known);
+    std::string errors;
+    EXPECT_EQ(logs.Batch(errors), kExitOk);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(logs.program.totals.calls, 2 * kTodaysCalls);
+  }
+}
+
 // What a reading without the lock takes for a rewrite: a journal that concerns its log, its
 // rewrite mark changed, or a log shorter than it was; a node's append, or another log's rewrite,
 // is none.
 TEST(LogWatch, SeesARewriteOfItsLogOnly) {
   struct Case {
     const char* what;
-    std::function<std::unique_ptr<nvtest::HeldRewrite>(TwoLogs&)> change;
+    std::function<std::unique_ptr<nvtest::HeldRewrite>(BoardLogs&)> change;
     bool rewritten;
   } cases[] = {
-      {"nothing", [](TwoLogs&) { return nullptr; }, false},
+      {"nothing", [](BoardLogs&) { return nullptr; }, false},
       {"a node's append",
-       [](TwoLogs& logs) {
+       [](BoardLogs& logs) {
          nvtest::AppendAsTheBbs(logs.Log(1), "11:00 APPENDED");
          return nullptr;
        },
        false},
       {"a trim of another log",
-       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 2, milliseconds(200)); }, false},
+       [](BoardLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 2, milliseconds(200)); },
+       false},
       {"its trim under way",
-       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 1, milliseconds(200)); }, true},
+       [](BoardLogs& logs) { return HoldHalfway(Rewrites()[0], logs, 1, milliseconds(200)); },
+       true},
       {"its save under way",
-       [](TwoLogs& logs) { return HoldHalfway(Rewrites()[1], logs, 1, milliseconds(200)); }, true},
+       [](BoardLogs& logs) { return HoldHalfway(Rewrites()[1], logs, 1, milliseconds(200)); },
+       true},
       {"its trim ended",
-       [](TwoLogs& logs) {
+       [](BoardLogs& logs) {
          Rewrites()[0].run(logs, 1);
          return nullptr;
        },
        true},
       // As long as it was, and the bytes before the point read to as they were: its mark tells.
       {"its save ended",
-       [](TwoLogs& logs) {
+       [](BoardLogs& logs) {
          Rewrites()[1].run(logs, 1);
          return nullptr;
        },
        true},
       {"a save of another log ended",
-       [](TwoLogs& logs) {
+       [](BoardLogs& logs) {
          Rewrites()[1].run(logs, 2);
          return nullptr;
        },
@@ -522,7 +625,7 @@ TEST(LogWatch, SeesARewriteOfItsLogOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TwoLogs logs({});
+    BoardLogs logs({});
     host::File file;
     const LogOpening opening = OpenLogToRead(logs.dir.path, logs.Log(1), file);
     ASSERT_TRUE(opening.Readable());

@@ -23,10 +23,10 @@ struct LogEditor : nvtest::ProgramTest {
   // LaunchEditor's part for a chosen name: EditorFile set, the flag cleared, the file loaded.
   LoadOutcome Launch(const std::string& name) {
     state.EditorFile = name;
-    return LoadLogFile(state, name, program);
+    return LoadLogFile(state, name, ReadingOf(program));
   }
   SaveOutcome Save(std::string_view text) {
-    return SaveLogFile(state, state.EditorFile, text, program);
+    return SaveLogFile(state, state.EditorFile, text, ReadingOf(program));
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -45,7 +45,7 @@ TEST_F(LogEditor, LoadSetsTheCaptionAndEnablesClose) {
 
   // The file already shown is not read again, whatever it holds now.
   WriteFile(log, "new\r\n");
-  EXPECT_EQ(LoadLogFile(state, log, program), LoadOutcome::AlreadyShown);
+  EXPECT_EQ(LoadLogFile(state, log, ReadingOf(program)), LoadOutcome::AlreadyShown);
   EXPECT_EQ(*state.loaded, "");
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -56,7 +56,7 @@ TEST_F(LogEditor, FailedLoadLeavesEverythingAndNeverRetargetsTheSave) {
   ASSERT_EQ(Launch(a), LoadOutcome::Loaded);
   for (const std::string& bad : {std::string(), dir.File("MISSING"), dir.path}) {
     state.EditorFile = bad;  // File > Open sets it before the load
-    EXPECT_EQ(LoadLogFile(state, bad, program), LoadOutcome::Failed) << bad;
+    EXPECT_EQ(LoadLogFile(state, bad, ReadingOf(program)), LoadOutcome::Failed) << bad;
     EXPECT_EQ(state.caption, "Activity Editor - " + a);
     EXPECT_EQ(state.EditorFile, a) << "a save would write A's text into " << bad;
   }
@@ -68,7 +68,7 @@ TEST_F(LogEditor, FailedLoadLeavesEverythingAndNeverRetargetsTheSave) {
   // With no file shown yet, the name stays: typing and Save create that file.
   EditorState fresh;
   fresh.EditorFile = dir.File("NEW.TXT");
-  EXPECT_EQ(LoadLogFile(fresh, fresh.EditorFile, program), LoadOutcome::Failed);
+  EXPECT_EQ(LoadLogFile(fresh, fresh.EditorFile, ReadingOf(program)), LoadOutcome::Failed);
   EXPECT_EQ(fresh.EditorFile, dir.File("NEW.TXT"));
   EXPECT_EQ(fresh.caption, "Activity Log Editor");
   EXPECT_FALSE(fresh.close_enabled);
@@ -90,7 +90,7 @@ TEST_F(LogEditor, LoadWaitsForALockHeldForAMomentAndFailsOnOneHeldOn) {
   nvtest::OtherProcessLock held(log);
   ASSERT_TRUE(held.locked);
   program.log_waits.lock = std::chrono::milliseconds(300);
-  EXPECT_EQ(LoadLogFile(other_state, log, program), LoadOutcome::Failed);
+  EXPECT_EQ(LoadLogFile(other_state, log, ReadingOf(program)), LoadOutcome::Failed);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Trying To Open File, Please Retry."});
 }
 
@@ -246,7 +246,7 @@ TEST_F(LogEditor, AFileChangedOtherwiseIsOverwrittenOnlyOnYes) {
 TEST_F(LogEditor, ANewFile) {
   const std::string name = dir.File("NEW.TXT");
   state.EditorFile = name;
-  ASSERT_EQ(LoadLogFile(state, name, program), LoadOutcome::Failed);
+  ASSERT_EQ(LoadLogFile(state, name, ReadingOf(program)), LoadOutcome::Failed);
   state.EditorDirty = true;
   messages.shown.clear();
   EXPECT_EQ(Save("hello\n"), SaveOutcome::Saved);
@@ -257,7 +257,7 @@ TEST_F(LogEditor, ANewFile) {
   WriteFile(other.EditorFile, "someone else's\r\n");
   other.EditorDirty = true;
   messages.answers = {Answer::Yes, Answer::No};
-  EXPECT_EQ(SaveLogFile(other, other.EditorFile, "mine\n", program), SaveOutcome::Kept);
+  EXPECT_EQ(SaveLogFile(other, other.EditorFile, "mine\n", ReadingOf(program)), SaveOutcome::Kept);
   EXPECT_EQ(ReadFile(other.EditorFile), "someone else's\r\n");
 }
 

@@ -37,13 +37,13 @@ bool SaveKilledAt(long call, const std::string& log, const std::string& typed, n
                   host::FaultSeam seam = KillAtCall) {
   EditorState state;
   state.EditorFile = log;
-  if (LoadLogFile(state, log, program) != LoadOutcome::Loaded) return false;
+  if (LoadLogFile(state, log, ReadingOf(program)) != LoadOutcome::Loaded) return false;
   state.EditorDirty = true;
   const pid_t child = fork();
   if (child == 0) {
     g_calls_left = call;
     const nvtest::ScopedFaultSeam faults(seam);
-    _exit(SaveLogFile(state, log, typed, program) == SaveOutcome::Saved ? 0 : 1);
+    _exit(SaveLogFile(state, log, typed, ReadingOf(program)) == SaveOutcome::Saved ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -75,7 +75,7 @@ TEST_F(SaveCrash, AKillAtAnyCallLeavesTheOldTextOrTheNewAndEveryLineAppended) {
     const std::string appended = "10:30 appended after kill " + std::to_string(call) + "\r\n";
     nvtest::AppendAsTheBbs(log, appended);
     EditorState next;
-    ASSERT_EQ(LoadLogFile(next, log, program), LoadOutcome::Loaded) << call;
+    ASSERT_EQ(LoadLogFile(next, log, ReadingOf(program)), LoadOutcome::Loaded) << call;
     const std::string got = nvtest::ReadFile(log);
     ASSERT_TRUE(got == new_content + appended || got == old_content + appended)
         << "killed at call " << call << ": " << got.size() << " bytes";
@@ -140,11 +140,11 @@ TEST_F(SaveCrash, ADiskWithoutRoomForTheJournalRefusesTheSaveBeforeTheLogIsTouch
   nvtest::WriteFile(log, "10:00 a\r\n");
   EditorState state;
   state.EditorFile = log;
-  ASSERT_EQ(LoadLogFile(state, log, program), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadLogFile(state, log, ReadingOf(program)), LoadOutcome::Loaded);
   state.EditorDirty = true;
   {
     const nvtest::ScopedFaultSeam disk_full(DiskFull);
-    EXPECT_EQ(SaveLogFile(state, log, "10:00 b\n", program), SaveOutcome::Failed);
+    EXPECT_EQ(SaveLogFile(state, log, "10:00 b\n", ReadingOf(program)), SaveOutcome::Failed);
   }
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_NE(messages.shown.back().text.find("Not Enough Disk Space For The Save's Journal"),

@@ -39,6 +39,8 @@ check "the schedule runs the trim, the bulletins twice and the trends page into 
 check "the launchers run the installed programs, nvtally-live among them" \
   bash -c 'for p in nvtally nvtally-trim nvtally-trends nvtally-live; do
              [ -x "$1/$p" ] && grep -qF "/$p'"'"'" "$1/$p" || exit 1; done' _ "$bbs"
+check "a launcher runs the program beside nvtally-instance" \
+  bash -c '"$1/nvtally-trim" --version | grep -q "^nvtally-trim "' _ "$bbs"
 check "the schedule is the one step left" \
   bash -c '[ "$(grep -c "^  [0-9]\." "$1")" -eq 1 ] && grep -q "^  1\. Schedule" "$1" &&
            grep -qF "crontab -u " "$1"' _ out.txt
@@ -47,9 +49,13 @@ check "the schedule is the one step left" \
 "$instance" "$work/plain" >out.txt 2>err.txt
 check "without options line 4 is empty and the bulletins lie in the directory" \
   [ "$(sed -n '4,6p' "$work/plain/NVTALLY.INI" | tr -d '\r' | tr '\n' '|')" = "|$work/plain/NVTALLY.BBS|$work/plain/nvtally.html|" ]
-check "the steps left name line 4, the schedule, and where the trends page goes" \
-  bash -c 'grep -q "^  1\. Name the BBS.s log directory" "$1" && grep -q "^  2\. Schedule" "$1" &&
-           grep -q "^  3\. The trends page goes to" "$1"' _ out.txt
+check "the steps left name line 4, where the bulletins go, and the schedule" \
+  bash -c 'grep -q "^  1\. Name the BBS.s log directory" "$1" &&
+           grep -q "^  2\. The ANSI bulletin goes to .*NVTALLY.BBS,$" "$1" &&
+           grep -q "where no caller sees it" "$1" &&
+           grep -q -- "--display DIR" "$1" && grep -q "^  3\. Schedule" "$1" &&
+           grep -q "^  4\. The HTML page and the trends page go to" "$1" &&
+           grep -q -- "--web DIR" "$1"' _ out.txt
 
 # Again, on a configuration the SysOp has edited: the lines the options name are set, the
 # others stay as they were; a log list that is there is kept; a missing bulletin directory is

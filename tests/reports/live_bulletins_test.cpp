@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/failure_text.h"
 #include "core/startup.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
@@ -173,9 +174,9 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   LiveDir l({1997, 3, 20});
   LiveLook look = l.Look();
   EXPECT_EQ(look.status, kExitNoLogList);
-  EXPECT_EQ(look.troubles,
-            std::vector<std::string>{"cannot read the log list \"" + l.dir.File(kLogListName) +
-                                     "\": file not found"});
+  EXPECT_EQ(look.troubles, std::vector<std::string>{"cannot read the log list " +
+                                                    QuotedPath(LogDir(l.dir.path).LogList()) +
+                                                    ": file not found"});
   EXPECT_FALSE(nvtest::FileExists(l.dir.File("NVTALLY.BBS")));
 
   nvtest::WriteFile(l.dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
@@ -185,15 +186,16 @@ TEST(LiveBulletins, FailuresLeaveTheBulletinsAndAreTriedAgain) {
   l.program.settings.html_bulletin_path = away + "/NVTALLY.HTM";
   look = l.Look();
   EXPECT_EQ(look.status, kExitBulletinFailure);
-  EXPECT_EQ(look.replaced, std::vector<const char*>{"ANSI bulletin"});
+  EXPECT_EQ(look.replaced, std::vector<std::string>{"ANSI bulletin"});
   ASSERT_EQ(look.troubles.size(), 1u);
-  EXPECT_EQ(look.troubles[0], "cannot write \"" + away + "/NVTALLY.HTM\": path not found");
+  EXPECT_EQ(look.troubles[0],
+            "cannot write " + QuotedPath(away + "/NVTALLY.HTM") + ": path not found");
 
   std::filesystem::create_directory(away);
   look = l.Look();
   EXPECT_FALSE(look.changed);
   EXPECT_EQ(look.status, kExitOk);
-  EXPECT_EQ(look.replaced, std::vector<const char*>{"HTML bulletin"});
+  EXPECT_EQ(look.replaced, std::vector<std::string>{"HTML bulletin"});
   EXPECT_NE(ReadFile(away + "/NVTALLY.HTM").find("JOHN DOE"), std::string::npos);
   EXPECT_TRUE(l.Look().replaced.empty());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/failure_text.h"
+#include "core/work_files.h"
 #include "history/history_file.h"
 #include "support/temp_dir.h"
 #include "trends/history_board.h"
@@ -126,6 +127,21 @@ TEST(HistoryTrimTest, ANightlyRunGoesOnFromWhereTheLastStopped) {
   night(dir.path, 2);
   night(twin.path, 2);
   EXPECT_EQ(ReadWithHistory(dir.path, true), Read(twin.path, nullptr));
+}
+
+// A log that a journal left half done holds back cannot be read for the history either: the
+// trim trims nothing and says what holds the log back, as the batch run does.
+TEST(HistoryTrimTest, ALogALeftJournalHoldsBackKeepsEveryLogAsItWasAndIsNamedWithWhy) {
+  nvtest::TempDir dir;
+  MakeBoard(dir.path);
+  nvtest::WriteFile(dir.File(kActivityJournalName), "");  // a journal cut to nothing
+  const std::string log = nvtest::ReadFile(dir.File("ACTIVITY.1"));
+  const TrimResult result = Trim(dir.path);
+  EXPECT_EQ(result.outcome, TrimOutcome::HistoryFailed);
+  EXPECT_EQ(result.file, LogDir(dir.path).File("ACTIVITY.1"));
+  EXPECT_NE(result.why.find("may be half rewritten: the journal"), std::string::npos) << result.why;
+  EXPECT_EQ(nvtest::ReadFile(dir.File("ACTIVITY.1")), log);
+  EXPECT_EQ(nvtest::ReadFile(dir.File(kActivityJournalName)), "");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(ServerLog, ListsTodaysEntriesInTheOrderOfTheLog) {
   WriteFile(log_path(), Crlf({"3/19/97 09:00 server running", "3/20/97 09:59 Server started",
                               "3/20/97 10:00 Node 1: caller logged on", bell_line,
                               "3/20/97 23:59 server stopped"}));
-  OpenServerLog(program, viewer);
+  OpenServerLog(ReadingOf(program), viewer);
   ExpectCaptions();
   EXPECT_TRUE(messages.shown.empty());
   // Lines stand as read, control bytes and a stray CR included.
@@ -82,7 +82,7 @@ TEST_F(ServerLog, ALockHeldForAMomentIsWaitedFor) {
     std::this_thread::sleep_for(milliseconds(150));
     other.reset();
   });
-  OpenServerLog(program, viewer);
+  OpenServerLog(ReadingOf(program), viewer);
   release.join();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(viewer.lines, (std::vector<std::string>{"3/20/97 10:00 Server started"}));
@@ -118,7 +118,7 @@ TEST_F(ServerLog, AnUnreadableLogIsNamedWithItsReason) {
     program.settings.log_path = c.log_dir;
     messages.shown.clear();
     viewer = {};
-    OpenServerLog(program, viewer);
+    OpenServerLog(ReadingOf(program), viewer);
     ExpectCaptions();
     EXPECT_TRUE(viewer.lines.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(ServerLog, TheLockGoesWhenTheReadStopsHalfway) {
   WriteFile(log_path(), Crlf({"3/20/97 10:00 Server started", "3/20/97 10:01 Server running",
                               "3/20/97 10:02 Server stopped"}));
   viewer.refuse_after = 1;
-  EXPECT_THROW(OpenServerLog(program, viewer), std::runtime_error);
+  EXPECT_THROW(OpenServerLog(ReadingOf(program), viewer), std::runtime_error);
   EXPECT_EQ(viewer.lines.size(), 1u);
   ExpectUnlocked();
 }

@@ -3,7 +3,9 @@
 // is there only while following.
 #include <QAccessible>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "core/scan.h"
 #include "core/work_files.h"
@@ -145,6 +147,12 @@ TEST_F(FollowWindowTest, TheStatusLineIsHeardAsShownAndWholeInItsTooltip) {
       const QString on_line = QStringLiteral("A CALLER WITH LONG NAME%1 (ACTIVITY.%1)").arg(node);
       EXPECT_TRUE(whole.contains(on_line)) << ToAnsi(whole);
     }
+  }
+  // A tooltip breaks only where its text does: a board of many nodes must not run off the screen.
+  const QFontMetrics tip(QToolTip::font());
+  for (const QString& line : status->toolTip().split(QLatin1Char('\n'))) {
+    EXPECT_LE(tip.horizontalAdvance(line), form->screen()->availableGeometry().width())
+        << ToAnsi(line);
   }
   Action("followAction")->setChecked(false);
 }
