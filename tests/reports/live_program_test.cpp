@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+#include "core/failure_text.h"
+#include "core/follow.h"
 #include "core/startup.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
@@ -139,6 +141,31 @@ TEST(LiveProgram, FollowsTheNodesAndEveryReadIsAWholeBulletin) {
   EXPECT_EQ(WEXITSTATUS(status), kExitOk);
   EXPECT_NE(ReadFile(board.dir.File("out.txt")).find("nvtally-live: wrote the ANSI bulletin"),
             std::string::npos);
+}
+
+// A trouble is said once, however many looks meet it, and once more when it ends.
+TEST(LiveProgram, ATroubleIsSaidOnceAndItsEndOnce) {
+  Board board;
+  std::filesystem::remove(board.dir.File(kLogListName));
+  const pid_t live = board.Start({});
+  const std::string err = board.dir.File("err-out.txt");
+  const std::string list = "the log list " + QuotedPath(LogDir(board.dir.path).LogList());
+  const std::string said = "nvtally-live: cannot read " + list + ": file not found\n";
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(err) == said; }, std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kFollowPollMs));  // more looks
+  EXPECT_EQ(ReadFile(err), said);
+  EXPECT_FALSE(nvtest::FileExists(board.dir.File("NVTALLY.BBS")));
+
+  nvtest::WriteFile(board.dir.File(kLogListName), Crlf({"ACTIVITY.1"}));
+  EXPECT_TRUE(WaitFor([&] { return nvtest::FileExists(board.dir.File("NVTALLY.BBS")); },
+                      std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kFollowPollMs));
+  EXPECT_EQ(ReadFile(err),
+            said + "nvtally-live: no longer: cannot read " + list + ": file not found\n");
+  kill(live, SIGTERM);
+  int status = -1;
+  ASSERT_EQ(waitpid(live, &status, 0), live);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitOk);
 }
 
 // A start that cannot follow ends at once, with the batch run's status where it has one.
