@@ -11,6 +11,10 @@
 # TRIM_BENCH_MB sets their size (default 1024). Rounds alternate the trim and the shell's job;
 # the best of each counts, as other work on the machine only ever makes a round slower. The
 # trim's peak memory (resident, from /usr/bin/time -v) is printed too; aim: under 64 MB.
+# Before it cuts, a trim keeps the days in the history NVHISTORY.DB, reading the log from where
+# the last reading stopped: each round first has a run that trims nothing (TrimDays -3) leave
+# that point, as the nightly trends run does; the first trim of a board without a history, which
+# reads the whole log, is timed once beside.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,11 +26,11 @@ if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNVTALLY_TESTS=OFF \
     -DNVTALLY_UI=OFF >/dev/null
 fi
-ninja -C "$build" nvtally_maintenance >/dev/null
+ninja -C "$build" nvtally_maintenance nvtally_trends nvtally_history >/dev/null
 driver="$build/trim_driver"
 c++ -std=c++20 -O2 -pthread -I "$root/src" "$root/bench/trim_driver.cpp" \
-  "$build/libnvtally_maintenance.a" "$build/libnvtally_core.a" "$build/libnvtally_platform.a" \
-  -o "$driver"
+  "$build/libnvtally_maintenance.a" "$build/libnvtally_trends.a" "$build/libnvtally_history.a" \
+  "$build/libnvtally_core.a" "$build/libnvtally_platform.a" -lsqlite3 -o "$driver"
 
 work="$build/trim-bench"
 rm -rf "$work"
@@ -68,8 +72,17 @@ for keep in 7 1; do
   printf 'ACTIVITY.1\r\n' >"$work/NVTALLY.ACT"
   printf '03:00 3/13/97 server started\r\n' >"$work/WILDCAT.LOG"
   best_trim="" best_same_job="" peak_kb=0
+  cp "$work/ORIGINAL" "$work/ACTIVITY.1"
+  printf '3/19/97\r\n' >"$work/NVTALLY.DAT"
+  rm -f "$work"/NVHISTORY.DB*
+  sync
+  t0=$(now); "$driver" "$work" 1997 3 20 7 >/dev/null 2>&1; t1=$(now)
+  echo "keep $keep/8: the first trim, without a history: $(seconds "$t0" "$t1")s"
   for ((i = 1; i <= rounds; i++)); do
     cp "$work/ORIGINAL" "$work/ACTIVITY.1"
+    rm -f "$work"/NVHISTORY.DB*
+    printf '3/19/97\r\n' >"$work/NVTALLY.DAT"
+    "$driver" "$work" 1997 3 20 -3 >/dev/null 2>&1  # last night's reading: the history's point
     printf '3/19/97\r\n' >"$work/NVTALLY.DAT"
     sync
     t0=$(now); /usr/bin/time -v -o "$work/time.txt" "$driver" "$work" 1997 3 20 7 2>/dev/null; t1=$(now)

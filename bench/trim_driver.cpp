@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   }
   nv::ConsoleMessages messages;
   nv::Program program;
+  program.program_dir = argv[1];  // NVTALLY.INI's, and so the history's, directory
   program.settings.log_path = argv[1];
   program.today = host::Date{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4])};
   program.today_key = nv::MakeDateKey(program.today);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/failed_check.h"
 #include "core/text.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
@@ -37,8 +38,9 @@ constexpr char kSchema[] =
     " calling_from TEXT NOT NULL, first_time TEXT NOT NULL, minutes INTEGER NOT NULL,"
     " calls INTEGER NOT NULL, doors INTEGER NOT NULL, messages INTEGER NOT NULL,"
     " downloads INTEGER NOT NULL, uploads INTEGER NOT NULL, client INTEGER NOT NULL,"
-    " last_minute INTEGER, PRIMARY KEY (date, record)) WITHOUT ROWID;"
-    "CREATE INDEX callers_by_name ON callers (name, date);"
+    " last_minute INTEGER, caller_key TEXT NOT NULL, failed_check INTEGER NOT NULL,"
+    " PRIMARY KEY (date, record)) WITHOUT ROWID;"
+    "CREATE INDEX callers_by_key ON callers (caller_key, failed_check, date);"
     "CREATE TABLE doors (date TEXT NOT NULL, record INTEGER NOT NULL, name TEXT NOT NULL,"
     " played INTEGER NOT NULL, PRIMARY KEY (date, record)) WITHOUT ROWID;"
     "CREATE TABLE failed_names (date TEXT NOT NULL, name TEXT NOT NULL, times INTEGER NOT NULL,"
@@ -412,7 +414,7 @@ bool HistoryFile::Put(const Day& day) {
     hour.Bind(iso).Bind(h).Bind(day.calls_by_hour[h]);
     if (hour.Step() != SQLITE_DONE) return Fail(hour.code());
   }
-  Statement caller(db_, "INSERT INTO callers VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  Statement caller(db_, "INSERT INTO callers VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   for (size_t i = 0; i < day.callers.size(); ++i) {
     const CallerRecord& r = day.callers[i];
     caller.Reset();
@@ -428,6 +430,7 @@ bool HistoryFile::Put(const Day& day) {
     } else {
       caller.Bind(last);
     }
+    caller.Bind(Utf8FromAnsi(Trim(r.caller_name))).Bind(IsFailedCheck(r) ? 1 : 0);
     if (caller.Step() != SQLITE_DONE) return Fail(caller.code());
   }
   Statement door(db_, "INSERT INTO doors VALUES (?,?,?,?)");
@@ -451,6 +454,27 @@ bool HistoryFile::Put(const Day& day) {
     if (log.Step() != SQLITE_DONE) return Fail(log.code());
   }
   return true;
+}
+
+std::optional<int> HistoryFile::NewCallers(const Day& day) {
+  if (state_ != State::Usable) return std::nullopt;
+  Statement earlier(db_,
+                    "SELECT 1 FROM callers WHERE caller_key=? AND failed_check=? AND date<?"
+                    " AND calls>0 LIMIT 1");
+  const std::string iso = IsoText(day.date);
+  int fresh = 0;
+  for (const CallerRecord& r : day.callers) {
+    if (r.calls <= 0) continue;
+    earlier.Reset();
+    earlier.Bind(Utf8FromAnsi(Trim(r.caller_name))).Bind(IsFailedCheck(r) ? 1 : 0).Bind(iso);
+    const int step = earlier.Step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+      Fail(earlier.code());
+      return std::nullopt;
+    }
+    fresh += step == SQLITE_DONE ? 1 : 0;
+  }
+  return fresh;
 }
 
 bool HistoryFile::PutTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,

@@ -7,7 +7,9 @@
 //                                             (partial: read after a trim had cut part of it)
 //   hours(date, hour, calls)                  calls by the hour they began, hours with calls only
 //   callers(date, record, name, calling_from, first_time, minutes, calls, doors, messages,
-//           downloads, uploads, client, last_minute)   the day's NVUSERS.DAT, record by record
+//           downloads, uploads, client, last_minute, caller_key, failed_check)   the day's
+//           NVUSERS.DAT, record by record (caller_key: the name without outer blanks, and
+//           failed_check, the record of a failed password check, tell one caller from another)
 //   doors(date, record, name, played)         the day's NVGAMES.DAT
 //   failed_names(date, name, times)           the names tried at failed password checks
 //   log_calls(date, position, log, calls)     calls by node log, in the log list's order
@@ -85,6 +87,8 @@ class HistoryFile {
 
   // The days held, oldest first; nothing when the history could not be read.
   std::optional<std::vector<host::Date>> Dates();
+  // The day's callers with no call on any earlier day the history holds.
+  std::optional<int> NewCallers(const Day& day);
   // One day as stored; false when it is not there or could not be read.
   bool Load(const host::Date& date, Day& day);
   // The latest cutoff day of a trim: the logs may have lost part of any day before it.

@@ -223,7 +223,7 @@ int RunTrends(const TrendsRun& run) {
   });
   history::HistoryFile history;
   const bool history_usable = OpenHistory(run, history);
-  HistoryDays days(builder, history_usable ? &history : nullptr);
+  HistoryDays days(&builder, history_usable ? &history : nullptr);
   JsonOutput outputs(days, options->json);
   if (!options->json.empty()) json = &outputs;
   const DayScan scan =

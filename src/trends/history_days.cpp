@@ -7,7 +7,7 @@
 
 namespace nv::trends {
 
-HistoryDays::HistoryDays(PeriodBuilder& builder, history::HistoryFile* history)
+HistoryDays::HistoryDays(PeriodBuilder* builder, history::HistoryFile* history)
     : builder_(builder), history_(history) {}
 
 void HistoryDays::StoreTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
@@ -58,14 +58,15 @@ void HistoryDays::Begin(long long newest) {
     }
   }
   if (!held_.empty()) newest = std::max(newest, DayNumber(held_.back()));
-  builder_.Begin(newest);
+  if (builder_) builder_->Begin(newest);
 }
 
 void HistoryDays::AddHeldBefore(long long number) {
   for (; next_held_ < held_.size() && DayNumber(held_[next_held_]) < number; ++next_held_) {
+    if (!builder_) continue;  // a reading that only stores what it reads
     history::Day day;
     if (history_->Load(held_[next_held_], day)) {
-      builder_.Add(day);
+      builder_->Add(day);
     } else {
       Failed();
     }
@@ -81,15 +82,22 @@ void HistoryDays::Day(const DayTally& tally) {
                      std::find(cut_.begin(), cut_.end(), number) == cut_.end();
   if (held && !whole) {
     history::Day day;
+    if (!builder_) return;  // the history keeps it as it is
     if (history_->Load(tally.date, day)) {
-      builder_.Add(day);
+      builder_->Add(day);
       return;
     }
     Failed();
   }
   history::Day day = StoredDay(tally);
   day.partial = !whole;
-  day.new_callers = builder_.Add(day);
+  if (builder_) {
+    day.new_callers = builder_->Add(day);
+  } else if (writing_) {
+    const std::optional<int> fresh = history_->NewCallers(day);
+    if (!fresh) Failed();
+    day.new_callers = fresh.value_or(0);
+  }
   if ((whole || !held) && writing_) {
     if (history_->Put(day)) {
       ++stored_;

@@ -21,7 +21,9 @@ namespace nv::trends {
 class HistoryDays : public DaySink {
  public:
   // `history`: nothing for the logs alone; a history opened only to read is read, not written.
-  HistoryDays(PeriodBuilder& builder, history::HistoryFile* history);
+  // `builder`: nothing for a reading that only stores the days it reads (a trim's), whose new
+  // callers the history then counts.
+  HistoryDays(PeriodBuilder* builder, history::HistoryFile* history);
   // A trim about to cut the logs from `cutoff_key` on, stored with the days.
   // `cut_days`: the days from the cutoff day on whose lines it cuts too.
   void StoreTrim(const host::Date& trimmed_on, const host::Date& cutoff_day,
@@ -42,7 +44,7 @@ class HistoryDays : public DaySink {
   void AddHeldBefore(long long number);
   void Failed();
 
-  PeriodBuilder& builder_;
+  PeriodBuilder* builder_;
   history::HistoryFile* history_;
   struct Trim {
     host::Date on, cutoff_day;

@@ -23,7 +23,7 @@ Figures Read(const std::string& dir, nv::history::HistoryFile* history) {
       {}, [&](const nv::trends::DayRow& row, const nv::history::Day& day) {
         figures.days[nv::trends::IsoDate(row.date)] = nv::trends::JsonLine(row, day);
       });
-  nv::trends::HistoryDays days(builder, history);
+  nv::trends::HistoryDays days(&builder, history);
   // As a trends run reads: going on from where the last one stopped, and leaving the next its
   // points.
   const nv::trends::DayScan scan = nv::trends::ScanGoingOn(settings, history, kBoardToday, days);
