@@ -5,7 +5,7 @@
 namespace nv {
 
 // The parser's CurrentLog is open only while a scan reads it, and closes with its parser.
-void CloseEveryFile(Program& program) { CloseTallyFiles(program.tally); }
+void CloseEveryFile(Program& program) { CloseEveryFile(program.tally); }
 
 LogsToRead ReadingOf(const Program& program) {
   return {program.settings.log_path, program.today_key, program.log_waits, program.messages};

@@ -34,7 +34,7 @@ struct Program {
   Messages* messages = nullptr;
 };
 
-// Closes every file the program holds open.
+// Closes every file the program holds open: the tally's (CloseEveryFile over the tally).
 void CloseEveryFile(Program& program);
 
 // What a reader of the logs outside the scan needs of the run.

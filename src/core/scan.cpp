@@ -229,7 +229,7 @@ void Report(Program& program, const FileFailure& failure) {
 
 bool TallyAfresh(Program& program, const FeedLogs& feed_logs) {
   const std::string& dir = program.settings.log_path;
-  CloseTallyFiles(program.tally);
+  CloseEveryFile(program.tally);
   const bool in_memory = TallyInMemory(program.tally);
   program.tally = TallyState{};
   // A tally kept in memory is a batch run's beside the windows: the files in LogPath are theirs.

@@ -269,7 +269,7 @@ host::IoError WriteCallerFile(TallyState& t) {
 
 host::IoError WriteDoorFile(TallyState& t) { return WriteChanges(t.door_file, kDoorRecordLength); }
 
-void CloseTallyFiles(TallyState& t) {
+void CloseEveryFile(TallyState& t) {
   CloseRecordFile(t.caller_file, kCallerRecordLength);
   CloseRecordFile(t.door_file, kDoorRecordLength);
 }

@@ -115,8 +115,9 @@ void WriteDoorBack(TallyState& tally);
 host::IoError WriteCallerFile(TallyState& tally);
 host::IoError WriteDoorFile(TallyState& tally);
 
-// Closes both files; changes not yet written are written first, as far as they can be.
-void CloseTallyFiles(TallyState& tally);
+// Closes every file the run holds open, which are the tally's two: changes not yet written are
+// written first, as far as they can be. Code that only needs its files closed holds the tally.
+void CloseEveryFile(TallyState& tally);
 
 // From now on the tally gathers its records in memory, as the files would hold them, and keeps
 // them there when its files are closed.

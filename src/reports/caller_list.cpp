@@ -89,11 +89,11 @@ DayTotals SumCallers(std::string_view records) {
   return t;
 }
 
-host::IoError ComputeDayTotals(Program& program) {
-  CloseEveryFile(program);
+host::IoError ComputeDayTotals(TallyState& tally, const std::string& log_path, DayTotals& totals) {
+  CloseEveryFile(tally);
   std::string records;
-  const host::IoError err = ReadCallerTally(program.tally, program.settings.log_path, records);
-  program.totals = SumCallers(records);
+  const host::IoError err = ReadCallerTally(tally, log_path, records);
+  totals = SumCallers(records);
   return err;
 }
 

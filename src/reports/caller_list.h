@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/day_totals.h"
-#include "core/program.h"
 #include "core/tally.h"
 #include "platform/host.h"
 
@@ -43,7 +42,7 @@ std::string NoCallersLine(const std::string& today_key);
 // The day's sums over the records of NVUSERS.DAT (as ReadTallyFile gives them).
 DayTotals SumCallers(std::string_view records);
 
-// Sets program.totals from NVUSERS.DAT, after closing every open file.
-host::IoError ComputeDayTotals(Program& program);
+// Sets `totals` from NVUSERS.DAT in `log_path`, after closing every open file.
+host::IoError ComputeDayTotals(TallyState& tally, const std::string& log_path, DayTotals& totals);
 
 }  // namespace nv

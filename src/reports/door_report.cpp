@@ -23,22 +23,22 @@ std::string DoorLine(const DoorRecord& record, int64_t total) {
 }
 
 host::IoError BuildDoorReport(
-    Program& program, const std::function<void(const std::string&, const DoorRecord&)>& each) {
-  int64_t& total = program.totals.doors;
+    TallyState& tally, const std::string& log_path, DayTotals& totals,
+    const std::function<void(const std::string&, const DoorRecord&)>& each) {
+  int64_t& total = totals.doors;
   total = 0;
-  CloseEveryFile(program);
+  CloseEveryFile(tally);
   host::IoError err =
-      ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
+      ForEachRecord(log_path, kDoorFileName, kDoorRecordLength,
                     [&total](std::string_view bytes) { total += DecodeDoor(bytes).times_played; });
   if (err != host::IoError::None) return err;
 
-  CloseEveryFile(program);
+  CloseEveryFile(tally);
   const int64_t tg = total;
-  return ForEachRecord(program.settings.log_path, kDoorFileName, kDoorRecordLength,
-                       [&](std::string_view bytes) {
-                         const DoorRecord door = DecodeDoor(bytes);
-                         each(DoorLine(door, tg), door);
-                       });
+  return ForEachRecord(log_path, kDoorFileName, kDoorRecordLength, [&](std::string_view bytes) {
+    const DoorRecord door = DecodeDoor(bytes);
+    each(DoorLine(door, tg), door);
+  });
 }
 
 }  // namespace nv

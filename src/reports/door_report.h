@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/program.h"
+#include "core/day_totals.h"
 #include "core/tally.h"
 #include "platform/host.h"
 
@@ -22,10 +22,11 @@ int DoorShare(int times_played, int64_t total);
 // The name in columns 1-52, the count ending in column 56, the share and "%" ending in column 74.
 std::string DoorLine(const DoorRecord& record, int64_t total);
 
-// Sets the TG sum of program.totals to the times played of all doors in NVGAMES.DAT, then reads
+// Sets the TG sum of `totals` to the times played of all doors in NVGAMES.DAT, then reads
 // the file again and hands over each door's line with the record it was made from, in record
 // order. Every open file is closed first. Stops with the error of a failed open or read.
 host::IoError BuildDoorReport(
-    Program& program, const std::function<void(const std::string&, const DoorRecord&)>& each);
+    TallyState& tally, const std::string& log_path, DayTotals& totals,
+    const std::function<void(const std::string&, const DoorRecord&)>& each);
 
 }  // namespace nv

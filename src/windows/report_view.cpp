@@ -32,7 +32,7 @@ void FillCallerList(const ReportView& view, Program& program, bool with_mark) {
         const CallerRecord caller = DecodeCaller(bytes);
         rows.emplace_back(CallerLine(caller, with_mark), std::string(Trim(caller.caller_name)));
       }));
-  host::Ignore(ComputeDayTotals(program));
+  host::Ignore(ComputeDayTotals(program.tally, program.settings.log_path, program.totals));
   if (program.totals.minutes == 0) rows.emplace_back(NoCallersLine(program.today_key));
   AddSorted(view.list, std::move(rows));
   view.totals.setText(FromAnsi(TotalsLine(program.totals)));
@@ -44,9 +44,10 @@ void FillDoorList(const ReportView& view, Program& program) {
   SetReportName(view.list, kDoorReportName, kDoorHeader);
   view.totals.clear();
   std::vector<ListRow> rows;
-  host::Ignore(BuildDoorReport(program, [&rows](const std::string& line, const DoorRecord& door) {
-    rows.emplace_back(line, std::string(Trim(door.door_name)));
-  }));
+  host::Ignore(BuildDoorReport(program.tally, program.settings.log_path, program.totals,
+                               [&rows](const std::string& line, const DoorRecord& door) {
+                                 rows.emplace_back(line, std::string(Trim(door.door_name)));
+                               }));
   AddSorted(view.list, std::move(rows));
   view.list.update();
   view.list.setFocus();

@@ -35,7 +35,7 @@ TEST(SessionParser, AFailureOfATallyFileStaysAndEverythingAfterItIsPassedOver) {
   EXPECT_EQ(tally.caller.doors, 0);
   EXPECT_EQ(tally.caller.messages, 0);
   EXPECT_EQ(tally.caller.calls, 0);
-  CloseTallyFiles(tally);
+  CloseEveryFile(tally);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(Tally, DamagedFilesCutAtEveryLength) {
     TallyState tally;
     ASSERT_EQ(FindOrAddCaller(tally, dir.path, "NEW", "X", "10:00"), host::IoError::None);
     EXPECT_EQ(tally.caller_index, count + 1) << cut;
-    CloseTallyFiles(tally);
+    CloseEveryFile(tally);
     const auto after = ReadAll(dir.path, kCallerFileName, kCallerRecordLength);
     ASSERT_EQ(after.size(), static_cast<size_t>(count + 1));
     EXPECT_EQ(DecodeCaller(after.back()).caller_name, FixedText("NEW", 24));

@@ -289,7 +289,8 @@ TEST_F(BulletinTest, ABusyDaysTotalsShowTheTrueSums) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Callers(c.records);
-    ASSERT_EQ(ComputeDayTotals(program), host::IoError::None);
+    ASSERT_EQ(ComputeDayTotals(program.tally, program.settings.log_path, program.totals),
+              host::IoError::None);
     const std::string totals_line = "TOTAL STATISTICS FOR TODAY" + c.time_blanks + c.time + c.sums;
     EXPECT_EQ(TotalsLine(program.totals), totals_line);
 

@@ -79,14 +79,16 @@ TEST(CallerList, DayTotalsSumEveryRecordPastTheRangeOfOne) {
   program.totals.calls = 99;
 
   // A missing file is created empty and gives zero sums.
-  ASSERT_EQ(ComputeDayTotals(program), host::IoError::None);
+  ASSERT_EQ(ComputeDayTotals(program.tally, program.settings.log_path, program.totals),
+            host::IoError::None);
   EXPECT_EQ(program.totals.calls, 0);
   EXPECT_TRUE(nvtest::FileExists(dir.File(kCallerFileName)));
 
   nvtest::WriteFile(dir.File(kCallerFileName),
                     nvtest::CallerFile({Caller("A", "", "", {30000, 1, 2, 3, 4, -5}),
                                         Caller("B", "", "", {30000, 2, 3, 4, 5, -32768})}));
-  ASSERT_EQ(ComputeDayTotals(program), host::IoError::None);
+  ASSERT_EQ(ComputeDayTotals(program.tally, program.settings.log_path, program.totals),
+            host::IoError::None);
   // Each record's counts are 16-bit; their sums are not, and neither wrap nor stop at a limit.
   EXPECT_EQ(program.totals.minutes, 60000);
   EXPECT_EQ(program.totals.calls, 3);
@@ -98,7 +100,8 @@ TEST(CallerList, DayTotalsSumEveryRecordPastTheRangeOfOne) {
   // A caller file that cannot be opened is an error, with the sums started afresh.
   std::filesystem::remove(dir.File(kCallerFileName));
   std::filesystem::create_directory(dir.File(kCallerFileName));
-  EXPECT_NE(ComputeDayTotals(program), host::IoError::None);
+  EXPECT_NE(ComputeDayTotals(program.tally, program.settings.log_path, program.totals),
+            host::IoError::None);
   EXPECT_EQ(program.totals.minutes, 0);
 }
 

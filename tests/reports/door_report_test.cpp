@@ -71,8 +71,9 @@ TEST(DoorReport, ABusyDaysTotalPassesTheRangeOfOneCount) {
     for (const int16_t times : c.times) bytes += EncodeDoor(Door("GAME", times));
     nvtest::WriteFile(dir.File(kDoorFileName), bytes);
     std::vector<std::string> tails;
-    ASSERT_EQ(BuildDoorReport(program, [&](const std::string& l,
-                                           const DoorRecord&) { tails.push_back(l.substr(52)); }),
+    ASSERT_EQ(BuildDoorReport(
+                  program.tally, program.settings.log_path, program.totals,
+                  [&](const std::string& l, const DoorRecord&) { tails.push_back(l.substr(52)); }),
               host::IoError::None);
     EXPECT_EQ(program.totals.doors, c.total);
     EXPECT_EQ(tails, c.tails) << c.total;
@@ -88,7 +89,7 @@ TEST(DoorReport, TotalGoesIntoTheTgSumAndLinesFollowRecordOrder) {
   nvtest::WriteFile(dir.File(kDoorFileName),
                     EncodeDoor(Door("TRADEWARS", 53)) + EncodeDoor(Door("LORD", 47)));
   std::vector<std::string> lines;
-  ASSERT_EQ(BuildDoorReport(program,
+  ASSERT_EQ(BuildDoorReport(program.tally, program.settings.log_path, program.totals,
                             [&](const std::string& l, const DoorRecord&) { lines.push_back(l); }),
             host::IoError::None);
   EXPECT_EQ(program.totals.doors, 100);
@@ -101,7 +102,7 @@ TEST(DoorReport, TotalGoesIntoTheTgSumAndLinesFollowRecordOrder) {
   nvtest::TempDir empty;
   program.settings.log_path = empty.path;
   lines.clear();
-  EXPECT_EQ(BuildDoorReport(program,
+  EXPECT_EQ(BuildDoorReport(program.tally, program.settings.log_path, program.totals,
                             [&](const std::string& l, const DoorRecord&) { lines.push_back(l); }),
             host::IoError::None);
   EXPECT_TRUE(lines.empty());
