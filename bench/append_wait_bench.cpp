@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
       {"caller-details-viewer",
        [&] {
          CountingViewer viewer;
-         nv::OpenCallerDetails(program, viewer, caller_line, nv::DetailsTrigger::DoubleClick);
+         nv::OpenCallerDetails(ReadingOf(program), program.tally, viewer, caller_line,
+                               nv::DetailsTrigger::DoubleClick);
          return viewer.lines;
        }},
       {"trends",

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     program.messages = &messages;
     CountingViewer viewer;
     const auto start = std::chrono::steady_clock::now();
-    nv::OpenCallerDetails(program, viewer, line, nv::DetailsTrigger::DoubleClick);
+    nv::OpenCallerDetails(ReadingOf(program), program.tally, viewer, line,
+                          nv::DetailsTrigger::DoubleClick);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::min(best, took.count());
     lines = viewer.lines;

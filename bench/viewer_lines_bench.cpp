@@ -189,7 +189,8 @@ int LongLine(const std::string& request, const std::string& dir, size_t long_byt
     nv::OpenServerLog(nv::ReadingOf(program), viewer);
   } else {
     const std::string caller = "10:00 " + nv::PadRight("JOHN DOE", 25) + "DALLAS, TEXAS";
-    nv::OpenCallerDetails(program, viewer, caller, nv::DetailsTrigger::DoubleClick);
+    nv::OpenCallerDetails(ReadingOf(program), program.tally, viewer, caller,
+                          nv::DetailsTrigger::DoubleClick);
   }
   const double request_seconds = Seconds(start);
   QListView& list = *LineList(viewer);

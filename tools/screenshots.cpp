@@ -125,7 +125,7 @@ TEST_F(Screenshots, Viewers) {
   form->viewer().window()->close();
   QApplication::processEvents();
 
-  OpenCallerDetails(program, form->viewer(),
+  OpenCallerDetails(ReadingOf(program), program.tally, form->viewer(),
                     "08:12 JOHN DOE                 DALLAS, TEXAS             50  2  1  1  1  0",
                     DetailsTrigger::DoubleClick);
   Save(*form->viewer().window(), out, "caller-details-viewer.png");

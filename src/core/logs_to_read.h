@@ -1,5 +1,6 @@
 // What a reader of the board's logs outside the scan is given (the viewers, the editor): where the
-// logs lie, the day, how long it waits for a log's lock and its rewrite, and where it tells the
+// logs lie, the day, how long it waits for a log's lock and its rewrite, how many logs it searches
+// at once, and where it tells the
 // SysOp what it could not read. It holds no tally and no other setting, so a reader given one
 // touches neither.
 #pragma once
@@ -15,6 +16,7 @@ struct LogsToRead {
   std::string log_path;   // LogPath
   std::string today_key;  // TodayKey
   LogWaits waits;
+  unsigned threads = 1;          // how many logs are searched at once
   Messages* messages = nullptr;  // none: nothing is told
 };
 

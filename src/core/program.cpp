@@ -8,7 +8,8 @@ namespace nv {
 void CloseEveryFile(Program& program) { CloseEveryFile(program.tally); }
 
 LogsToRead ReadingOf(const Program& program) {
-  return {program.settings.log_path, program.today_key, program.log_waits, program.messages};
+  return {program.settings.log_path, program.today_key, program.log_waits, program.log_threads,
+          program.messages};
 }
 
 bool TrimmerTest(std::string_view argument_text) { return Upper(Trim(argument_text)) != "OUTPUT"; }

@@ -122,10 +122,10 @@ TrimResult TrimLogsOnce(Program& program, const std::function<void()>& before_tr
   return result;
 }
 
-std::string TrimmedText(const Program& program, const TrimResult& result) {
-  return "Activity And Server Logs Have Been Trimmed To " +
-         std::string(Trim(program.settings.trim_days)) + " Days From " + result.cutoff_key +
-         " To " + program.today_key + ".";
+std::string TrimmedText(const Settings& settings, const std::string& today_key,
+                        const TrimResult& result) {
+  return "Activity And Server Logs Have Been Trimmed To " + std::string(Trim(settings.trim_days)) +
+         " Days From " + result.cutoff_key + " To " + today_key + ".";
 }
 
 void TrimLogs(Program& program, const std::function<void()>& centre_main_window) {
@@ -133,7 +133,8 @@ void TrimLogs(Program& program, const std::function<void()>& centre_main_window)
   // Start-up trims only outside a batch run, so the message always has a SysOp to read it; a
   // failure is silent there, and the next start tries again.
   if (result.outcome == TrimOutcome::Trimmed && program.messages) {
-    program.messages->Show(TrimmedText(program, result), kTitle, Icon::Information, Buttons::Ok);
+    program.messages->Show(TrimmedText(program.settings, program.today_key, result), kTitle,
+                           Icon::Information, Buttons::Ok);
   }
   // Unlike a locked log, a history that cannot take the days stops every later trim too: the
   // SysOp is told, once a start, which file keeps the logs from being trimmed.

@@ -37,8 +37,9 @@ struct TrimResult {
 // the last trim then stays as it was.
 TrimResult TrimLogsOnce(Program& program, const std::function<void()>& before_trim);
 
-// The text that tells the SysOp of a complete trim.
-std::string TrimmedText(const Program& program, const TrimResult& result);
+// The text that tells the SysOp of a complete trim: TrimDays, the cutoff day and TodayKey.
+std::string TrimmedText(const Settings& settings, const std::string& today_key,
+                        const TrimResult& result);
 
 // Makes today the day of the last trim, replacing the file whole.
 host::IoError WriteLastTrim(const std::string& log_path, const std::string& today_key);

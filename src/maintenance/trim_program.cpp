@@ -38,23 +38,24 @@ bool StaysLocked(const std::string& log) {
          host::LockWhole(file) == host::IoError::PermissionDenied;
 }
 
-int Tell(const Program& program, const TrimResult& result, const TrimReporter& report) {
+int Tell(const Settings& settings, const std::string& today_key, const TrimResult& result,
+         const TrimReporter& report) {
   const std::string file = QuotedPath(result.file);
   switch (result.outcome) {
     case TrimOutcome::NotWanted:
       report.say(std::string(kName) + ": no trimming: line 7 of NVTALLY.INI is " +
-                 Quoted(Trim(program.settings.trim_days)));
+                 Quoted(Trim(settings.trim_days)));
       return kTrimOk;
     case TrimOutcome::DoneToday:
       // The day alone cannot tell a trim from a first Save or a first run: name all three.
-      report.say(std::string(kName) + ": nothing trimmed: " +
-                 QuotedPath(LogDir(program.settings.log_path).LastTrimFile()) +
-                 " holds today's date, " + program.today_key +
+      report.say(std::string(kName) +
+                 ": nothing trimmed: " + QuotedPath(LogDir(settings.log_path).LastTrimFile()) +
+                 " holds today's date, " + today_key +
                  " (written today by a trim, by the setup dialog's Save, or by nvtally-trim "
                  "when it was missing); the next trim comes tomorrow");
       return kTrimOk;
     case TrimOutcome::Trimmed:
-      report.say(std::string(kName) + ": " + TrimmedText(program, result));
+      report.say(std::string(kName) + ": " + TrimmedText(settings, today_key, result));
       return kTrimOk;
     case TrimOutcome::NoLastTrim:
       break;
@@ -88,12 +89,11 @@ int Tell(const Program& program, const TrimResult& result, const TrimReporter& r
     report.complain(std::string(kName) + ": cannot read " + file + ": " + ReasonText(result.error));
     return kTrimFailed;
   }
-  if (auto err = WriteLastTrim(program.settings.log_path, program.today_key);
-      err != host::IoError::None) {
+  if (auto err = WriteLastTrim(settings.log_path, today_key); err != host::IoError::None) {
     report.complain(std::string(kName) + ": cannot write " + file + ": " + ReasonText(err));
     return kTrimFailed;
   }
-  report.say(std::string(kName) + ": " + file + " now holds " + program.today_key +
+  report.say(std::string(kName) + ": " + file + " now holds " + today_key +
              "; the logs are trimmed from tomorrow on");
   return kTrimOk;
 }
@@ -144,7 +144,7 @@ int RunTrimProgram(Program& program, const TrimReporter& report,
   }
   // A file kept aside is the SysOp's to look at, whether or not the trim goes on to say more.
   for (const std::string& note : FinishRewrites(log_path)) report.complain(kName + (": " + note));
-  const int status = Tell(program, TrimLogsOnce(program, {}), report);
+  const int status = Tell(program.settings, program.today_key, TrimLogsOnce(program, {}), report);
   for (const std::string& name : FindUnlistedLogs(log_path, program.today_key)) {
     report.say(std::string(kName) + ": " + UnlistedLogText(name, program.today_key));
   }

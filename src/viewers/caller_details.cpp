@@ -4,9 +4,10 @@
 #include "core/log_access.h"
 #include "core/log_search.h"
 #include "core/log_watch.h"
+#include "core/logs_to_read.h"
 #include "core/messages.h"
-#include "core/program.h"
 #include "core/scan.h"
+#include "core/tally.h"
 #include "core/text.h"
 #include "core/work_files.h"
 #include "viewers/viewer.h"
@@ -55,30 +56,29 @@ LogEnd TakeBlocks(LineReader& log, std::string_view heading, std::string_view na
 // The blocks of the log that `found` searched, from where its search stopped, under the search's
 // watch. A log seen rewritten meanwhile is opened again, which waits for the rewrite, and read
 // from its start; `hold` says why a log could not be read at all.
-LogEnd ReadBlocks(Program& program, const std::string& path, SearchedLog& found,
+LogEnd ReadBlocks(const LogsToRead& logs, const std::string& path, SearchedLog& found,
                   std::string_view heading, std::string_view name, std::vector<std::string>& lines,
                   JournalHold& hold) {
   if (!found.rewritten) {
     try {
       LogWatch watch(*found.watch, found.file);
       LineReader log(found.file, found.start, watch.Bound());
-      return TakeBlocks(log, heading, name, program.today_key, lines);
+      return TakeBlocks(log, heading, name, logs.today_key, lines);
     } catch (const LogRewritten&) {
       lines.clear();
     }
   }
   for (int reading = 2;; ++reading) {
     host::File file;
-    const LogOpening opening =
-        OpenLogToRead(program.settings.log_path, path, file, program.log_waits);
+    const LogOpening opening = OpenLogToRead(logs.log_path, path, file, logs.waits);
     if (!opening.Readable()) {
       hold = opening.hold;
       return LogEnd::Unreadable;
     }
     try {
-      LogWatch watch(program.settings.log_path, path, file, opening.size);
+      LogWatch watch(logs.log_path, path, file, opening.size);
       LineReader log(file, 0, watch.Bound());
-      return TakeBlocks(log, heading, name, program.today_key, lines);
+      return TakeBlocks(log, heading, name, logs.today_key, lines);
     } catch (const LogRewritten&) {
       lines.clear();
     }
@@ -90,9 +90,9 @@ LogEnd ReadBlocks(Program& program, const std::string& path, SearchedLog& found,
 }
 
 // Details that leave a log out say so: the SysOp would take them for the caller's whole day.
-void ReportHeldBack(Program& program, const std::string& path, const JournalHold& hold) {
-  if (!program.messages) return;
-  program.messages->Show(
+void ReportHeldBack(const LogsToRead& logs, const std::string& path, const JournalHold& hold) {
+  if (!logs.messages) return;
+  logs.messages->Show(
       "The activity log " + path + " is left out of the details: it " + HoldReason(hold) + ".",
       kMainTitle, Icon::Exclamation, Buttons::Ok);
 }
@@ -104,9 +104,9 @@ std::string CallerNameOf(std::string_view selected_line, std::string_view today_
   return std::string(Trim(Cut(selected_line, 7, 25)));
 }
 
-void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view selected_line,
-                       DetailsTrigger trigger) {
-  const std::string name = CallerNameOf(selected_line, program.today_key);
+void OpenCallerDetails(const LogsToRead& logs, TallyState& tally, Viewer& viewer,
+                       std::string_view selected_line, DetailsTrigger trigger) {
+  const std::string name = CallerNameOf(selected_line, logs.today_key);
   if (name.empty()) return;
   const Captions captions = CaptionsFor(trigger);
   viewer.SetCaption(captions.window);
@@ -115,7 +115,7 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
 
   // A log list that cannot be opened means no log is searched; a log that cannot be opened or
   // read is passed over from there on.
-  const std::string& log_path = program.settings.log_path;
+  const std::string& log_path = logs.log_path;
   host::File list_file;
   if (host::Open(LogDir(log_path).LogList(), host::OpenMode::Read, list_file) ==
       host::IoError::None) {
@@ -130,8 +130,7 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
       names.push_back(log_name);
     }
     // The logs are searched side by side for their first line of today.
-    LogSearch search(log_path, paths, program.today_key, "", program.log_waits,
-                     program.log_threads);
+    LogSearch search(log_path, paths, logs.today_key, "", logs.waits, logs.threads);
     for (size_t i = 0; i < paths.size(); ++i) {
       SearchedLog& found = search.Take(i);
       JournalHold hold = found.opening.hold;
@@ -140,17 +139,17 @@ void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view select
       if (found.opening.Readable() && (found.found || found.rewritten)) {
         const std::string heading =
             "DETAILS FOUND IN ACTIVITY LOG - [" + Upper(Trim(names[i])) + "]";
-        end = ReadBlocks(program, paths[i], found, heading, name, lines, hold);
+        end = ReadBlocks(logs, paths[i], found, heading, name, lines, hold);
       }
-      if (hold.state != JournalState::None) ReportHeldBack(program, paths[i], hold);
+      if (hold.state != JournalState::None) ReportHeldBack(logs, paths[i], hold);
       for (const std::string& line : lines) viewer.AddLine(line);
       if (end == LogEnd::InBlock) {
-        if (program.messages) {
-          program.messages->Show("User Is Currently Online Or Callers Details Are Incomplete.",
-                                 kMainTitle, Icon::Information, Buttons::Ok);
+        if (logs.messages) {
+          logs.messages->Show("User Is Currently Online Or Callers Details Are Incomplete.",
+                              kMainTitle, Icon::Information, Buttons::Ok);
         }
         viewer.EmptyList();
-        CloseEveryFile(program);
+        CloseEveryFile(tally);
         return;
       }
       search.Done(i);

@@ -8,7 +8,8 @@
 
 namespace nv {
 
-struct Program;
+struct LogsToRead;
+struct TallyState;
 struct Viewer;
 
 // A double click on a line of the main window's list, or a key that types a character there.
@@ -24,7 +25,8 @@ std::string CallerNameOf(std::string_view selected_line, std::string_view today_
 // lock, as the nodes go on writing them; a log being rewritten is waited for, as every reader of
 // a log does, and one still held back then is left out with a message. A block that runs to the
 // end of its log without a sign-off is reported, and then the viewer is emptied and not shown.
-void OpenCallerDetails(Program& program, Viewer& viewer, std::string_view selected_line,
-                       DetailsTrigger trigger);
+// Every open file is closed when the viewer is emptied.
+void OpenCallerDetails(const LogsToRead& logs, TallyState& tally, Viewer& viewer,
+                       std::string_view selected_line, DetailsTrigger trigger);
 
 }  // namespace nv

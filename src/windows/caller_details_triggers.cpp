@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "core/program.h"
 #include "viewers/caller_details.h"
 #include "widgets/sorted_list.h"
 
@@ -38,7 +39,7 @@ class Triggers : public QObject {
   void Open(DetailsTrigger trigger) {
     const QList<QListWidgetItem*> selected = list_.selectedItems();
     const std::string line = selected.isEmpty() ? std::string() : LineBytes(*selected.front());
-    OpenCallerDetails(program_, viewer_, line, trigger);
+    OpenCallerDetails(ReadingOf(program_), program_.tally, viewer_, line, trigger);
   }
 
   QListWidget& list_;

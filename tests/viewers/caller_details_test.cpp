@@ -67,7 +67,7 @@ TEST_F(CallerDetails, CaptionsOfEachTrigger) {
   };
   for (const auto& c : cases) {
     viewer = {};
-    OpenCallerDetails(program, viewer, kJohnMarked, c.trigger);
+    OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohnMarked, c.trigger);
     EXPECT_EQ(viewer.caption, c.caption);
     EXPECT_EQ(viewer.header, "ACTIVITY LOG ENTRIES FOR JOHN DOE");
     EXPECT_EQ(viewer.button, c.button);
@@ -80,7 +80,7 @@ TEST_F(CallerDetails, CaptionsOfEachTrigger) {
 TEST_F(CallerDetails, LinesThatStandForNoCallerDoNothing) {
   for (const std::string line :
        {"TRADEWARS    3   50%", "THERE WERE NO CALLERS FOUND FOR 3/20/97", ""}) {
-    OpenCallerDetails(program, viewer, line, DetailsTrigger::DoubleClick);
+    OpenCallerDetails(ReadingOf(program), program.tally, viewer, line, DetailsTrigger::DoubleClick);
   }
   EXPECT_EQ(viewer.caption, "");
   EXPECT_EQ(viewer.shown, 0);
@@ -115,7 +115,7 @@ TEST_F(CallerDetails, BlocksInTheOrderOfTheListAndTheLogs) {
        "14:20 Signed off",
        kSep});
   Log("ACTIVITY.1", {kSep, "15:00 JOHN DOE [1] - DALLAS on 3/20/97", "15:45 Signed off", kSep});
-  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::DoubleClick);
+  OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohn, DetailsTrigger::DoubleClick);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(viewer.shown, 1);
   EXPECT_EQ(viewer.lines, (Lines{Heading("ACTIVITY.2"), "09:00 JOHN DOE [1] - DALLAS on 3/20/97",
@@ -139,7 +139,7 @@ TEST_F(CallerDetails, TheOpenSession) {
   Log("ACTIVITY.2", {kSep, "16:00 JOHN DOE [1] - DALLAS on 3/20/97", kSep,
                      "16:05 MARY JANE [2] - BOSTON on 3/20/97", "16:30 Signed off"});
   viewer.lines = {"held before"};
-  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::KeyPress);
+  OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohn, DetailsTrigger::KeyPress);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(
       viewer.lines,
@@ -150,7 +150,7 @@ TEST_F(CallerDetails, TheOpenSession) {
   Log("ACTIVITY.2", {kSep, "16:00 JOHN DOE [1] - DALLAS on 3/20/97", "16:01 Wrote message"});
   viewer = {};
   viewer.lines = {"held before"};
-  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::KeyPress);
+  OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohn, DetailsTrigger::KeyPress);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "User Is Currently Online Or Callers Details Are Incomplete.");
   EXPECT_EQ(messages.shown[0].title, kMainTitle);
@@ -163,7 +163,7 @@ TEST_F(CallerDetails, TheOpenSession) {
 }
 
 TEST_F(CallerDetails, WithoutALogListTheViewerShowsNothingNew) {
-  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::DoubleClick);
+  OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohn, DetailsTrigger::DoubleClick);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(viewer.lines.empty());
   EXPECT_EQ(viewer.shown, 1);
@@ -179,7 +179,7 @@ TEST_F(CallerDetails, ALogBeingRewrittenIsLeftOutWithAMessage) {
   program.log_waits = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
   nvtest::OtherProcessLock trim(dir.File("ACTIVITY.1"));
   ASSERT_TRUE(trim.locked);
-  OpenCallerDetails(program, viewer, kJohn, DetailsTrigger::DoubleClick);
+  OpenCallerDetails(ReadingOf(program), program.tally, viewer, kJohn, DetailsTrigger::DoubleClick);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "The activity log " + program.settings.log_path +
                                         "\\ACTIVITY.1 is left out of the details: it is being "
