@@ -248,7 +248,10 @@ void MainWindow::onEditorLeft() {
   });
 }
 
-void MainWindow::onContents() { ShowHelpTopic(program_, "Introduction"); }
+void MainWindow::onContents() {
+  ShowHelpTopic(program_.settings.log_path, program_.install_dir, program_.messages,
+                "Introduction");
+}
 
 // Modeless, but the main window stays disabled until the box is dismissed.
 void MainWindow::onAbout() {

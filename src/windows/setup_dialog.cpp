@@ -111,8 +111,9 @@ SetupDialog::SetupDialog(Program& program, SetupShowing showing,
   Build();
   connect(saveButton_, &QPushButton::clicked, this, [this] { SaveConfiguration(); });
   connect(quitButton_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(setupHelpAction_, &QAction::triggered, this,
-          [this] { ShowHelpTopic(program_, "Setup"); });
+  connect(setupHelpAction_, &QAction::triggered, this, [this] {
+    ShowHelpTopic(program_.settings.log_path, program_.install_dir, program_.messages, "Setup");
+  });
   // Every way out of a dialog ends in finished: the buttons, the close control, Escape.
   connect(this, &QDialog::finished, this, [this] {
     if (enable_main_window_) enable_main_window_();

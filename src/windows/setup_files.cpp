@@ -21,12 +21,11 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 // The help file that came with the program, placed where help requests look first, so a SysOp who
 // extends it edits the copy among the logs. One that is already there is the SysOp's: it stays.
 // Help still works from the bundled copy when this fails, so a failure here is no failure of Save.
-void PlaceHelpFile(const Program& program, const std::string& log_path) {
+void PlaceHelpFile(const std::string& install_dir, const std::string& log_path) {
   const std::string placed = LogDir(log_path).HelpFile();
   if (host::Exists(placed)) return;
   std::string bytes;
-  if (ReadHelpFile(host::JoinPath(program.install_dir, kHelpFileName), bytes) !=
-      host::IoError::None) {
+  if (ReadHelpFile(host::JoinPath(install_dir, kHelpFileName), bytes) != host::IoError::None) {
     return;
   }
   WriteWhole(placed, bytes);
@@ -66,7 +65,7 @@ SetupFailure WriteSetupFiles(Program& program, const Settings& typed, ListingSta
   if (!WriteWhole(LogDir(log_path).LastTrimFile(), program.today_key + "\r\n")) {
     return SetupFailure::LastTrimDay;
   }
-  PlaceHelpFile(program, log_path);
+  PlaceHelpFile(program.install_dir, log_path);
   const std::string batch = LogDir(log_path).CheckBatch();
   std::string line;
   if (!host::BatchFileText(CheckBatchLine(log_path) + "\r\n", line) || !WriteWhole(batch, line)) {

@@ -595,7 +595,8 @@ TEST_F(SetupDialogTest, SavePlacesTheBundledHelpFileButNeverReplacesOne) {
     Type(*f, {"", "", "", log_dir, "", "", ""});
     SaveButton(*f)->click();
     EXPECT_EQ(ReadFile(log_dir + "/NVTALLY.HLP"), expected);
-    EXPECT_EQ(HelpFilePath(program), log_dir + "\\NVTALLY.HLP");  // the new path, at once
+    EXPECT_EQ(HelpFilePath(program.settings.log_path, program.install_dir),
+              log_dir + "\\NVTALLY.HLP");  // the new path, at once
   }
   EXPECT_TRUE(messages.shown.empty());
 }

@@ -31,17 +31,18 @@ struct HelpRequest : nvtest::WindowTest {
 
 TEST_F(HelpRequest, TheLogDirectorysFileFirstThenTheBundledOne) {
   const std::string bundled = install_dir + "\\NVTALLY.HLP";
-  EXPECT_EQ(HelpFilePath(program), bundled);  // before the first Save: none among the logs
+  EXPECT_EQ(HelpFilePath(program.settings.log_path, program.install_dir),
+            bundled);  // before the first Save: none among the logs
   WriteFile(logs + "/NVTALLY.HLP", "the SysOp's");
-  EXPECT_EQ(HelpFilePath(program), logs + "\\NVTALLY.HLP");
+  EXPECT_EQ(HelpFilePath(program.settings.log_path, program.install_dir), logs + "\\NVTALLY.HLP");
   program.settings.log_path = "";
-  EXPECT_EQ(HelpFilePath(program), bundled);
+  EXPECT_EQ(HelpFilePath(program.settings.log_path, program.install_dir), bundled);
   // A changed log path counts at the next request.
   const std::string other = dir.File("other logs");
   std::filesystem::create_directories(other);
   WriteFile(other + "/NVTALLY.HLP", "other");
   program.settings.log_path = other;
-  EXPECT_EQ(HelpFilePath(program), other + "\\NVTALLY.HLP");
+  EXPECT_EQ(HelpFilePath(program.settings.log_path, program.install_dir), other + "\\NVTALLY.HLP");
 }
 
 TEST_F(HelpRequest, ContentsStartsTheViewerAtTheIntroductionAndLeavesTheWindowAlone) {
