@@ -1,5 +1,6 @@
 #include "reports/batch_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,24 +31,51 @@ std::string TallyPath(const Program& program) {
 
 // Makes one bulletin, the head, a row per caller record and the tail. The rows are made in the
 // bulletin itself, from one record decoded again and again: a day of 32,767 callers made a string
-// for each piece of each row, and that was most of the cost.
+// for each piece of each row, and that was most of the cost. A row depends on its record alone,
+// so the rows are made in `parts` runs of records side by side and joined in order.
 using AppendRow = void (*)(std::string& out, const CallerRecord& record, int64_t average);
 
-std::string MakeBulletin(const std::string& head, std::string_view records, AppendRow row,
-                         int64_t average, const std::string& tail) {
-  std::string bulletin = head;
+void AppendRows(std::string& out, std::string_view records, AppendRow row, int64_t average,
+                size_t reserve_more) {
   CallerRecord record;
+  const size_t start = out.size();
   ForEachRecordOf(records, kCallerRecordLength, [&](std::string_view bytes) {
     DecodeCaller(bytes, record);
-    const size_t before = bulletin.size();
-    row(bulletin, record, average);
+    const size_t before = out.size();
+    row(out, record, average);
     // Room for every row at the size of the first and a little more, so that a day of
     // thousands of callers is not copied again at each doubling.
-    if (before == head.size()) {
-      bulletin.reserve(head.size() + tail.size() +
-                       (bulletin.size() - before + 16) * (records.size() / kCallerRecordLength));
+    if (before == start) {
+      out.reserve(out.size() + reserve_more +
+                  (out.size() - before + 16) * (records.size() / kCallerRecordLength));
     }
   });
+}
+
+// Fewer rows than this are not worth a thread of their own.
+constexpr size_t kLeastRowsOfAPart = 2048;
+
+std::string MakeBulletin(const std::string& head, std::string_view records, AppendRow row,
+                         int64_t average, const std::string& tail, unsigned parts) {
+  const size_t count = records.size() / kCallerRecordLength;
+  parts = static_cast<unsigned>(std::clamp<size_t>(count / kLeastRowsOfAPart, 1, parts));
+  std::string bulletin = head;
+  if (parts == 1) {
+    AppendRows(bulletin, records, row, average, tail.size());
+  } else {
+    std::vector<std::string> made(parts);
+    OnThreads(parts, [&](size_t k) {
+      const size_t from = count * k / parts;
+      const size_t to = count * (k + 1) / parts;
+      AppendRows(made[k],
+                 records.substr(from * kCallerRecordLength, (to - from) * kCallerRecordLength), row,
+                 average, 0);
+    });
+    size_t size = head.size() + tail.size();
+    for (const std::string& part : made) size += part.size();
+    bulletin.reserve(size);
+    for (const std::string& part : made) bulletin += part;
+  }
   bulletin += tail;
   return bulletin;
 }
@@ -73,22 +101,24 @@ std::optional<BulletinFailure> MakeBulletinTexts(Program& program, BulletinTexts
   const Settings& settings = program.settings;
   texts = BulletinTexts{};
   // The two are made from the same records and nothing else they share: side by side, when
-  // there is a processor for each.
+  // there is a processor for each, their rows in parts on the processors at hand.
+  const bool ansi = BulletinWanted(settings.ansi_bulletin_path);
+  const bool html = BulletinWanted(settings.html_bulletin_path);
+  const unsigned threads = std::min(host::UsableProcessors(), 8u);
+  const unsigned parts = ansi && html ? std::max(threads / 2, 1u) : std::max(threads, 1u);
   const auto make = [&](size_t k) {
     if (k == 0) {
       texts.ansi =
           MakeBulletin(AnsiHead(settings.bbs_name, program.today_key), records, AppendAnsiRow,
-                       AverageMinutes(program.totals), AnsiTail(program.totals));
+                       AverageMinutes(program.totals), AnsiTail(program.totals), parts);
     } else {
       texts.html = MakeBulletin(
           HtmlHead(settings.bbs_name, program.today_key), records,
           [](std::string& out, const CallerRecord& record, int64_t) { AppendHtmlRow(out, record); },
-          0, HtmlTail(program.totals));
+          0, HtmlTail(program.totals), parts);
     }
   };
-  const bool ansi = BulletinWanted(settings.ansi_bulletin_path);
-  const bool html = BulletinWanted(settings.html_bulletin_path);
-  if (ansi && html && host::UsableProcessors() > 1) {
+  if (ansi && html && threads > 1) {
     OnThreads(2, make);
   } else {
     if (ansi) make(0);
