@@ -144,6 +144,7 @@ struct NodeLog {
   int node;
   std::string out;  // what is not yet written
   std::ofstream file;
+  uint64_t flushed = 0;   // what was written, or, for a probe with no file, let go
   bool in_today = false;  // the day being written is today
 
   bool Hostile() const { return options.hostile; }
@@ -179,6 +180,7 @@ struct NodeLog {
 
   void Flush() {
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    flushed += out.size();
     out.clear();
   }
 
@@ -431,7 +433,8 @@ bool WriteLogSet(const LogOptions& o, const std::string& dir) {
       NodeLog probe{o, Rng{o.seed + static_cast<uint64_t>(node)}, node, {}, {}};
       constexpr int kProbeDays = 16;
       for (int d = 1; d <= kProbeDays; ++d) probe.DayOf(AddDaysTo(o.today, -d), false, 0, 0);
-      const uint64_t day_size = std::max<uint64_t>(1, probe.out.size() / kProbeDays);
+      const uint64_t day_size =
+          std::max<uint64_t>(1, (probe.flushed + probe.out.size()) / kProbeDays);
       earlier = std::max(earlier, static_cast<int>(per_node / day_size));
     }
     const int bots = o.bot_names / o.nodes + (node <= o.bot_names % o.nodes ? 1 : 0);

@@ -157,6 +157,20 @@ std::string ImmutableUri(std::string_view name) {
 
 bool Damage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
+// The integrity check's report can run to a hundred lines; a failure is told on one, so the
+// first problem it names stands for the rest.
+std::string FirstProblem(std::string_view report) {
+  std::vector<std::string_view> problems;
+  for (size_t start = 0; start <= report.size();) {
+    const size_t end = std::min(report.find('\n', start), report.size());
+    const std::string_view line = report.substr(start, end - start);
+    if (!line.empty() && !line.starts_with("***")) problems.push_back(line);  // not a list's head
+    start = end + 1;
+  }
+  if (problems.empty()) return "failed";
+  return std::string(problems.front()) + (problems.size() > 1 ? " (and more)" : "");
+}
+
 }  // namespace
 
 std::string HistoryPath(const std::string& program_dir) {
@@ -265,8 +279,8 @@ State HistoryFile::Setup(bool to_write) {
     return State::Foreign;
   }
   if (version > kSchemaVersion) {
-    failure_ = "made by a later version (schema " + std::to_string(version) + ", this one knows " +
-               std::to_string(kSchemaVersion) + ")";
+    failure_ =
+        "schema " + std::to_string(version) + ", this one knows " + std::to_string(kSchemaVersion);
     return State::Newer;
   }
   if (version < 1) {
@@ -281,7 +295,7 @@ State HistoryFile::Setup(bool to_write) {
       return Damage(check.code()) ? State::Damaged : State::CannotOpen;
     }
     if (check.Text(0) != "ok") {
-      failure_ = "integrity check: " + check.Text(0);
+      failure_ = "integrity check: " + FirstProblem(check.Text(0));
       return State::Damaged;
     }
   }

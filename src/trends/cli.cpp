@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/today_key.h"
 #include "core/work_files.h"
+#include "platform/host.h"
 #include "trends/date_keys.h"
 #include "trends/exports.h"
 #include "trends/history_days.h"
@@ -171,6 +172,11 @@ bool OpenHistory(const TrendsRun& run, history::HistoryFile& history) {
       return true;
     case history::State::Missing:
     case history::State::CannotOpen:
+      // A file there that cannot even be read holds days the outputs would go without.
+      if (state == history::State::CannotOpen && host::Exists(path)) {
+        run.say(named + " cannot be read (" + history.failure() + "); it is left as it is");
+        return false;
+      }
       run.say(named + " cannot be written (" + history.failure() +
               "): the days read now are not kept");
       return true;

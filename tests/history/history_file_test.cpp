@@ -153,6 +153,22 @@ TEST(HistoryFileTest, ADayComesBackAsItWasStoredAndAStoredDayIsReplacedWhole) {
   EXPECT_EQ(writer.Dates()->size(), 1u);
 }
 
+// A history of 28 days, all of it in the database file itself (no -wal).
+void StoreFebruary(const std::string& path) {
+  {
+    HistoryFile h;
+    ASSERT_EQ(h.Open(path, true), State::Usable);
+    ASSERT_TRUE(h.Begin());
+    for (int d = 1; d <= 28; ++d) {
+      Day day = SampleDay();
+      day.date = {2026, 2, d};
+      ASSERT_TRUE(h.Put(day));
+    }
+    ASSERT_TRUE(h.Commit());
+  }
+  Exec(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 TEST(HistoryFileTest, EveryOtherFileUnderItsNameIsToldAndLeftAsItIs) {
   struct Case {
     const char* what;
@@ -181,20 +197,17 @@ TEST(HistoryFileTest, EveryOtherFileUnderItsNameIsToldAndLeftAsItIs) {
        State::Newer, State::Newer},
       {"a history cut short",
        [](const std::string& p) {
-         {
-           HistoryFile h;
-           ASSERT_EQ(h.Open(p, true), State::Usable);
-           ASSERT_TRUE(h.Begin());
-           for (int d = 1; d <= 28; ++d) {
-             Day day = SampleDay();
-             day.date = {2026, 2, d};
-             ASSERT_TRUE(h.Put(day));
-           }
-           ASSERT_TRUE(h.Commit());
-         }
-         Exec(p, "PRAGMA wal_checkpoint(TRUNCATE)");
+         StoreFebruary(p);
          const std::string bytes = nvtest::ReadFile(p);
          nvtest::WriteFile(p, bytes.substr(0, bytes.size() / 2));
+       },
+       State::Damaged, State::Damaged},
+      {"a history whose every page is misread (its reserved bytes changed)",
+       [](const std::string& p) {
+         StoreFebruary(p);
+         std::string bytes = nvtest::ReadFile(p);
+         bytes[20] = '\xff';
+         nvtest::WriteFile(p, bytes);
        },
        State::Damaged, State::Damaged},
   };
@@ -209,6 +222,8 @@ TEST(HistoryFileTest, EveryOtherFileUnderItsNameIsToldAndLeftAsItIs) {
       EXPECT_FALSE(history.Begin()) << c.what;
       EXPECT_FALSE(history.Dates()) << c.what;
       EXPECT_FALSE(StateText(history).empty());
+      // Told on one line of standard error, however many problems the check finds.
+      EXPECT_EQ(StateText(history).find('\n'), std::string::npos) << c.what;
     }
     EXPECT_EQ(nvtest::ReadFile(file), before) << c.what;
   }

@@ -5,27 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "history/history_file.h"
+#include "support/as_another_user.h"
 #include "support/temp_dir.h"
 
 namespace nv::history {
 namespace {
-
-// Runs `check` in a child process without the rights of root, where the host honours a file's
-// permissions; the child's failures are the test's.
-void AsAnotherUser(const std::function<void()>& check) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    check();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-}
 
 TEST(HistoryFileTest, AHistoryInADirectoryThatCannotBeWrittenIsReadAndSaysSo) {
   nvtest::TempDir dir;
@@ -41,7 +26,7 @@ TEST(HistoryFileTest, AHistoryInADirectoryThatCannotBeWrittenIsReadAndSaysSo) {
   }
   ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  AsAnotherUser([&] {
+  nvtest::AsAnotherUser([&] {
     HistoryFile history;
     EXPECT_EQ(history.Open(path, true), State::Usable);
     EXPECT_FALSE(history.writable());

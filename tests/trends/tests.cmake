@@ -1,6 +1,6 @@
 set(NVTALLY_TRENDS_TESTS trends/day_scan_test.cpp trends/figures_test.cpp trends/cli_test.cpp
   trends/page_test.cpp trends/history_trim_test.cpp trends/history_trim_crash_test.cpp
-  trends/trim_history_test.cpp)
+  trends/trim_history_test.cpp trends/history_unreadable_test.cpp)
 if(WIN32)
   nvtally_drop_posix_only_tests(NVTALLY_TRENDS_TESTS)
 endif()
