@@ -72,6 +72,7 @@ struct LineReader {
   uint64_t filled_ = 0;      // where the bytes read so far end in the file
   bool positioned_ = false;  // reads at filled_, not at the file's own position
   uint64_t line_start_ = 0;
+  uint64_t asked_to_ = 0;  // where the bytes read end at the last call of bound_.after_block
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;
