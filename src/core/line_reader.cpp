@@ -196,8 +196,11 @@ bool LineReader::ReadLine(std::string_view& line) {
       return true;
     }
     // No LF in the first kMaxLine bytes and the two that could end such a line: cut it there.
+    // The line is kept aside: passing over its rest moves the bytes in hand, and the caller may
+    // ask AtEnd while it holds the line.
     if (have >= kMaxLine + 2) {
-      line = std::string_view(start, kMaxLine);
+      cut_line_.assign(start, kMaxLine);
+      line = cut_line_;
       begin_ += kMaxLine;
       drop_rest_ = true;
       return true;

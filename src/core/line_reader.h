@@ -76,6 +76,7 @@ struct LineReader {
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;
+  std::string cut_line_;      // the first kMaxLine bytes of the last line cut there
   std::string rest_of_line_;  // what follows a comma, for ReadField
   bool has_rest_ = false;
 };

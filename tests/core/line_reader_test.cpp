@@ -93,6 +93,19 @@ TEST(LineReader, ALineHeldWhileAtEndIsAskedStaysAsRead) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The same for a line cut at its limit, whose rest AtEnd passes over.
+TEST(LineReader, ACutLineHeldWhileAtEndIsAskedStaysAsRead) {
+  const std::string cut(LineReader::kMaxLine, 'x');
+  Reader r(cut + std::string(LineReader::kMaxLine / 2, 'y') + "\nnext\n");
+  std::string_view line;
+  ASSERT_TRUE(r.reader->ReadLine(line));
+  EXPECT_FALSE(r.reader->AtEnd());
+  EXPECT_TRUE(line == cut);
+  ASSERT_TRUE(r.reader->ReadLine(line));
+  EXPECT_EQ(line, "next");
+  EXPECT_TRUE(r.reader->AtEnd());
+}
+
 // A bounded reading ends at its bound, whatever follows (a node's append, half written), and
 // asks after every block it reads, also after one that found the file cut short.
 TEST(LineReader, ABoundEndsTheReadingAndIsAskedAfterEachBlock) {
