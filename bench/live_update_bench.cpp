@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   nv::ReadBoard(board, program.settings.log_path, program.log_waits);
   (void)nv::TallyBoard(board, program);
   (void)nv::MakeBulletinTexts(program, texts);
-  (void)nv::WriteBulletinTexts(program.settings, texts, written);
+  (void)nv::WriteBulletinTexts(program.settings, texts, &written);
 
   for (int round = 1; round <= 3; ++round) {
     std::string lines = "23:1" + std::to_string(round) + " Wrote message\r\n";
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const double tally = CpuMs();
     const bool made = !nv::MakeBulletinTexts(program, texts);
     const double make = CpuMs();
-    const bool wrote = !nv::WriteBulletinTexts(program.settings, texts, written);
+    const bool wrote = !nv::WriteBulletinTexts(program.settings, texts, &written);
     const double write = CpuMs();
     if (!board.changed || !tallied || !made || !wrote) return 1;
     std::printf("round=%d read_ms=%.3f tally_ms=%.3f make_ms=%.3f write_ms=%.3f bytes=%zu\n", round,

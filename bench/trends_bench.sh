@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # nvtally-trends against a minimal "LC_ALL=C mawk" program that counts sessions per (day, caller)
 # over the same logs, as whole processes, in paired runs: (a) 60 days of 2,000 sessions (8 nodes
-# of 250); (b) about BYTES of logs (default 1 GB), as many earlier days as fill it. Prints the
-# medians of five paired runs, their ratio (target: at most 3) and the peak memory of
-# nvtally-trends (target: at most 64 MB plus 200 bytes per distinct caller of the period), for
-# the default run (--out: the page alone, the last 30 days) and for everything (--json and --csv
-# over every day).
+# of 250); (b) about BYTES of logs (default 1 GB), as many earlier days as fill it; (c) the same
+# as a damaged board (the generator's hostile mode). Prints the medians of five paired runs,
+# their ratio (target: at most 3) and the peak memory of nvtally-trends (target: at most 64 MB
+# plus 200 bytes per distinct caller of the period), for the default run (--out: the page alone,
+# the last 30 days) and for everything (--json and --csv over every day).
 # Usage: bench/trends_bench.sh [BYTES]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -39,6 +39,9 @@ paired() {
     /usr/bin/time -f "%e" -o "$data/time" env LC_ALL=C mawk -f "$data/yardstick.awk" \
       "$data/logs"/ACTIVITY.* >/dev/null
     cat "$data/time" >>"$data/yard"
+    # Each run reads the logs whole: a history left by the run before would let it go on from
+    # there and read nothing.
+    rm -f "$data/bin/NVHISTORY.DB" "$data/bin/NVHISTORY.DB-wal" "$data/bin/NVHISTORY.DB-shm"
     /usr/bin/time -f "%e %M" -o "$data/time" "$data/bin/nvtally-trends" "$@" >/dev/null 2>&1
     read -r t k <"$data/time"
     echo "$t" >>"$data/trends"
@@ -76,3 +79,6 @@ run_case() {  # name, then the generator's options
 
 run_case "(a) 60 days x 2,000 sessions" --nodes 8 --days 60 --sessions 250
 run_case "(b) $bytes bytes" --nodes 8 --days 60 --sessions 250 --bytes "$bytes"
+# (c) a damaged board of that size: lines cut, joined and run to hundreds of kilobytes, a node's
+# clock set wrong (days that come back out of order), names of every kind.
+run_case "(c) $bytes bytes, damaged" --nodes 8 --days 60 --sessions 250 --bytes "$bytes" --hostile

@@ -72,9 +72,11 @@ struct LineReader {
   uint64_t filled_ = 0;      // where the bytes read so far end in the file
   bool positioned_ = false;  // reads at filled_, not at the file's own position
   uint64_t line_start_ = 0;
+  uint64_t asked_to_ = 0;  // where the bytes read end at the last call of bound_.after_block
   bool eof_ = false;
   bool drop_rest_ = false;
   host::IoError error_ = host::IoError::None;
+  std::string cut_line_;      // the first kMaxLine bytes of the last line cut there
   std::string rest_of_line_;  // what follows a comma, for ReadField
   bool has_rest_ = false;
 };

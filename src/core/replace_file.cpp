@@ -13,15 +13,14 @@ host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes) {
 }
 
 Replacement::~Replacement() {
-  if (file_.IsOpen()) {
-    host::Close(file_);
-    // An unfinished replacement: the old file stands, whatever becomes of the fresh one.
-    host::Ignore(host::Remove(fresh_));
-  }
+  if (file_.IsOpen()) host::Close(file_);
+  // An unfinished replacement: the old file stands, whatever becomes of the fresh one.
+  if (!fresh_.empty()) host::Ignore(host::Remove(fresh_));
 }
 
 host::IoError Replacement::Begin(const std::string& path) {
   if (file_.IsOpen()) host::Close(file_);
+  fresh_.clear();
   err_ = host::ReplacementTarget(path, target_);
   if (err_ != host::IoError::None) return err_;
   fresh_ = ReplacementPath(target_);
@@ -30,6 +29,7 @@ host::IoError Replacement::Begin(const std::string& path) {
     host::KeepModeAndGroup(file_, target_);
   } else {
     host::Ignore(host::Remove(fresh_));  // the failure to open it is the one reported
+    fresh_.clear();
   }
   return err_;
 }
@@ -40,12 +40,19 @@ host::IoError Replacement::Append(std::string_view bytes) {
   return err_;
 }
 
-host::IoError Replacement::Commit() {
-  if (err_ == host::IoError::None && !file_.IsOpen()) err_ = host::IoError::Other;
-  if (err_ == host::IoError::None) err_ = host::Flush(file_);
+host::IoError Replacement::Flush() {
+  if (err_ == host::IoError::None && !file_.IsOpen() && fresh_.empty()) {
+    err_ = host::IoError::Other;
+  }
+  if (err_ == host::IoError::None && file_.IsOpen()) err_ = host::Flush(file_);
   if (file_.IsOpen()) host::Close(file_);
-  if (err_ == host::IoError::None) err_ = host::Replace(fresh_, target_);
+  return err_;
+}
+
+host::IoError Replacement::Commit() {
+  if (Flush() == host::IoError::None) err_ = host::Replace(fresh_, target_);
   if (err_ != host::IoError::None) host::Ignore(host::Remove(fresh_));  // err_ is reported
+  fresh_.clear();
   return err_;
 }
 

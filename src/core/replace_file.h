@@ -19,7 +19,9 @@ host::IoError ReplaceFileWith(const std::string& path, std::string_view bytes);
 
 // The same replacement written piece by piece, for an output too large to hold whole: Begin,
 // Append as often as needed, then Commit. A replacement not committed leaves `path` as it was
-// and removes its temporary file. Begin again starts the temporary file over.
+// and removes its temporary file. Begin again starts the temporary file over. Flush before
+// Commit puts the temporary file on the disk apart from putting it in place, so that several
+// replacements may wait for the disk at once and still take their places in a set order.
 class Replacement {
  public:
   Replacement() = default;
@@ -29,6 +31,7 @@ class Replacement {
 
   [[nodiscard]] host::IoError Begin(const std::string& path);
   [[nodiscard]] host::IoError Append(std::string_view bytes);
+  [[nodiscard]] host::IoError Flush();
   [[nodiscard]] host::IoError Commit();
 
  private:

@@ -139,6 +139,14 @@ void SessionParser::SignOffStep(std::string_view line, unsigned kinds) {
 // next cycle, the header, detail, door and separator tests; the last line meets only the first
 // two.
 void SessionParser::Feed(std::string_view line, bool last) {
+  FeedLine(line, last);
+  // A damaged log's line can run to hundreds of kilobytes, and a reading may hold a parser for
+  // every day still open: none keeps such a line's room once it is read.
+  constexpr size_t kKeptRoom = 4096;
+  if (current_line_.capacity() > kKeptRoom) std::string().swap(current_line_);
+}
+
+void SessionParser::FeedLine(std::string_view line, bool last) {
   if (failure_) return;
   if (skipping_attempt_) {
     if (FindBytes(line, kSeparator) == std::string_view::npos) return;

@@ -82,6 +82,7 @@ class SessionParser {
   host::File& CurrentLog() { return current_log_; }
 
  private:
+  void FeedLine(std::string_view line, bool last);
   bool FindOrAddCallerStep();
   void DoorStep();
   void CloseSession();

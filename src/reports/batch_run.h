@@ -27,10 +27,11 @@ struct BulletinTexts {
 std::optional<BulletinFailure> MakeBulletinTexts(Program& program, BulletinTexts& texts);
 
 // Replaces each bulletin of `texts` whose text differs from the one in `written`, the ANSI one
-// first, and keeps in `written` what now stands in each place; the first failure stops it.
+// first, and keeps in `written` what now stands in each place; the first failure stops it. With
+// no `written` every bulletin of `texts` is replaced and nothing is kept.
 std::optional<BulletinFailure> WriteBulletinTexts(const Settings& settings,
                                                   const BulletinTexts& texts,
-                                                  BulletinTexts& written);
+                                                  BulletinTexts* written);
 
 // The bulletin run after the scan. Its first failure closes every file and ends it: what was
 // written stays, nothing after the failing step is done, and the tally files stay.

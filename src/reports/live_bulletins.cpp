@@ -56,7 +56,7 @@ LiveLook LookAndWrite(Program& program, LiveBulletins& live) {
   }
   const BulletinTexts before = live.written;
   const std::optional<BulletinFailure> failure =
-      WriteBulletinTexts(program.settings, live.texts, live.written);
+      WriteBulletinTexts(program.settings, live.texts, &live.written);
   if (live.written.ansi != before.ansi) look.replaced.push_back("ANSI bulletin");
   if (live.written.html != before.html) look.replaced.push_back("HTML bulletin");
   if (failure) {

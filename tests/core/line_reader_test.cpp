@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,42 @@ TEST(LineReader, SkipToLineContainingFindsWholeLinesAcrossBlocks) {
   EXPECT_NE(line.find("NEEDLE!"), std::string_view::npos);
   EXPECT_EQ(line.size(), 99u);
   EXPECT_FALSE(r.reader->SkipToLineContaining("NEEDLE", line));
+  EXPECT_TRUE(r.reader->AtEnd());
+}
+
+// A reader of lines asks AtEnd while it still holds the line just read (the last line of a log
+// is fed as such): the line stays as read, also one that ends exactly where a block of the
+// reader ends, whatever the block's size. Lines of eight bytes put a line end before every
+// multiple of eight.
+TEST(LineReader, ALineHeldWhileAtEndIsAskedStaysAsRead) {
+  constexpr int kLines = (3 << 20) / 8;
+  std::string bytes;
+  char text[16];
+  for (int i = 0; i < kLines; ++i) {
+    std::snprintf(text, sizeof text, "%07d\n", i);
+    bytes += text;
+  }
+  Reader r(bytes);
+  std::string_view line;
+  int wrong = 0;
+  for (int i = 0; r.reader->ReadLine(line); ++i) {
+    const bool at_end = r.reader->AtEnd();
+    std::snprintf(text, sizeof text, "%07d", i);
+    if (line != text || at_end != (i + 1 == kLines)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The same for a line cut at its limit, whose rest AtEnd passes over.
+TEST(LineReader, ACutLineHeldWhileAtEndIsAskedStaysAsRead) {
+  const std::string cut(LineReader::kMaxLine, 'x');
+  Reader r(cut + std::string(LineReader::kMaxLine / 2, 'y') + "\nnext\n");
+  std::string_view line;
+  ASSERT_TRUE(r.reader->ReadLine(line));
+  EXPECT_FALSE(r.reader->AtEnd());
+  EXPECT_TRUE(line == cut);
+  ASSERT_TRUE(r.reader->ReadLine(line));
+  EXPECT_EQ(line, "next");
   EXPECT_TRUE(r.reader->AtEnd());
 }
 
