@@ -112,7 +112,7 @@ std::vector<uint64_t> PartStarts(host::File& file, uint64_t start, uint64_t end,
   return starts;
 }
 
-void ParseInParts(const Program& program, SearchedLog& log) {
+void ParseInParts(const Settings& settings, const std::string& today_key, SearchedLog& log) {
   auto parsed = std::make_shared<ParsedLog>();
   const uint64_t end = log.watch->size();
   const std::vector<uint64_t> starts =
@@ -121,7 +121,7 @@ void ParseInParts(const Program& program, SearchedLog& log) {
   parsed->parts.resize(starts.size());
   OnThreads(starts.size(), [&](size_t k) {
     ParsedLog::Part& part = parsed->parts[k];
-    SessionParser parser(program.settings, program.today_key, part.sessions);
+    SessionParser parser(settings, today_key, part.sessions);
     LogWatch watch(*log.watch, log.file);
     ReadBound bound = watch.Bound();
     const bool last = k + 1 == starts.size();
@@ -151,7 +151,9 @@ std::optional<FileFailure> ReadEveryLog(Program& program, SessionParser& parser,
   const host::IoError list_error = list.error();
   AfterSearch parse_there;
   if (program.log_threads > 1) {
-    parse_there = [&program](SearchedLog& log) { ParseInParts(program, log); };
+    parse_there = [&program](SearchedLog& log) {
+      ParseInParts(program.settings, program.today_key, log);
+    };
   }
   LogSearch search(log_path, paths, std::string(kSeparator), program.today_key, program.log_waits,
                    program.log_threads, std::move(parse_there));
@@ -213,16 +215,16 @@ std::optional<FileFailure> ReadLogList(Program& program, SessionParser& parser,
   return ReadEveryLog(program, parser, list, list_path, left_out);
 }
 
-void Report(Program& program, const FileFailure& failure) {
+void Report(const std::string& today_key, Messages* messages, const FileFailure& failure) {
   std::string text = FatalFailureText(failure.error) ? FatalFailureText(failure.error)
                                                      : "Tally File Not Written...";
-  if (failure.error == host::IoError::PastEnd) text += program.today_key;
+  if (failure.error == host::IoError::PastEnd) text += today_key;
   // Appended piece by piece: GCC 12 warns falsely on " " + std::string here.
   text += ' ';
   text += QuotedPath(failure.path);
   text += ": ";
   text += ReasonText(failure.error);
-  if (program.messages) program.messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
+  if (messages) messages->Show(text, kMainTitle, Icon::Information, Buttons::Ok);
 }
 
 }  // namespace
@@ -253,7 +255,9 @@ bool TallyAfresh(Program& program, const FeedLogs& feed_logs) {
   if (const host::IoError err = WriteDoorFile(program.tally); err != host::IoError::None)
     failures.push_back({LogDir(dir).DoorFile(), err, {}});
   if (failures.empty()) return true;
-  for (const FileFailure& failure : failures) Report(program, failure);
+  for (const FileFailure& failure : failures) {
+    Report(program.today_key, program.messages, failure);
+  }
   CloseEveryFile(program);
   return false;
 }

@@ -13,11 +13,11 @@ namespace {
 
 // The list shows what was read; the SysOp hears once what was not, so no caller goes missing
 // without a word.
-void ReportUnreadFiles(Program& program) {
-  if (program.scan.Complete() || !program.messages) return;
+void ReportUnreadFiles(const ScanReport& scan, Messages* messages) {
+  if (scan.Complete() || !messages) return;
   std::string text = "These files could not be read, so the list shows only what was:";
-  for (const std::string& unread : UnreadDescriptions(program.scan)) text += "\n" + unread;
-  program.messages->Show(text, kMainTitle, Icon::Exclamation, Buttons::Ok);
+  for (const std::string& unread : UnreadDescriptions(scan)) text += "\n" + unread;
+  messages->Show(text, kMainTitle, Icon::Exclamation, Buttons::Ok);
 }
 
 // An unreadable NVTALLY.INI or one without a log path is set up again, as a missing one is.
@@ -42,7 +42,7 @@ std::optional<int> RunWindowStartUp(MainWindow& form) {
   mode.centre_main_window = centre;
   mode.fill_main_window = [&form](Program&) { form.ShowStartingReport(); };
   const std::optional<int> ended = RunStartUp(form.program(), steps, mode);
-  if (!ended) ReportUnreadFiles(form.program());
+  if (!ended) ReportUnreadFiles(form.program().scan, form.program().messages);
   return ended;
 }
 
