@@ -1,8 +1,12 @@
 #include "widgets/sorted_list.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/text.h"
 #include "widgets/ansi_text.h"
@@ -11,38 +15,50 @@ namespace nv {
 
 namespace {
 
-// A line with its sort key, made once: upper-casing both lines at every comparison was most of
-// the cost of filling a list of thousands.
+// A line's sort key, made once: upper-casing both lines at every comparison was most of the
+// cost of filling a list of thousands. The keys share one buffer, and the sort moves them and
+// the rows' places only; the rows themselves stay where they are.
 struct Keyed {
-  std::string key;
-  ListRow row;
+  std::string_view key;
+  size_t row;
 };
-
-bool Before(const Keyed& a, const Keyed& b) {
-  return a.key != b.key ? a.key < b.key : a.row.line < b.row.line;
-}
 
 constexpr int kNameRole = Qt::UserRole;
 
 }  // namespace
 
 void AddSorted(QListWidget& list, std::vector<ListRow> rows) {
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<size_t>(list.count()) + rows.size());
   // The lines already there go first, so that the stable sort puts a new line after its equal.
+  std::vector<ListRow> all;
+  all.reserve(static_cast<size_t>(list.count()) + rows.size());
   for (int i = 0; i < list.count(); ++i) {
-    ListRow row(LineBytes(*list.item(i)), RowName(*list.item(i)));
-    keyed.push_back({Upper(row.line), std::move(row)});
+    all.emplace_back(LineBytes(*list.item(i)), RowName(*list.item(i)));
   }
-  for (ListRow& row : rows) keyed.push_back({Upper(row.line), std::move(row)});
-  std::stable_sort(keyed.begin(), keyed.end(), Before);
+  std::move(rows.begin(), rows.end(), std::back_inserter(all));
+  size_t bytes = 0;
+  for (const ListRow& row : all) bytes += row.line.size();
+  std::string keys;
+  keys.reserve(bytes);  // never grown below, so the views into it stay good
+  std::vector<Keyed> keyed;
+  keyed.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const size_t start = keys.size();
+    for (const char c : all[i].line) keys.push_back(UpperChar(c));
+    keyed.push_back({std::string_view(keys).substr(start), i});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [&all](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : all[a.row].line < all[b.row].line;
+  });
   QStringList texts;
   texts.reserve(static_cast<qsizetype>(keyed.size()));
-  for (const Keyed& k : keyed) texts.push_back(FromAnsi(k.row.line));
+  for (const Keyed& k : keyed) texts.push_back(FromAnsi(all[k.row].line));
   list.clear();
   list.addItems(texts);
+  // A name is no part of what the list shows, so the views need not hear of each one: told one
+  // by one, the names of a long list cost more than its lines.
+  const QSignalBlocker quiet(list.model());
   for (int i = 0; i < list.count(); ++i) {
-    const std::string& name = keyed[static_cast<size_t>(i)].row.name;
+    const std::string& name = all[keyed[static_cast<size_t>(i)].row].name;
     if (!name.empty()) list.item(i)->setData(kNameRole, QByteArray::fromStdString(name));
   }
 }
