@@ -1,6 +1,7 @@
 #include "core/log_access.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "core/failure_text.h"
@@ -15,6 +16,11 @@ using Clock = std::chrono::steady_clock;
 // A rewrite that is between its steps, or that has not taken the log's lock yet, is given room
 // to take it.
 constexpr std::chrono::milliseconds kLetGoFor{20};
+
+// A journal that no run holds is taken for one left behind only when it is still there and still
+// free a little later: a run that is ending lets its journal go and removes it in steps a reader
+// can look between, and a slow host (Wine) widens that gap.
+constexpr std::chrono::milliseconds kLeftFor{100};
 
 // A journal is being written: until it has its name, no one can tell which log it concerns.
 bool ADraftLiesIn(const std::string& log_path) {
@@ -45,6 +51,7 @@ LogOpening OpenLogToRead(const std::string& log_path, const std::string& path, h
   opening.error = host::Open(path, host::OpenMode::Read, file);
   if (opening.error != host::IoError::None) return opening;
   const Clock::time_point give_up = Clock::now() + waits.rewrite;
+  std::optional<Clock::time_point> left_since;
   for (std::chrono::milliseconds lock_wait = waits.lock;;) {
     // Every look decides afresh, from what it sees.
     opening.lock = host::LockWholeWaiting(file, lock_wait, host::LockKind::Shared);
@@ -60,11 +67,16 @@ LogOpening OpenLogToRead(const std::string& log_path, const std::string& path, h
     // No rewrite concerns the log: whoever holds its lock long, each reader does as it does with
     // a lock it cannot have (the scan reads the log all the same).
     if (opening.hold.state == JournalState::None) break;
-    if (opening.hold.state == JournalState::Left || Clock::now() >= give_up) {
+    if (opening.hold.state != JournalState::Left)
+      left_since.reset();
+    else if (!left_since)
+      left_since = Clock::now();
+    const bool left = left_since && Clock::now() - *left_since >= kLeftFor;
+    if (left || (!left_since && Clock::now() >= give_up)) {
       host::Close(file);
       return opening;
     }
-    std::this_thread::sleep_for(std::min(kLetGoFor, Remaining(give_up)));
+    std::this_thread::sleep_for(left_since ? kLetGoFor : std::min(kLetGoFor, Remaining(give_up)));
     lock_wait = std::min(waits.lock, Remaining(give_up));
   }
   opening.error = host::Size(file, opening.size);
